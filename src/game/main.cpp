@@ -1,0 +1,6 @@
+#include "game/challenge.hpp"
+#include "platform/program.hpp"
+
+int main(int argc, char** argv) {
+    return platform::run_program(argc, argv, run_challenges);
+}

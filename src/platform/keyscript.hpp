@@ -1,0 +1,52 @@
+// Key scripts: scripted key events for headless runs, one a line.
+//
+//   # comment
+//   STAMP down|up|tap KEY
+//   STAMP char CODE
+//
+// STAMP is n or n.k: the event takes effect right after the n-th page flip,
+// just before the k-th keyboard poll after it (n alone is n.0).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keyboard.hpp"
+
+namespace platform {
+
+// Where in the run an event takes effect: after `flip` page flips, before
+// keyboard poll `poll` of that frame.
+struct Stamp {
+    uint64_t flip = 0;
+    uint32_t poll = 0;
+    auto operator<=>(const Stamp&) const = default;
+};
+
+struct ScriptedEvent {
+    Stamp at;
+    KeyEvent event;
+};
+
+struct KeyName {
+    std::string_view name;
+    int16_t scan;
+    int16_t code;
+};
+
+// The named keys of the script language.
+const std::vector<KeyName>& key_names();
+std::optional<KeyName> find_key(std::string_view name);
+
+struct ParseResult {
+    std::vector<ScriptedEvent> events;  // a tap gives its down and its up
+    std::string error;                  // empty when the script is good
+    int error_line = 0;                 // 1-based line of the error
+};
+
+ParseResult parse_keyscript(std::string_view text);
+
+}  // namespace platform

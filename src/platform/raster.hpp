@@ -1,0 +1,37 @@
+// Two-colour 640 x 400 pages and the drawing primitives on them. Pure: no
+// I/O, no state beyond the page itself.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 400;
+inline constexpr int kRowBytes = kScreenWidth / 8;
+
+// One page, one bit a pixel, rows top to bottom, the leftmost pixel of a byte
+// in its high bit (the PC-98's own plane layout, and PNG's 1-bit packing).
+struct Page {
+    std::array<uint8_t, kRowBytes * kScreenHeight> bits{};
+
+    void clear() { bits.fill(0); }
+    bool pixel(int px, int py) const {
+        return (bits[static_cast<size_t>(py * kRowBytes + px / 8)] >> (7 - px % 8)) & 1;
+    }
+    uint8_t* row(int py) { return bits.data() + py * kRowBytes; }
+    const uint8_t* row(int py) const { return bits.data() + py * kRowBytes; }
+};
+
+// Sets one pixel; anything off the page is clipped.
+void plot(Page& page, int px, int py);
+// Every pixel from end point to end point inclusive, clipped, never wrapped.
+void draw_line(Page& page, int x1, int y1, int x2, int y2);
+// The outline of a circle of radius r about (cx, cy), round in pixels.
+void draw_circle(Page& page, int cx, int cy, int r);
+// ORs a glyph row of `width` pixels (1 to 16, leftmost in bit 15) at (px, py).
+void blit_row(Page& page, int px, int py, uint16_t bits, int width);
+
+}  // namespace platform
