@@ -5,7 +5,8 @@
 //   STAMP char CODE
 //
 // STAMP is n or n.k: the event takes effect right after the n-th page flip,
-// just before the k-th keyboard poll after it (n alone is n.0).
+// just before the k-th keyboard poll after it (n alone is n.0). CODE is a
+// character, decimal 0-255 or hex 0x00-0xFF.
 #pragma once
 
 #include <cstdint>

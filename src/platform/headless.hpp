@@ -1,0 +1,35 @@
+// The headless backend: no window, no pacing; key events come from a key
+// script and pages can be saved as PNG snaps.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/backend.hpp"
+#include "platform/keyscript.hpp"
+#include "platform/options.hpp"
+
+namespace platform {
+
+class HeadlessBackend final : public Backend {
+public:
+    HeadlessBackend(std::vector<ScriptedEvent> events, std::vector<SnapRequest> snaps);
+
+    bool open() override { return true; }
+    void close() override {}
+    void show(const Page& page) override;
+    void take_events(Stamp at, Keyboard& keyboard) override;
+
+    // Snaps whose frame never came, and snaps that could not be written.
+    std::vector<std::string> snap_failures() const;
+
+private:
+    std::vector<ScriptedEvent> events_;
+    size_t next_event_ = 0;
+    std::vector<SnapRequest> snaps_;
+    std::vector<bool> snapped_;
+    std::vector<std::string> write_errors_;
+    uint64_t shown_ = 0;  // pages shown, one per page flip
+};
+
+}  // namespace platform

@@ -1,0 +1,219 @@
+// Key scripts for headless runs: a key-name table of the PC-98 keyboard and
+// a strict line parser.
+//
+// A line is `STAMP down|up|tap KEY` or `STAMP char CODE`, fields separated by
+// spaces or tabs, anything from `#` on a comment. STAMP is n or n.k (decimal,
+// no sign, n at most 10^15, k at most 10^9) and never goes back. CODE is
+// decimal 0-255 or hex 0x00-0xFF. Lines end in LF or CRLF and hold at most
+// 1024 bytes, with no control bytes but tab and CR. The first bad line stops
+// the parse.
+#include "platform/keyscript.hpp"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// Unshifted characters of the JIS layout; keys that type nothing (XFER,
+// ROLL UP, ROLL DOWN, NFER, the shift keys) carry kNoChar.
+const std::vector<KeyName> kKeyNames = {
+    {"esc", 0x00, 27},     {"escape", 0x00, 27},
+    {"1", 0x01, '1'},      {"2", 0x02, '2'},        {"3", 0x03, '3'},       {"4", 0x04, '4'},
+    {"5", 0x05, '5'},      {"6", 0x06, '6'},        {"7", 0x07, '7'},       {"8", 0x08, '8'},
+    {"9", 0x09, '9'},      {"0", 0x0A, '0'},        {"minus", 0x0B, '-'},   {"caret", 0x0C, '^'},
+    {"yen", 0x0D, '\\'},   {"bs", 0x0E, 8},         {"tab", 0x0F, 9},
+    {"q", 0x10, 'q'},      {"w", 0x11, 'w'},        {"e", 0x12, 'e'},       {"r", 0x13, 'r'},
+    {"t", 0x14, 't'},      {"y", 0x15, 'y'},        {"u", 0x16, 'u'},       {"i", 0x17, 'i'},
+    {"o", 0x18, 'o'},      {"p", 0x19, 'p'},        {"at", 0x1A, '@'},      {"lbracket", 0x1B, '['},
+    {"return", 0x1C, 13},  {"enter", 0x1C, 13},
+    {"a", 0x1D, 'a'},      {"s", 0x1E, 's'},        {"d", 0x1F, 'd'},
+    {"f", 0x20, 'f'},      {"g", 0x21, 'g'},        {"h", 0x22, 'h'},       {"j", 0x23, 'j'},
+    {"k", 0x24, 'k'},      {"l", 0x25, 'l'},        {"semicolon", 0x26, ';'}, {"colon", 0x27, ':'},
+    {"rbracket", 0x28, ']'}, {"z", 0x29, 'z'},      {"x", 0x2A, 'x'},       {"c", 0x2B, 'c'},
+    {"v", 0x2C, 'v'},      {"b", 0x2D, 'b'},        {"n", 0x2E, 'n'},       {"m", 0x2F, 'm'},
+    {"comma", 0x30, ','},  {"period", 0x31, '.'},   {"slash", 0x32, '/'},   {"ro", 0x33, '_'},
+    {"space", 0x34, 32},   {"xfer", 0x35, kNoChar}, {"rollup", 0x36, kNoChar}, {"rolldown", 0x37, kNoChar},
+    // The PC-98 console sends the cursor keys as control codes.
+    {"up", 0x3A, 11},      {"down", 0x3D, 10},
+    {"kpminus", 0x40, '-'}, {"kpslash", 0x41, '/'}, {"kp7", 0x42, '7'},     {"kp8", 0x43, '8'},
+    {"kp9", 0x44, '9'},    {"kpstar", 0x45, '*'},   {"kp4", 0x46, '4'},     {"kp5", 0x47, '5'},
+    {"kp6", 0x48, '6'},    {"kpplus", 0x49, '+'},   {"kp1", 0x4A, '1'},     {"kp2", 0x4B, '2'},
+    {"kp3", 0x4C, '3'},    {"kpequal", 0x4D, '='},  {"kp0", 0x4E, '0'},     {"kpcomma", 0x4F, ','},
+    {"kpperiod", 0x50, '.'}, {"nfer", 0x51, kNoChar},
+    {"shift", 0x70, kNoChar}, {"caps", 0x71, kNoChar}, {"kana", 0x72, kNoChar},
+    {"grph", 0x73, kNoChar},  {"ctrl", 0x74, kNoChar},
+};
+
+constexpr size_t kMaxLineBytes = 1024;
+constexpr uint64_t kMaxFlip = 1'000'000'000'000'000;  // 10^15
+constexpr uint32_t kMaxPoll = 1'000'000'000;          // 10^9
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool is_binary(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b < 0x20 && c != '\t' && c != '\r') || b == 0x7F;
+}
+
+std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+std::string hex_byte(char c) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    const auto b = static_cast<unsigned char>(c);
+    return {'0', 'x', kDigits[b >> 4], kDigits[b & 15]};
+}
+
+std::string stamp_text(const Stamp& s) {
+    return std::to_string(s.flip) + "." + std::to_string(s.poll);
+}
+
+std::vector<std::string_view> split_fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && is_blank(line[i])) ++i;
+        const size_t start = i;
+        while (i < line.size() && !is_blank(line[i])) ++i;
+        if (i > start) fields.push_back(line.substr(start, i - start));
+    }
+    return fields;
+}
+
+// A run of decimal digits no greater than `max`; false when it is empty,
+// holds anything else, or exceeds `max` (`too_large` then tells which).
+bool parse_decimal(std::string_view digits, uint64_t max, uint64_t& value, bool& too_large) {
+    too_large = false;
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit)) return false;
+    value = 0;
+    for (char c : digits) {
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+        if (value > max) {
+            too_large = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Parses one stamp; returns the error message, empty on success.
+std::string parse_stamp(std::string_view field, Stamp& stamp) {
+    const bool numeric = std::all_of(field.begin(), field.end(), [](char c) {
+        return is_digit(c) || c == '.' || c == '+' || c == '-';
+    });
+    if (!numeric || !std::any_of(field.begin(), field.end(), is_digit))
+        return "stamp " + quoted(field) + " is not a number";
+    const size_t dot = field.find('.');
+    const std::string_view flip_digits = field.substr(0, dot);
+    const std::string_view poll_digits =
+        dot == std::string_view::npos ? std::string_view("0") : field.substr(dot + 1);
+    uint64_t flip = 0, poll = 0;
+    bool flip_over = false, poll_over = false;
+    const bool flip_ok = parse_decimal(flip_digits, kMaxFlip, flip, flip_over);
+    const bool poll_ok = parse_decimal(poll_digits, kMaxPoll, poll, poll_over);
+    if (flip_ok && poll_ok) {
+        stamp = Stamp{flip, static_cast<uint32_t>(poll)};
+        return {};
+    }
+    if ((flip_ok || flip_over) && (poll_ok || poll_over))
+        return "stamp " + quoted(field) + " is too large (n at most 10^15, k at most 10^9)";
+    return "malformed stamp " + quoted(field) + " (write n or n.k)";
+}
+
+// Parses a character code, decimal or 0x hex; returns the error message,
+// empty on success.
+std::string parse_code(std::string_view field, int16_t& code) {
+    const bool hex = field.size() > 2 && field[0] == '0' && (field[1] == 'x' || field[1] == 'X');
+    const std::string_view digits = hex ? field.substr(2) : field;
+    const auto digit_value = [hex](char c) -> int {
+        if (is_digit(c)) return c - '0';
+        if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    const bool all_digits =
+        std::all_of(digits.begin(), digits.end(), [&](char c) { return digit_value(c) >= 0; });
+    if (digits.empty() || !all_digits)
+        return "character code " + quoted(field) + " is not a number";
+    int value = 0;
+    for (char c : digits) {
+        value = value * (hex ? 16 : 10) + digit_value(c);
+        if (value > 255) return "character code " + quoted(field) + " is over 255";
+    }
+    code = static_cast<int16_t>(value);
+    return {};
+}
+
+class Parser {
+public:
+    ParseResult run(std::string_view text) {
+        int number = 0;
+        size_t pos = 0;
+        while (pos < text.size()) {
+            size_t end = text.find('\n', pos);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view line = text.substr(pos, end - pos);
+            pos = end + 1;
+            ++number;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            const std::string error = parse_line(line);
+            if (!error.empty()) return ParseResult{{}, error, number};
+        }
+        return ParseResult{std::move(events_), {}, 0};
+    }
+
+private:
+    std::string parse_line(std::string_view line) {
+        if (line.size() > kMaxLineBytes)
+            return "line is " + std::to_string(line.size()) + " bytes long (at most 1024)";
+        if (const auto bad = std::find_if(line.begin(), line.end(), is_binary); bad != line.end())
+            return "binary byte " + hex_byte(*bad) + " in the line";
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        const std::vector<std::string_view> fields = split_fields(line);
+        if (fields.empty()) return {};
+
+        Stamp at;
+        if (std::string error = parse_stamp(fields[0], at); !error.empty()) return error;
+        if (at < last_)
+            return "stamp " + quoted(fields[0]) + " is before the previous stamp " + stamp_text(last_);
+        if (fields.size() < 2) return "missing action after the stamp";
+        const std::string_view action = fields[1];
+        const bool is_char = action == "char";
+        if (!is_char && action != "down" && action != "up" && action != "tap")
+            return "unknown action " + quoted(action) + " (down, up, tap or char)";
+        if (fields.size() < 3)
+            return is_char ? "missing character code after 'char'" : "missing key after " + quoted(action);
+        if (fields.size() > 3) return "extra field " + quoted(fields[3]);
+
+        if (is_char) {
+            int16_t code = 0;
+            if (std::string error = parse_code(fields[2], code); !error.empty()) return error;
+            events_.push_back({at, {KeyEvent::Kind::chr, kNoScan, code}});
+        } else {
+            const std::optional<KeyName> key = find_key(fields[2]);
+            if (!key) return "unknown key " + quoted(fields[2]);
+            if (action != "up") events_.push_back({at, {KeyEvent::Kind::down, key->scan, key->code}});
+            if (action != "down") events_.push_back({at, {KeyEvent::Kind::up, key->scan, key->code}});
+        }
+        last_ = at;
+        return {};
+    }
+
+    std::vector<ScriptedEvent> events_;
+    Stamp last_;
+};
+
+}  // namespace
+
+const std::vector<KeyName>& key_names() { return kKeyNames; }
+
+std::optional<KeyName> find_key(std::string_view name) {
+    const auto it = std::find_if(kKeyNames.begin(), kKeyNames.end(),
+                                 [name](const KeyName& key) { return key.name == name; });
+    if (it == kKeyNames.end()) return std::nullopt;
+    return *it;
+}
+
+ParseResult parse_keyscript(std::string_view text) { return Parser{}.run(text); }
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+#include "platform/program.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/headless.hpp"
+#include "platform/keyscript.hpp"
+#include "platform/machine.hpp"
+#include "platform/options.hpp"
+#include "platform/trace.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr uintmax_t kMaxScriptBytes = 64u << 20;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "renda98: %s\n", message.c_str());
+    return 2;
+}
+
+// Reads a whole key script; an empty string back means `error` says why.
+bool read_script(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = "cannot read key script '" + path + "': no such file";
+        return false;
+    }
+    if (std::filesystem::is_directory(status)) {
+        error = "cannot read key script '" + path + "': it is a directory";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read key script '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    auto size = std::filesystem::is_regular_file(status) ? std::filesystem::file_size(path, ec) : 0;
+    if (size > kMaxScriptBytes) {
+        error = "key script '" + path + "' is over 64 MiB";
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "cannot read key script '" + path + "': read error";
+        return false;
+    }
+    return true;
+}
+
+// A snap is written at the end of a frame; say now if it could never be.
+bool check_writable(const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = "it is a directory";
+        return false;
+    }
+    fs::path dir = fs::path(path).parent_path();
+    if (dir.empty()) dir = ".";
+    if (!fs::is_directory(dir, ec)) {
+        error = "no such directory '" + dir.string() + "'";
+        return false;
+    }
+    if (access(dir.c_str(), W_OK) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// Runs the game on `backend` until it ends by itself or the platform ends it.
+int run_on(Backend& backend, Trace& trace, const Options& options, void (*game)()) {
+    Machine machine(backend, trace, options.frames);
+    int status = 0;
+    {
+        MachineScope scope(machine);
+        try {
+            game();
+        } catch (const RunEnded& ended) {
+            status = ended.status;
+        }
+    }
+    if (machine.graphics_open()) backend.close();
+    return status;
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv, void (*game)()) {
+    ParsedOptions parsed = parse_options(argc, argv);
+    if (!parsed.error.empty()) return fail(parsed.error);
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(help_text().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("renda98 " RENDA98_VERSION);
+        return 0;
+    }
+    if (!options.headless) return fail("this build has no window; run it with --headless");
+
+    std::vector<ScriptedEvent> events;
+    if (!options.keys_path.empty()) {
+        std::string text, error;
+        if (!read_script(options.keys_path, text, error)) return fail(error);
+        ParseResult script = parse_keyscript(text);
+        if (!script.error.empty()) {
+            return fail(options.keys_path + ":" + std::to_string(script.error_line) + ": " + script.error);
+        }
+        events = std::move(script.events);
+    }
+    for (const auto& snap : options.snaps) {
+        std::string error;
+        if (!check_writable(snap.path, error)) return fail("cannot write snap '" + snap.path + "': " + error);
+    }
+    Trace trace;
+    if (!options.trace_path.empty()) {
+        std::string error;
+        if (!trace.open_file(options.trace_path, error)) {
+            return fail("cannot write trace '" + options.trace_path + "': " + error);
+        }
+    }
+
+    HeadlessBackend backend(std::move(events), options.snaps);
+    int status = run_on(backend, trace, options, game);
+    if (!trace.flush()) {
+        std::fprintf(stderr, "renda98: writing trace '%s' failed\n", options.trace_path.c_str());
+        if (status == 0) status = 2;
+    }
+    for (const auto& failure : backend.snap_failures()) {
+        std::fprintf(stderr, "renda98: %s\n", failure.c_str());
+        if (status == 0) status = 2;
+    }
+    return status;
+}
+
+}  // namespace platform

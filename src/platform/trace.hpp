@@ -1,0 +1,53 @@
+// The call trace: one line for every platform call the game makes, in call
+// order, with the values as passed and as returned. Off by default, and then
+// free; buffered when on.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Trace {
+public:
+    Trace();
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+    // Traces into `path` ("-" for stdout). False, with the reason, when the
+    // file cannot be opened for writing.
+    bool open_file(const std::string& path, std::string& error);
+    // Traces into memory; `contents` returns it.
+    void open_memory();
+    bool on() const { return on_; }
+
+    void call(const char* name);
+    void call(const char* name, int a);
+    void call(const char* name, int a, int b);
+    void call(const char* name, int a, int b, int c);
+    void call(const char* name, int a, int b, int c, int d);
+    // outtextxy: the bytes in hex, and the text in UTF-8 after " # ".
+    void text(int x, int y, const char* text);
+
+    // Writes out what is buffered; false when writing failed.
+    bool flush();
+    const std::string& contents() const { return buffer_; }
+
+private:
+    void begin(const char* name);
+    void number(int v);
+    void end_line();
+
+    bool on_ = false;
+    FILE* file_ = nullptr;
+    bool owns_file_ = false;
+    bool write_failed_ = false;
+    std::string buffer_;
+    struct Decoder;
+    std::unique_ptr<Decoder> decoder_;
+};
+
+}  // namespace platform

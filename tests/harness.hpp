@@ -1,0 +1,45 @@
+// Running scenes and the whole game headless, for tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harness {
+
+// The nine globals back to their values at program start.
+void reset_globals();
+
+struct SceneRun {
+    std::vector<std::string> calls;  // trace lines, comments stripped
+    bool returned = false;           // the scene ended by itself
+    uint64_t flips = 0;              // page flips begun
+};
+
+// Runs one scene on a fresh headless machine with graphics already open (that
+// initgraph is not in `calls`), fed by the key script `script` whose stamps
+// count the scene's own flips, until the scene returns or `max_frames` frames
+// have run.
+SceneRun run_scene(void (*scene)(), std::string_view script, uint64_t max_frames = 10000);
+
+// Splits calls into frames at every setactivepage; element 0 holds the calls
+// before the first flip.
+std::vector<std::vector<std::string>> frames(const std::vector<std::string>& calls);
+
+// Trace lines with their " # ..." comments removed.
+std::vector<std::string> strip_comments(std::string_view trace);
+
+// A UTF-8 text's Shift-JIS bytes as the trace writes them (lowercase hex).
+std::string sjis_hex(std::string_view utf8);
+
+struct ProcessRun {
+    int status = 0;
+    std::string out, err;
+};
+
+// Runs the game binary (path in $RENDA98) with `args`; a non-empty `keyscript`
+// is written to a temporary file and passed with --keys.
+ProcessRun run_game(const std::vector<std::string>& args, std::string_view keyscript = {});
+
+}  // namespace harness

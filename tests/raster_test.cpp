@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "platform/numbers.hpp"
+#include "platform/raster.hpp"
+
+using platform::Page;
+
+namespace {
+
+int count_pixels(const Page& page) {
+    int n = 0;
+    for (int py = 0; py < platform::kScreenHeight; ++py)
+        for (int px = 0; px < platform::kScreenWidth; ++px) n += page.pixel(px, py);
+    return n;
+}
+
+}  // namespace
+
+TEST(Coord, RealsTruncateTowardZeroAfterTheWholeExpression) {
+    struct Case {
+        long double real;
+        int16_t drawn;
+    };
+    const Case cases[] = {{205.9L, 205}, {-0.7L, 0}, {-31.5L, -31}, {30.3L - 31, 0}, {640.0L, 640}, {-0.0L, 0}};
+    for (const auto& c : cases) EXPECT_EQ(Coord(c.real).value(), c.drawn) << static_cast<double>(c.real);
+    // Ints keep their low 16 bits, as 16-bit arithmetic does.
+    EXPECT_EQ(Coord(65536 + 7).value(), 7);
+    EXPECT_EQ(Coord(32768).value(), -32768);
+    EXPECT_EQ(trunc16(70000.9L), 4464);
+}
+
+TEST(Raster, GroundLineRunsToTheLastColumnAndIsClippedNotWrapped) {
+    Page page;
+    platform::draw_line(page, 0, 350, 640, 350);
+    for (int px = 0; px < 640; ++px) ASSERT_TRUE(page.pixel(px, 350)) << px;
+    EXPECT_EQ(count_pixels(page), 640);  // nothing wrapped onto row 351
+}
+
+TEST(Raster, LinesIncludeBothEndsInEveryDirection) {
+    struct Case {
+        int x1, y1, x2, y2, pixels;
+    };
+    const Case cases[] = {
+        {505, 100, 505, 300, 201},  // gauge upright
+        {535, 300, 505, 300, 31},   // drawn right to left
+        {10, 10, 20, 15, 11},       // shallow
+        {10, 10, 15, 30, 21},       // steep
+        {7, 7, 7, 7, 1},            // a point
+        {0, 0, 9, 9, 10},           // 45 degrees
+    };
+    for (const auto& c : cases) {
+        Page page;
+        platform::draw_line(page, c.x1, c.y1, c.x2, c.y2);
+        EXPECT_TRUE(page.pixel(c.x1, c.y1));
+        EXPECT_TRUE(page.pixel(c.x2, c.y2));
+        EXPECT_EQ(count_pixels(page), c.pixels) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+    }
+}
+
+TEST(Raster, ClippedLineKeepsExactlyTheVisiblePixelsOfTheWholeLine) {
+    Page whole, clipped;
+    // The same slope drawn from inside and from far outside: the part on the
+    // page must be the same pixels.
+    platform::draw_line(whole, 100, 100, 300, 150);
+    platform::draw_line(clipped, -300, 0, 300, 150);
+    for (int px = 100; px <= 300; ++px)
+        for (int py = 95; py <= 155; ++py) ASSERT_EQ(whole.pixel(px, py), clipped.pixel(px, py)) << px << "," << py;
+    Page off;
+    platform::draw_line(off, -50, 410, 700, 500);  // wholly below the page
+    platform::draw_line(off, 50, 400, 600, 400);   // the power gauge's lowest row
+    EXPECT_EQ(count_pixels(off), 0);
+}
+
+TEST(Raster, CircleIsRoundAndSymmetric) {
+    Page page;
+    platform::draw_circle(page, 380, 320, 30);
+    // The ball at rest touches x 350 and 410, y 290 and 350.
+    EXPECT_TRUE(page.pixel(350, 320));
+    EXPECT_TRUE(page.pixel(410, 320));
+    EXPECT_TRUE(page.pixel(380, 290));
+    EXPECT_TRUE(page.pixel(380, 350));
+    EXPECT_FALSE(page.pixel(380, 320));
+    for (int py = 285; py <= 355; ++py)
+        for (int px = 345; px <= 415; ++px) {
+            ASSERT_EQ(page.pixel(px, py), page.pixel(760 - px, py));
+            ASSERT_EQ(page.pixel(px, py), page.pixel(px, 640 - py));
+            ASSERT_EQ(page.pixel(px, py), page.pixel(380 + (py - 320), 320 + (px - 380)));
+        }
+}
+
+TEST(Raster, CircleAcrossTheRightEdgeShowsOnlyItsLeftPart) {
+    Page page;
+    platform::draw_circle(page, 630, 336, 30);
+    Page reference;
+    platform::draw_circle(reference, 330, 336, 30);  // the same circle, wholly on the page
+    int visible = 0;
+    for (int py = 0; py < platform::kScreenHeight; ++py) {
+        for (int px = 0; px < platform::kScreenWidth; ++px) {
+            bool expect = px >= 600 && reference.pixel(px - 300, py);
+            ASSERT_EQ(page.pixel(px, py), expect) << px << "," << py;
+            visible += expect;
+        }
+    }
+    EXPECT_GT(visible, 0);
+    EXPECT_LT(visible, count_pixels(reference));
+}
+
+TEST(Raster, GlyphRowsClipAtEveryEdge) {
+    struct Case {
+        int px, py, width;
+        int first, last;  // columns expected set, from a row of all ones
+    };
+    const Case cases[] = {
+        {100, 10, 16, 100, 115}, {-5, 10, 16, 0, 10}, {630, 10, 16, 630, 639},
+        {3, 10, 8, 3, 10},       {-16, 10, 16, -1, -2}, {640, 10, 16, -1, -2},
+    };
+    for (const auto& c : cases) {
+        Page page;
+        platform::blit_row(page, c.px, c.py, 0xFFFF, c.width);
+        for (int px = 0; px < platform::kScreenWidth; ++px) {
+            ASSERT_EQ(page.pixel(px, c.py), px >= c.first && px <= c.last) << c.px << " col " << px;
+        }
+        EXPECT_EQ(count_pixels(page), c.last >= c.first ? c.last - c.first + 1 : 0);
+    }
+    Page page;
+    platform::blit_row(page, 10, -1, 0xFFFF, 16);
+    platform::blit_row(page, 10, 400, 0xFFFF, 16);
+    EXPECT_EQ(count_pixels(page), 0);
+}
