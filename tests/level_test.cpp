@@ -132,6 +132,8 @@ struct FixCase {
     int marker_y;     // drawn in that frame, and kept
 };
 
+void PrintTo(const FixCase& c, std::ostream* os) { *os << c.name; }
+
 class PowerGaugeFix : public PowerGauge, public testing::WithParamInterface<FixCase> {};
 
 TEST_P(PowerGaugeFix, FirstSpaceSetsHikiFromTheSteppedLevelAndFreezesTheMarker) {

@@ -91,7 +91,7 @@ TEST_F(TitleScreen, FirstFrameDrawsEverythingInOrderAndReturnClearsOnceMore) {
     ASSERT_EQ(frames_.size(), 2u);
     EXPECT_TRUE(frames_[0].empty());
     const Frame& f = frames_[1];
-    ASSERT_EQ(f.size(), 3u + 72u + 20u);
+    ASSERT_EQ(f.size(), 3u + 72u + 17u);
     EXPECT_EQ(Frame(f.begin(), f.begin() + 3), (Frame{"setactivepage 0", "setvisualpage 1", "clearviewport"}));
     EXPECT_TRUE(std::all_of(f.begin() + 3, f.begin() + 75, [](const std::string& c) { return c.starts_with("line "); }));
     EXPECT_EQ(Frame(f.begin() + 75, f.end()), (Frame{
@@ -116,7 +116,8 @@ TEST_F(TitleScreen, FirstFrameDrawsEverythingInOrderAndReturnClearsOnceMore) {
 }
 
 TEST_F(TitleScreen, LogoIsFourPassesOfEighteenStrokesInItsBox) {
-    run("1 tap return");
+    run("2 tap return");
+    ASSERT_EQ(frames_.size(), 3u);
     const std::vector<Line> logo = lines(frames_[1]);
     ASSERT_EQ(logo.size(), 72u);
     int sideways_only = 0;
@@ -149,7 +150,7 @@ TEST_F(TitleScreen, LogoIsFourPassesOfEighteenStrokesInItsBox) {
     };
     EXPECT_EQ(box(logo.begin(), logo.begin() + 18), (std::array<int, 4>{35, 25, 355, 75}));
     EXPECT_EQ(box(logo.begin(), logo.end()), (std::array<int, 4>{35, 25, 358, 78}));
-    EXPECT_EQ(lines(frames_[2]).size(), 72u);
+    EXPECT_EQ(Frame(frames_[2].begin() + 3, frames_[2].begin() + 75), Frame(frames_[1].begin() + 3, frames_[1].begin() + 75));
 }
 
 struct SwitchCase {
@@ -159,6 +160,8 @@ struct SwitchCase {
     std::vector<int> marker_y;  // per frame
     int16_t ero_after;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class TitleSwitch : public TitleScreen, public testing::WithParamInterface<SwitchCase> {};
 
@@ -197,6 +200,8 @@ struct BobCase {
     std::vector<std::array<int, 2>> items_y;  // Space item, alternating item, per frame
 };
 
+void PrintTo(const BobCase& c, std::ostream* os) { *os << c.name; }
+
 class TitleBobbing : public TitleScreen, public testing::WithParamInterface<BobCase> {};
 
 TEST_P(TitleBobbing, ChosenItemStepsTheOtherWaits) {
@@ -226,6 +231,8 @@ struct DigitCase {
     std::array<int, 5> digits;
 };
 
+void PrintTo(const DigitCase& c, std::ostream* os) { *os << c.nin; }
+
 class TitleChallenger : public TitleScreen, public testing::WithParamInterface<DigitCase> {};
 
 TEST_P(TitleChallenger, FiveFullWidthDigitsWithLeadingZeros) {
@@ -250,9 +257,9 @@ INSTANTIATE_TEST_SUITE_P(Nin, TitleChallenger,
                          [](const testing::TestParamInfo<DigitCase>& info) { return std::to_string(info.param.nin); });
 
 TEST_F(TitleScreen, IntroductionRowsRiseAndWrap) {
-    harness::SceneRun r = run("", 150);
+    harness::SceneRun r = run("", 330);
     ASSERT_FALSE(r.returned);
-    ASSERT_EQ(frames_.size(), 151u);
+    ASSERT_EQ(frames_.size(), 331u);
     struct {
         int row, frame, y;
     } const cases[] = {
@@ -260,6 +267,7 @@ TEST_F(TitleScreen, IntroductionRowsRiseAndWrap) {
         {3, 1, kNotDrawn}, {3, 3, kNotDrawn}, {3, 4, 349},   {0, 100, 151}, {1, 100, 169},
         {0, 147, 81},  {0, 148, 350},       {0, 149, 348}, {4, 15, kNotDrawn}, {4, 16, 349},
         {7, 51, kNotDrawn}, {7, 52, 349},
+        {0, 328, 80},  {0, 329, 350},  // from 350 down to 80 at last, 181 heights
     };
     for (const auto& c : cases) {
         EXPECT_EQ(drawn_y(frames_[c.frame], 400, kIntroduction[c.row]), c.y) << "row " << c.row << " frame " << c.frame;
