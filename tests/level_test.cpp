@@ -1,6 +1,7 @@
 // The power gauge screen, frame by frame through the headless trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 #include <string>
@@ -200,6 +201,29 @@ TEST_F(PowerGauge, OtherKeysAreReadOneAFrameAndIgnored) {
     EXPECT_EQ(frames_[1].back(), "getch 27");
     EXPECT_EQ(frames_[4].back(), "getch 10");
     EXPECT_EQ(hiki, 20.0L / 12);
+}
+
+// In the game: a Return on the title and two Spaces; the title's last page
+// is cleared, so the gauge's first flip shows a blank page.
+TEST(PowerGaugeInTheGame, FollowsTheTitleAndFixesTheLevelInItsFirstFrame) {
+    harness::ProcessRun game = harness::run_game({"--headless", "--frames", "3", "--trace", "-"},
+                                                 "0 tap return\n2 tap space\n3 tap space\n");
+    ASSERT_EQ(game.status, 0) << game.err;
+    const std::vector<std::string> calls = harness::strip_comments(game.out);
+    const auto title_end = std::find(calls.begin(), calls.end(), "getch 13");
+    ASSERT_NE(title_end, calls.end());
+    const Frame handoff(title_end, title_end + 6);
+    EXPECT_EQ(handoff, (Frame{"getch 13", "clearviewport", "setactivepage 1", "setvisualpage 0", "clearviewport",
+                              kGauge[0]}));
+    const std::vector<Frame> gauge = harness::frames(Frame(title_end + 1, calls.end()));
+    ASSERT_GE(gauge.size(), 3u);
+    EXPECT_EQ(Frame(gauge[1].end() - 3, gauge[1].end()), (Frame{"line 505 300 535 300", "kbhit -1", "getch 32"}));
+    EXPECT_EQ(drawn_y(gauge[2], 250, kSecondPrompt), 70);
+    EXPECT_EQ(marker_y(gauge[2]), 300);
+    const auto level_end = std::find(gauge[2].begin(), gauge[2].end(), "getch 32");
+    ASSERT_NE(level_end, gauge[2].end());
+    ASSERT_NE(level_end + 1, gauge[2].end());
+    EXPECT_EQ(*(level_end + 1), "clearviewport");
 }
 
 }  // namespace
