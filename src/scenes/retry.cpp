@@ -1,0 +1,71 @@
+// Retry prompt: the question drops from the top, bounces three times on an
+// unseen floor at y 200 and rests. Space plays again, ESC quits.
+#include <cstdint>
+#include <cstdio>
+
+#include "game/flip_pages.hpp"
+#include "game/globals.hpp"
+#include "game/scenes.hpp"
+#include "platform/keys.hpp"
+#include "platform/screen.hpp"
+
+void owaru() {
+    double oti_x = 5.0;
+    double oti_y = 0.0;  // top of the text
+    double oti = 0.0;    // its speed, downwards
+    double g = 0.32;
+    int16_t hane = 0;    // floor contacts
+    int16_t haji = 0;    // kicks given
+    int16_t key;
+    char text[256];
+
+    for (;;) {
+        flip_pages();
+
+        snprintf(text, sizeof text,
+                 "\x82\xe0\x82\xa4\x88\xea\x89\xf1\x82\xe2\x82\xc1\x82\xc4\x82\xad"
+                 "\x82\xea\x82\xdc\x82\xb7\x81\x5b\x81\x48\x81\x40\x81\x40"
+                 "\x82\xa2\x82\xa2\x82\xe6-\x81\x84\x83\x58\x83\x79\x81\x5b\x83\x58"
+                 "\x81\x40\x81\x40\x82\xa2\x82\xe2-\x81\x84\x82\x64\x82\x72\x82\x62"
+                 /* もう一回やってくれますー？　　いいよ-＞スペース　　いや-＞ＥＳＣ */);
+        outtextxy(oti_x, oti_y, text);
+
+        // Deliberate: from the fourth contact on there is neither gravity nor
+        // a kick, so the text keeps its 5.5 downward speed, is set back to the
+        // floor every frame and drawn at 205.5 (y 205), not at 200.
+        if (hane < 4 && oti_y <= 200) oti = (long double)oti + g;
+        if (oti_y > 200) {
+            oti_y = 200;
+            hane++;
+        }
+
+        if (hane == 1 && haji == 0) {
+            oti = -5;
+            g = 0.16;
+            haji = 1;
+        }
+        if (hane == 2 && haji == 1) {
+            oti = -5;
+            g = 0.36;
+            haji = 2;
+        }
+        if (hane == 3 && haji == 2) {
+            oti = -5;
+            g = 0.75;
+            haji = 3;
+        }
+
+        oti_y = (long double)oti_y + oti;
+
+        if (kbhit()) {
+            key = getch();
+            if (key == kCharEsc) {
+                m = 1;
+                break;
+            }
+            if (key == kCharSpace) break;
+        }
+    }
+    // No clearviewport here: this last frame stays on show while the next
+    // title screen draws its first frame.
+}
