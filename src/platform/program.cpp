@@ -142,6 +142,7 @@ int run_program(int argc, char** argv, void (*game)()) {
         status = run_on(backend, trace, options, game);
         failures = backend.snap_failures();
     } else {
+        trace.set_flush_at(4096);
         status = run_on(*make_window_backend(options), trace, options, game);
     }
     if (!trace.flush()) {
