@@ -30,12 +30,36 @@ constexpr std::array<std::array<uint32_t, 8>, 256> make_byte_pixels() {
 
 constexpr auto kBytePixels = make_byte_pixels();
 
+// Whether the renderer's GL draws on the CPU: Mesa's llvmpipe or softpipe,
+// as on a virtual X screen, in a VM or over remote X.
+bool gl_on_cpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = get_string ? reinterpret_cast<const char*>(get_string(kGlRenderer)) : nullptr;
+    return name != nullptr && (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr);
+}
+
+// The renderer SDL picks first, unless the player named one: one scaled copy
+// a frame costs a GL on the CPU about five times what SDL's own software
+// renderer costs, so that one takes over there.
+SDL_Renderer* make_renderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr || SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || !gl_on_cpu(renderer)) {
+        return renderer;
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& error) {
     // SDL turns SIGINT and SIGTERM into a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         SDL_Quit();
@@ -63,7 +87,7 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
     // Characters come from the key presses themselves: no text input, no IME.
     SDL_StopTextInput();
 
-    video->renderer_ = SDL_CreateRenderer(video->window_, -1, 0);
+    video->renderer_ = make_renderer(video->window_);
     if (video->renderer_ == nullptr) {
         error = SDL_GetError();
         return nullptr;
