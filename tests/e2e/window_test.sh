@@ -145,7 +145,9 @@ score_shown() { calls | grep -q "^outtextxy 100 100 $score_hex_prefix"; }
 wait_until 60 "score" score_shown
 key Return
 wait_until 30 "retry prompt" has_text "$retry_hex"
-key Escape
+# The game ends on the press of ESC; its window may be gone before a release
+# could reach it.
+xdotool keydown --window "$window" Escape || fail "xdotool could not press Escape"
 wait_for_exit
 [ "$status" -eq 0 ] || fail "the game ended with status $status, not 0"
 
