@@ -20,7 +20,9 @@ struct SjisChar {
 };
 
 // Decodes the character at `s` (which is not at the NUL). A byte sequence that
-// is not valid Shift-JIS, or a character without a glyph, gives an empty cell.
+// is not valid Shift-JIS, or a character without a glyph, gives an empty cell:
+// a lead byte without a proper trail byte is one half-width cell by itself,
+// a double-byte code without a glyph one full-width cell (see font.cpp).
 SjisChar decode_sjis(const unsigned char* s);
 
 // Draws the text with the top-left corner of its first cell at (x, y); cells

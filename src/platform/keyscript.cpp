@@ -56,7 +56,14 @@ bool is_binary(char c) {
     return (b < 0x20 && c != '\t' && c != '\r') || b == 0x7F;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s) {
+    std::string q;
+    q.reserve(s.size() + 2);
+    q += '\'';
+    q += s;
+    q += '\'';
+    return q;
+}
 
 std::string hex_byte(char c) {
     constexpr char kDigits[] = "0123456789abcdef";

@@ -132,8 +132,12 @@ std::string help_text() {
         "Usage: renda98 [OPTION]...\n"
         "A PC-9801 key-hammering game: pull the ball back, let it fly, beat the best score.\n\n";
     for (const auto& o : kOptions) {
-        std::string left = "  " + std::string(o.name);
-        if (!o.argument.empty()) left += " " + std::string(o.argument);
+        std::string left = "  ";
+        left += o.name;
+        if (!o.argument.empty()) {
+            left += ' ';
+            left += o.argument;
+        }
         if (left.size() < 24) left.resize(24, ' ');
         else left += "  ";
         text += left + std::string(o.help) + "\n";

@@ -1,0 +1,140 @@
+// The headless runner as a player or a script meets it: the command line,
+// key scripts, traces and snaps, through the real binary.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "harness.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) { return harness::strip_comments(text); }
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("renda98-runner-" + std::to_string(::getpid()));
+    TempDir() { fs::create_directories(path); }
+    ~TempDir() { fs::remove_all(path); }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+}  // namespace
+
+TEST(Runner, TwoFramesTraceBeginsWithTheFirstFlip) {
+    auto run = harness::run_game({"--headless", "--frames", "2", "--trace", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto calls = lines_of(run.out);
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[0], "initgraph");
+    EXPECT_EQ(calls[1], "setactivepage 0");
+    EXPECT_EQ(calls[2], "setvisualpage 1");
+    EXPECT_EQ(calls[3], "clearviewport");
+    int flips = 0;
+    for (const auto& c : calls) flips += c.starts_with("setactivepage");
+    EXPECT_EQ(flips, 2);
+    EXPECT_NE(calls.back(), "closegraph");  // stopped by the frame limit, not by the game
+}
+
+TEST(Runner, TraceFileMatchesTraceOnStdout) {
+    TempDir dir;
+    auto to_file = harness::run_game({"--headless", "--frames", "30", "--trace", dir / "t.txt"}, "3 tap space\n");
+    auto to_stdout = harness::run_game({"--headless", "--frames", "30", "--trace", "-"}, "3 tap space\n");
+    ASSERT_EQ(to_file.status, 0) << to_file.err;
+    std::ifstream in(dir / "t.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, to_stdout.out);
+    EXPECT_NE(text.find("getch 32"), std::string::npos);
+}
+
+TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
+    TempDir dir;
+    std::ofstream(dir / "bad.keys") << "0 tap space\n5 tap spcae\n";
+    std::ofstream(dir / "back.keys") << "5 tap space\n4 tap space\n";
+    fs::create_directories(dir / "adir");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;  // a fragment of the one line
+    };
+    const Case cases[] = {
+        {{"--headless", "--bogus"}, "unknown option '--bogus'"},
+        {{"--headless", "--frames"}, "--frames needs a value"},
+        {{"--headless", "--frames", "ten"}, "--frames wants a whole number"},
+        {{"--headless", "--frames", "0"}, "--frames wants a whole number"},
+        {{"--headless", "--frames", "-5"}, "--frames wants a whole number"},
+        {{"--headless", "--frames", "99999999999999999999"}, "--frames wants a whole number"},
+        {{"--headless", "--fps", "0"}, "--fps wants a number from 1 to 1000"},
+        {{"--headless", "--fps", "1e9"}, "--fps wants a number from 1 to 1000"},
+        {{"--headless", "--scale", "x2"}, "--scale wants a whole number"},
+        {{"--headless", "--aspect", "16:9"}, "--aspect wants 4:3 or 1:1"},
+        {{"--headless", "--snap", "5"}, "--snap wants N:FILE.png"},
+        {{"--headless", "--snap", "0:a.png"}, "--snap wants N:FILE.png"},
+        {{"--headless", "--keys", dir / "missing.keys"}, "missing.keys': no such file"},
+        {{"--headless", "--keys", dir / "adir"}, "it is a directory"},
+        {{"--headless", "--keys", dir / "bad.keys"}, "bad.keys:2: unknown key 'spcae'"},
+        {{"--headless", "--keys", dir / "back.keys"}, "back.keys:2: stamp '4' is before"},
+        {{"--headless", "--trace", dir / "no/such/dir/t.txt"}, "cannot write trace"},
+        {{"--headless", "--trace", dir / "adir"}, "cannot write trace"},
+        {{"--headless", "--snap", "3:" + (dir / "no/such/dir/s.png")}, "cannot write snap"},
+        {{"--headless", "--snap", "3:" + (dir / "adir")}, "it is a directory"},
+        {{"--headless", "--stats=yes"}, "--stats takes no value"},
+    };
+    for (const auto& c : cases) {
+        auto run = harness::run_game(c.args);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_TRUE(run.out.empty()) << c.message << ": the game must not start";
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << "got: " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(run.err.starts_with("renda98: ")) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "no"));
+}
+
+TEST(Runner, SnapIsTheShownPageAsATwoColourPng) {
+    TempDir dir;
+    auto run = harness::run_game({"--headless", "--frames", "3", "--snap", "1:" + (dir / "one.png"), "--snap",
+                                  "3:" + (dir / "three.png")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // After the first flip page 1 is shown, and nothing has been drawn on it.
+    png_image one{};
+    one.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&one, (dir / "one.png").c_str()));
+    EXPECT_EQ(one.width, 640u);
+    EXPECT_EQ(one.height, 400u);
+    one.format = PNG_FORMAT_GRAY;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(one));
+    ASSERT_TRUE(png_image_finish_read(&one, nullptr, pixels.data(), 0, nullptr));
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint8_t p) { return p == 0; }));
+    // After the third flip the first title frame is shown: something is lit.
+    png_image three{};
+    three.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&three, (dir / "three.png").c_str()));
+    three.format = PNG_FORMAT_GRAY;
+    std::vector<uint8_t> lit(PNG_IMAGE_SIZE(three));
+    ASSERT_TRUE(png_image_finish_read(&three, nullptr, lit.data(), 0, nullptr));
+    EXPECT_TRUE(std::any_of(lit.begin(), lit.end(), [](uint8_t p) { return p != 0; }));
+}
+
+TEST(Runner, SnapThatNeverComesIsReportedAtExit) {
+    TempDir dir;
+    auto run = harness::run_game({"--headless", "--frames", "5", "--snap", "9:" + (dir / "late.png")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("late.png' not written: the run ended before frame 9"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "late.png"));
+}
+
+TEST(Runner, HelpListsEveryOptionAndVersionPrintsOne) {
+    auto help = harness::run_game({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--headless", "--keys", "--trace", "--frames", "--snap", "--scale", "--fullscreen",
+                               "--aspect", "--fps", "--stats", "--help", "--version"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    auto version = harness::run_game({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("renda98 ")) << version.out;
+}
