@@ -128,5 +128,50 @@ TEST(Keymap, OnlyTwinKeysShareAScanCode) {
     EXPECT_EQ(pc98_scan(static_cast<SDL_Scancode>(SDL_NUM_SCANCODES)), kNoScan);
 }
 
+SDL_KeyboardEvent host_key(Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode, bool repeat = false) {
+    SDL_KeyboardEvent key{};
+    key.type = type;
+    key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    key.repeat = repeat ? 1 : 0;
+    key.keysym.scancode = scancode;
+    key.keysym.sym = keycode;
+    return key;
+}
+
+// Space held through three auto-repeats and let go, fed to the keyboard as
+// the window does: four characters, and one press the charge screen sees
+// down from the first event to the release.
+TEST(Keymap, AutoRepeatTypesAgainButIsNoFreshPress) {
+    Keyboard kb;
+    kb.apply(key_event(host_key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, SDLK_SPACE)));
+    EXPECT_EQ(kb.group(kGroupSpace), kBitSpace);
+    for (int i = 0; i < 3; ++i) {
+        const KeyEvent repeat = key_event(host_key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, SDLK_SPACE, true));
+        EXPECT_EQ(repeat.kind, KeyEvent::Kind::chr);
+        EXPECT_EQ(repeat.scan, kNoScan);
+        kb.apply(repeat);
+        EXPECT_EQ(kb.group(kGroupSpace), kBitSpace);
+    }
+    kb.apply(key_event(host_key(SDL_KEYUP, SDL_SCANCODE_SPACE, SDLK_SPACE)));
+    EXPECT_EQ(kb.group(kGroupSpace), 0);
+    ASSERT_EQ(kb.buffered(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(kb.take_char(), kCharSpace);
+}
+
+TEST(Keymap, ReleaseTypesNothing) {
+    const KeyEvent up = key_event(host_key(SDL_KEYUP, SDL_SCANCODE_KP_1, SDLK_KP_1));
+    EXPECT_EQ(up.kind, KeyEvent::Kind::up);
+    EXPECT_EQ(up.scan, 0x4A);
+    EXPECT_EQ(up.code, kNoChar);
+}
+
+// Pressing a key the PC-98 lacks changes neither view.
+TEST(Keymap, KeyWithoutPc98CounterpartLeavesBothViewsAlone) {
+    Keyboard kb;
+    kb.apply(key_event(host_key(SDL_KEYDOWN, SDL_SCANCODE_F13, SDLK_F13)));
+    EXPECT_FALSE(kb.has_char());
+    for (int g = 0; g < Keyboard::kGroups; ++g) EXPECT_EQ(kb.group(g), 0) << g;
+}
+
 }  // namespace
 }  // namespace platform

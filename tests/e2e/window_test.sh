@@ -93,7 +93,7 @@ wait_for_exit() {
 start_game() {
     rm -f "$work/trace"
     # A job started with & would ignore SIGINT, as a player's game does not.
-    DISPLAY=$display SDL_VIDEODRIVER=x11 env --default-signal=INT "$renda98" --scale 2 --trace "$work/trace" "$@" \
+    SDL_VIDEODRIVER=x11 env --default-signal=INT "$renda98" --scale 2 --trace "$work/trace" "$@" \
         >"$work/out" 2>"$work/err" &
     game_pid=$!
     wait_until 60 "title screen in the trace" has_text "$title_hex"
@@ -122,10 +122,10 @@ wait_until 30 "display from Xvfb" display_written
 display=":$(head -n 1 "$work/display")"
 
 # --- One whole challenge.
-start_game --stats
-window=$(DISPLAY=$display xdotool search --pid "$game_pid" --name '^renda98$' | head -n 1)
-[ -n "$window" ] || fail "no window named renda98"
 export DISPLAY=$display
+start_game --stats
+find_window() { window=$(xdotool search --pid "$game_pid" --name '^renda98$' | head -n 1); [ -n "$window" ]; }
+wait_until 30 "window named renda98" find_window
 
 # The title's logo and instruction line stand still: the window shows them
 # as the headless run draws them in its first frame.
@@ -153,15 +153,15 @@ wait_for_exit
 
 # The trace: the five scenes in order, a launch, a score, closegraph last.
 first_line() { calls | grep -n -m 1 -- "$1" | cut -d: -f1; }
-last_title=0
+last_at=0
 for hex in "$title_hex" "$gauge_hex" "$charge_hex" "$score_hex_prefix" "$retry_hex"; do
     at=$(first_line " $hex")
     [ -n "$at" ] || fail "a scene never drew its text $hex"
-    [ "$at" -gt "$last_title" ] || fail "the scenes came out of order at line $at"
-    last_title=$at
+    [ "$at" -gt "$last_at" ] || fail "the scenes came out of order at line $at"
+    last_at=$at
 done
 [ "$(samples 3 16 1)" -gt 0 ] || fail "Return was never sensed on the charge screen: no launch"
-[ "$(samples 6 16 1)" -ge 6 ] || fail "fewer than six Space hits were sensed"
+[ "$(samples 6 16 1)" -ge 6 ] || fail "fewer than six samples saw Space down"
 [ "$(calls | tail -n 1)" = "closegraph" ] || fail "closegraph is not the last call"
 [ "$(calls | grep -c '^closegraph$')" -eq 1 ] || fail "closegraph was called more than once"
 grep -q "^renda98: [0-9]* frames, interval mean" "$work/err" || fail "--stats printed no summary"

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "platform/keyboard.hpp"
-
 namespace platform {
 
 namespace {
@@ -112,6 +110,14 @@ int16_t key_char(SDL_Scancode scancode, SDL_Keycode keycode) {
         return static_cast<int16_t>(keycode);
     }
     return kNoChar;
+}
+
+KeyEvent key_event(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode scancode = key.keysym.scancode;
+    if (key.type == SDL_KEYUP) return {KeyEvent::Kind::up, pc98_scan(scancode), kNoChar};
+    const int16_t code = key_char(scancode, key.keysym.sym);
+    if (key.repeat) return {KeyEvent::Kind::chr, kNoScan, code};
+    return {KeyEvent::Kind::down, pc98_scan(scancode), code};
 }
 
 }  // namespace platform

@@ -3,10 +3,13 @@
 // the character the host's layout gives it.
 #pragma once
 
+#include <SDL_events.h>
 #include <SDL_keycode.h>
 #include <SDL_scancode.h>
 
 #include <cstdint>
+
+#include "platform/keyboard.hpp"
 
 namespace platform {
 
@@ -18,5 +21,11 @@ int16_t pc98_scan(SDL_Scancode scancode);
 // console's codes for Return, ESC and the cursor keys; kNoChar for a key
 // that types nothing.
 int16_t key_char(SDL_Scancode scancode, SDL_Keycode keycode);
+
+// The key event of a host key press or release (SDL_KEYDOWN or SDL_KEYUP).
+// A press sets the key's bit and types its character; the host's auto-repeat
+// types the character again and leaves the key map alone, so a held key is
+// one press for as long as it is held.
+KeyEvent key_event(const SDL_KeyboardEvent& key);
 
 }  // namespace platform

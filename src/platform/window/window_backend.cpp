@@ -76,10 +76,8 @@ public:
             case SDL_QUIT:  // the window closed, SIGINT or SIGTERM
                 throw RunEnded{0};
             case SDL_KEYDOWN:
-                key_down(event.key, keyboard);
-                break;
             case SDL_KEYUP:
-                key_up(event.key, keyboard);
+                if (!window_key(event.key)) keyboard.apply(key_event(event.key));
                 break;
             case SDL_WINDOWEVENT:
                 // No key stays down while another window has the keyboard.
@@ -94,6 +92,7 @@ public:
 private:
     // Keys the window keeps for itself; true when `key` was one of them.
     bool window_key(const SDL_KeyboardEvent& key) {
+        if (key.type != SDL_KEYDOWN) return false;
         const SDL_Scancode scancode = key.keysym.scancode;
         const bool alt_return = (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
                                 (key.keysym.mod & KMOD_ALT) != 0;
@@ -106,23 +105,6 @@ private:
             return true;
         }
         return false;
-    }
-
-    void key_down(const SDL_KeyboardEvent& key, Keyboard& keyboard) {
-        if (window_key(key)) return;
-        const int16_t scan = pc98_scan(key.keysym.scancode);
-        const int16_t code = key_char(key.keysym.scancode, key.keysym.sym);
-        if (key.repeat) {
-            // The host's auto-repeat types the character again; the key map
-            // sees one press for as long as the key is held.
-            keyboard.apply({KeyEvent::Kind::chr, kNoScan, code});
-            return;
-        }
-        keyboard.apply({KeyEvent::Kind::down, scan, code});
-    }
-
-    void key_up(const SDL_KeyboardEvent& key, Keyboard& keyboard) {
-        keyboard.apply({KeyEvent::Kind::up, pc98_scan(key.keysym.scancode), kNoChar});
     }
 
     void screenshot() {
