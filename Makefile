@@ -1,8 +1,9 @@
-# renda98: make play, make test, make build, make deps (see README.md)
+# renda98: make play, make demo, make test, make build, make deps (see README.md)
 BUILD ?= build
 JOBS ?= $(shell nproc)
+DEMO ?= space
 
-.PHONY: all deps build test play clean
+.PHONY: all deps build test play demo clean
 
 all: build
 
@@ -18,6 +19,10 @@ test: build
 
 play: build
 	$(BUILD)/renda98
+
+# A recorded demo in the window: make demo, or make demo DEMO=keypad.
+demo: build
+	$(BUILD)/renda98 --keys demos/$(DEMO).keys
 
 clean:
 	rm -rf $(BUILD)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace platform {
@@ -86,6 +87,42 @@ TEST(KeyScript, GoodScriptKeepsFileOrderAndExpandsTaps) {
                                 }));
 }
 
+TEST(KeyScript, DownNamesItsCharacterAndKeysGoByScanCode) {
+    const std::string_view script =
+        "1 down caret 61        # a US board types = on that key\n"
+        "1 down a none          # a layout that types nothing there\n"
+        "2 down ro 0x5f\n"
+        "2 down scan:0x57       # no key of the board has this code\n"
+        "2 down scan:87 65\n"
+        "3 up scan:0x57\n"
+        "3 tap scan:0\n"
+        "4 down scan:0x7f none\n";
+    EXPECT_EQ(parse_ok(script), (std::vector<std::string>{
+                                    "1.0 down 12 61",
+                                    "1.0 down 29 -1",
+                                    "2.0 down 51 95",
+                                    "2.0 down 87 -1",
+                                    "2.0 down 87 65",
+                                    "3.0 up 87 -1",
+                                    "3.0 down 0 -1",
+                                    "3.0 up 0 -1",
+                                    "4.0 down 127 -1",
+                                }));
+}
+
+TEST(KeyScript, EveryKeyOfTheBoardHasAName) {
+    // Groups 0 to 9, the NFER and vf keys, STOP to F10, the shift keys.
+    std::vector<int16_t> board;
+    for (int16_t scan = 0x00; scan <= 0x56; ++scan) board.push_back(scan);
+    for (int16_t scan = 0x60; scan <= 0x6B; ++scan) board.push_back(scan);
+    for (int16_t scan = 0x70; scan <= 0x74; ++scan) board.push_back(scan);
+    for (int16_t scan : board) {
+        const bool named = std::any_of(key_names().begin(), key_names().end(),
+                                       [scan](const KeyName& key) { return key.scan == scan; });
+        EXPECT_TRUE(named) << "scan code " << scan;
+    }
+}
+
 TEST(KeyScript, EmptyAndCommentOnlyScriptsHaveNoEvents) {
     for (std::string_view script : {"", "\n", "# nothing\n\n  # still nothing", "\r\n\r\n"}) {
         SCOPED_TRACE(script);
@@ -142,6 +179,26 @@ TEST(KeyScript, BadLinesNameTheProblemAndTheLine) {
         {good + std::string("2 tap\0 space", 12), 2, "binary byte 0x00"},
         {good + "2 tap space # \x1b[0m", 2, "binary byte 0x1b"},
         {"2 tap space\x7f", 1, "binary byte 0x7f"},
+        // The poll index of n.k.
+        {"5.3 up space\n5.2 up space", 2, "stamp '5.2' is before the previous stamp 5.3"},
+        {"5.3 up space\n4.9 up space", 2, "stamp '4.9' is before the previous stamp 5.3"},
+        {"5.0 up space\n4.1 up space", 2, "stamp '4.1' is before the previous stamp 5.0"},
+        {"5.-1 tap space", 1, "malformed stamp '5.-1'"},
+        {"5.+2 tap space", 1, "malformed stamp '5.+2'"},
+        {"5.k tap space", 1, "stamp '5.k' is not a number"},
+        {"5.3. tap space", 1, "malformed stamp '5.3.'"},
+        // The character of a down, and keys by scan code.
+        {"4 down space 256", 1, "character code '256' is over 255"},
+        {"4 down space nothing", 1, "character code 'nothing' is not a number"},
+        {"4 down space 32 33", 1, "extra field '33'"},
+        {"4 up space 32", 1, "extra field '32'"},
+        {"4 tap space 32", 1, "extra field '32'"},
+        {"4 down scan:128", 1, "scan code in 'scan:128' is not a number from 0 to 127"},
+        {"4 down scan:0x80", 1, "scan code in 'scan:0x80' is not a number from 0 to 127"},
+        {"4 up scan:", 1, "scan code in 'scan:' is not a number"},
+        {"4 up scan:-1", 1, "scan code in 'scan:-1' is not a number"},
+        {"4 up scan:space", 1, "scan code in 'scan:space' is not a number"},
+        {"4 up Scan:1", 1, "unknown key 'Scan:1'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

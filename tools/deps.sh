@@ -3,7 +3,7 @@
 # any is missing: with apt-get as root, otherwise through sudo.
 set -eu
 
-packages="g++ make cmake pkg-config libfreetype-dev libpng-dev libsdl2-dev
+packages="g++ make cmake pkg-config libfreetype-dev libpng-dev zlib1g-dev libsdl2-dev
 libgtest-dev libgmock-dev libbenchmark-dev xfonts-shinonome xvfb xdotool
 x11-apps x11-utils"
 

@@ -2,8 +2,7 @@
 // from: headless (scripted keys, no pacing) or a window.
 #pragma once
 
-#include "platform/keyboard.hpp"
-#include "platform/keyscript.hpp"
+#include "platform/key_input.hpp"
 #include "platform/raster.hpp"
 
 namespace platform {
@@ -31,9 +30,9 @@ public:
     // (at the pace's next deadline).
     virtual void show(const Page& page) = 0;
     // Called just before every keyboard poll (kbhit, getch, pc98key) and at
-    // the start of every page flip, with the point of the run reached: take in
-    // the key events pending up to that point.
-    virtual void take_events(Stamp at, Keyboard& keyboard) = 0;
+    // the start of every page flip, with an input at the point of the run
+    // reached: hand in the key events pending up to that point.
+    virtual void take_events(KeyInput& input) = 0;
 };
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 namespace platform {
 
 HeadlessBackend::HeadlessBackend(std::vector<ScriptedEvent> events, std::vector<SnapRequest> snaps)
-    : events_(std::move(events)), snaps_(std::move(snaps)), snapped_(snaps_.size(), false) {}
+    : script_(std::move(events)), snaps_(std::move(snaps)), snapped_(snaps_.size(), false) {}
 
 void HeadlessBackend::show(const Page& page) {
     ++shown_;
@@ -16,13 +16,6 @@ void HeadlessBackend::show(const Page& page) {
             write_errors_.push_back("cannot write snap '" + snaps_[i].path + "': " + error);
         }
         snapped_[i] = true;
-    }
-}
-
-void HeadlessBackend::take_events(Stamp at, Keyboard& keyboard) {
-    while (next_event_ < events_.size() && events_[next_event_].at <= at) {
-        keyboard.apply(events_[next_event_].event);
-        ++next_event_;
     }
 }
 

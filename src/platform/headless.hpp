@@ -18,14 +18,13 @@ public:
     bool open() override { return true; }
     void close() override {}
     void show(const Page& page) override;
-    void take_events(Stamp at, Keyboard& keyboard) override;
+    void take_events(KeyInput& input) override { script_.feed(input); }
 
     // Snaps whose frame never came, and snaps that could not be written.
     std::vector<std::string> snap_failures() const;
 
 private:
-    std::vector<ScriptedEvent> events_;
-    size_t next_event_ = 0;
+    ScriptFeed script_;
     std::vector<SnapRequest> snaps_;
     std::vector<bool> snapped_;
     std::vector<std::string> write_errors_;

@@ -1,22 +1,25 @@
-// Key scripts for headless runs: a key-name table of the PC-98 keyboard and
-// a strict line parser.
+// Key scripts: a key-name table of the PC-98 keyboard, a strict line parser
+// and the writer of single lines that recordings are made of.
 //
-// A line is `STAMP down|up|tap KEY` or `STAMP char CODE`, fields separated by
-// spaces or tabs, anything from `#` on a comment. STAMP is n or n.k (decimal,
-// no sign, n at most 10^15, k at most 10^9) and never goes back. CODE is
+// A line is `STAMP down KEY [CODE|none]`, `STAMP up|tap KEY` or
+// `STAMP char CODE`, fields separated by spaces or tabs, anything from `#` on
+// a comment. STAMP is n or n.k (decimal, no sign, n at most 10^15, k at most
+// 10^9) and never goes back. KEY is a name or scan:CODE (0-127). CODE is
 // decimal 0-255 or hex 0x00-0xFF. Lines end in LF or CRLF and hold at most
 // 1024 bytes, with no control bytes but tab and CR. The first bad line stops
 // the parse.
 #include "platform/keyscript.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace platform {
 
 namespace {
 
-// Unshifted characters of the JIS layout; keys that type nothing (XFER,
-// ROLL UP, ROLL DOWN, NFER, the shift keys) carry kNoChar.
+// Every key of the PC-98 keyboard with its unshifted character of the JIS
+// layout; keys that type no character here (XFER, ROLL UP, ROLL DOWN, INS,
+// HOME, HELP, NFER, the function keys, the shift keys) carry kNoChar.
 const std::vector<KeyName> kKeyNames = {
     {"esc", 0x00, 27},     {"escape", 0x00, 27},
     {"1", 0x01, '1'},      {"2", 0x02, '2'},        {"3", 0x03, '3'},       {"4", 0x04, '4'},
@@ -34,17 +37,28 @@ const std::vector<KeyName> kKeyNames = {
     {"v", 0x2C, 'v'},      {"b", 0x2D, 'b'},        {"n", 0x2E, 'n'},       {"m", 0x2F, 'm'},
     {"comma", 0x30, ','},  {"period", 0x31, '.'},   {"slash", 0x32, '/'},   {"ro", 0x33, '_'},
     {"space", 0x34, 32},   {"xfer", 0x35, kNoChar}, {"rollup", 0x36, kNoChar}, {"rolldown", 0x37, kNoChar},
+    {"ins", 0x38, kNoChar}, {"del", 0x39, 127},
     // The PC-98 console sends the cursor keys as control codes.
-    {"up", 0x3A, 11},      {"down", 0x3D, 10},
+    {"up", 0x3A, 11},      {"left", 0x3B, 8},       {"right", 0x3C, 12},    {"down", 0x3D, 10},
+    {"home", 0x3E, kNoChar}, {"help", 0x3F, kNoChar},
     {"kpminus", 0x40, '-'}, {"kpslash", 0x41, '/'}, {"kp7", 0x42, '7'},     {"kp8", 0x43, '8'},
     {"kp9", 0x44, '9'},    {"kpstar", 0x45, '*'},   {"kp4", 0x46, '4'},     {"kp5", 0x47, '5'},
     {"kp6", 0x48, '6'},    {"kpplus", 0x49, '+'},   {"kp1", 0x4A, '1'},     {"kp2", 0x4B, '2'},
     {"kp3", 0x4C, '3'},    {"kpequal", 0x4D, '='},  {"kp0", 0x4E, '0'},     {"kpcomma", 0x4F, ','},
     {"kpperiod", 0x50, '.'}, {"nfer", 0x51, kNoChar},
+    {"vf1", 0x52, kNoChar}, {"vf2", 0x53, kNoChar}, {"vf3", 0x54, kNoChar}, {"vf4", 0x55, kNoChar},
+    {"vf5", 0x56, kNoChar},
+    {"stop", 0x60, kNoChar}, {"copy", 0x61, kNoChar},
+    {"f1", 0x62, kNoChar}, {"f2", 0x63, kNoChar}, {"f3", 0x64, kNoChar}, {"f4", 0x65, kNoChar},
+    {"f5", 0x66, kNoChar}, {"f6", 0x67, kNoChar}, {"f7", 0x68, kNoChar}, {"f8", 0x69, kNoChar},
+    {"f9", 0x6A, kNoChar}, {"f10", 0x6B, kNoChar},
     {"shift", 0x70, kNoChar}, {"caps", 0x71, kNoChar}, {"kana", 0x72, kNoChar},
     {"grph", 0x73, kNoChar},  {"ctrl", 0x74, kNoChar},
 };
 
+constexpr std::string_view kScanPrefix = "scan:";
+constexpr std::string_view kNoCharWord = "none";
+constexpr int16_t kScanCount = 128;
 constexpr size_t kMaxLineBytes = 1024;
 constexpr uint64_t kMaxFlip = 1'000'000'000'000'000;  // 10^15
 constexpr uint32_t kMaxPoll = 1'000'000'000;          // 10^9
@@ -151,6 +165,24 @@ std::string parse_code(std::string_view field, int16_t& code) {
     return {};
 }
 
+// A key by name, or by scan code as scan:CODE (a key of that code that
+// types no character of its own); returns the error message, empty on
+// success.
+std::string parse_key(std::string_view field, KeyName& key) {
+    if (field.starts_with(kScanPrefix)) {
+        int16_t scan = 0;
+        const std::string error = parse_code(field.substr(kScanPrefix.size()), scan);
+        if (!error.empty() || scan >= kScanCount)
+            return "scan code in " + quoted(field) + " is not a number from 0 to 127";
+        key = KeyName{field, scan, kNoChar};
+        return {};
+    }
+    const std::optional<KeyName> named = find_key(field);
+    if (!named) return "unknown key " + quoted(field);
+    key = *named;
+    return {};
+}
+
 class Parser {
 public:
     ParseResult run(std::string_view text) {
@@ -190,17 +222,25 @@ private:
             return "unknown action " + quoted(action) + " (down, up, tap or char)";
         if (fields.size() < 3)
             return is_char ? "missing character code after 'char'" : "missing key after " + quoted(action);
-        if (fields.size() > 3) return "extra field " + quoted(fields[3]);
+        // A down alone may name the character it types.
+        const size_t max_fields = action == "down" ? 4 : 3;
+        if (fields.size() > max_fields) return "extra field " + quoted(fields[max_fields]);
 
         if (is_char) {
             int16_t code = 0;
             if (std::string error = parse_code(fields[2], code); !error.empty()) return error;
             events_.push_back({at, {KeyEvent::Kind::chr, kNoScan, code}});
         } else {
-            const std::optional<KeyName> key = find_key(fields[2]);
-            if (!key) return "unknown key " + quoted(fields[2]);
-            if (action != "up") events_.push_back({at, {KeyEvent::Kind::down, key->scan, key->code}});
-            if (action != "down") events_.push_back({at, {KeyEvent::Kind::up, key->scan, key->code}});
+            KeyName key{};
+            if (std::string error = parse_key(fields[2], key); !error.empty()) return error;
+            int16_t code = key.code;
+            if (fields.size() == 4 && fields[3] == kNoCharWord) {
+                code = kNoChar;
+            } else if (fields.size() == 4) {
+                if (std::string error = parse_code(fields[3], code); !error.empty()) return error;
+            }
+            if (action != "up") events_.push_back({at, {KeyEvent::Kind::down, key.scan, code}});
+            if (action != "down") events_.push_back({at, {KeyEvent::Kind::up, key.scan, key.code}});
         }
         last_ = at;
         return {};
@@ -222,5 +262,43 @@ std::optional<KeyName> find_key(std::string_view name) {
 }
 
 ParseResult parse_keyscript(std::string_view text) { return Parser{}.run(text); }
+
+std::string script_stamp(const Stamp& at) {
+    std::string text = std::to_string(at.flip);
+    if (at.poll != 0) {
+        text += '.';
+        text += std::to_string(at.poll);
+    }
+    return text;
+}
+
+std::string script_line(const ScriptedEvent& scripted) {
+    const KeyEvent& event = scripted.event;
+    const bool has_key = event.scan >= 0 && event.scan < kScanCount;
+    const bool has_char = event.code >= 0 && event.code <= 255;
+    const std::string stamp = script_stamp(scripted.at);
+    // What the keyboard does with the event decides its line: a down with no
+    // key types its character alone, and an event that changes nothing has
+    // no line.
+    if (event.kind == KeyEvent::Kind::chr || (event.kind == KeyEvent::Kind::down && !has_key)) {
+        return has_char ? stamp + " char " + std::to_string(event.code) : std::string();
+    }
+    if (!has_key) return {};
+    const auto named = std::find_if(kKeyNames.begin(), kKeyNames.end(),
+                                    [&](const KeyName& key) { return key.scan == event.scan; });
+    char scan_name[16];
+    std::snprintf(scan_name, sizeof scan_name, "scan:0x%02x", static_cast<unsigned>(event.scan));
+    const std::string_view key = named != kKeyNames.end() ? named->name : std::string_view(scan_name);
+    std::string line = stamp;
+    line += event.kind == KeyEvent::Kind::up ? " up " : " down ";
+    line += key;
+    if (event.kind == KeyEvent::Kind::up) return line;
+    const int16_t code = has_char ? event.code : kNoChar;
+    const int16_t key_code = named != kKeyNames.end() ? named->code : kNoChar;
+    if (code == key_code) return line;
+    line += ' ';
+    line += code == kNoChar ? std::string(kNoCharWord) : std::to_string(code);
+    return line;
+}
 
 }  // namespace platform

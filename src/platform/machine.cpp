@@ -14,8 +14,8 @@ Machine* current = nullptr;
 Machine& machine() { return *current; }
 }  // namespace
 
-Machine::Machine(Backend& backend, Trace& trace, uint64_t frame_limit)
-    : backend_(backend), trace_(trace), frame_limit_(frame_limit) {}
+Machine::Machine(Backend& backend, Trace& trace, uint64_t frame_limit, Recorder* recorder)
+    : backend_(backend), trace_(trace), frame_limit_(frame_limit), recorder_(recorder) {}
 
 void Machine::initgraph() {
     if (trace_.on()) trace_.call("initgraph");
@@ -45,7 +45,8 @@ void Machine::setactivepage(int16_t page) {
     require_graphics();
     // Events stamped past the last poll of the frame come in here, before
     // the next frame's first poll: poll index `polls_` is one past them all.
-    backend_.take_events(Stamp{flips_, polls_}, keyboard_);
+    take_events();
+    if (recorder_ != nullptr) recorder_->tick(Recorder::Clock::now());
     if (flips_ == frame_limit_) throw RunEnded{0};
     ++flips_;
     polls_ = 0;
@@ -84,8 +85,13 @@ void Machine::outtextxy(int16_t px, int16_t py, const char* text) {
     draw_text(pages_[active_], px, py, text);
 }
 
+void Machine::take_events() {
+    KeyInput input(keyboard_, Stamp{flips_, polls_}, recorder_);
+    backend_.take_events(input);
+}
+
 void Machine::before_poll() {
-    backend_.take_events(Stamp{flips_, polls_}, keyboard_);
+    take_events();
     ++polls_;
 }
 

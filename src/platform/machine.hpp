@@ -8,6 +8,7 @@
 #include "platform/backend.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/raster.hpp"
+#include "platform/recorder.hpp"
 #include "platform/trace.hpp"
 
 namespace platform {
@@ -15,7 +16,8 @@ namespace platform {
 class Machine {
 public:
     // `frame_limit`: the run ends as page flip frame_limit + 1 begins.
-    Machine(Backend& backend, Trace& trace, uint64_t frame_limit);
+    // `recorder`, when given, records every key event the keyboard takes in.
+    Machine(Backend& backend, Trace& trace, uint64_t frame_limit, Recorder* recorder = nullptr);
 
     void initgraph();
     void closegraph();
@@ -37,11 +39,13 @@ public:
 
 private:
     void require_graphics();
+    void take_events();
     void before_poll();
 
     Backend& backend_;
     Trace& trace_;
     uint64_t frame_limit_;
+    Recorder* recorder_;
     Page pages_[2];
     int active_ = 0;
     int visual_ = 0;

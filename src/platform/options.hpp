@@ -16,6 +16,7 @@ struct Options {
     bool headless = false;
     std::string keys_path;   // key script; empty: none
     std::string trace_path;  // trace file, "-" for stdout; empty: no trace
+    std::string record_path; // key script of the keys as played; empty: none
     uint64_t frames = 1'000'000;  // page flips to run before stopping
     std::vector<SnapRequest> snaps;
     int scale = 0;           // window: whole factor; 0 picks one that fits

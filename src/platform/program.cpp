@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include "platform/keyscript.hpp"
 #include "platform/machine.hpp"
 #include "platform/options.hpp"
+#include "platform/recorder.hpp"
 #include "platform/trace.hpp"
 #include "platform/window/window_backend.hpp"
 
@@ -79,9 +82,36 @@ bool check_writable(const std::string& path, std::string& error) {
     return true;
 }
 
+// The comment lines a recording begins with: what made it, when, and how.
+std::vector<std::string> recording_header(int argc, char** argv) {
+    char date[64] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) != nullptr) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S %z", &local);
+    std::string command = "renda98";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool plain = !arg.empty() && arg.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                                 "0123456789_-+=.,:/@%") == std::string_view::npos;
+        command += ' ';
+        if (plain) {
+            command += arg;
+            continue;
+        }
+        command += '\'';
+        for (char c : arg) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += '\'';
+    }
+    return {
+        "renda98 " RENDA98_VERSION " key recording; replay: renda98 --keys FILE (add --headless --trace T for its trace)",
+        std::string("recorded ") + date,
+        "options: " + command,
+    };
+}
+
 // Runs the game on `backend` until it ends by itself or the platform ends it.
-int run_on(Backend& backend, Trace& trace, const Options& options, void (*game)()) {
-    Machine machine(backend, trace, options.frames);
+int run_on(Backend& backend, Trace& trace, Recorder* recorder, const Options& options, void (*game)()) {
+    Machine machine(backend, trace, options.frames, recorder);
     int status = 0;
     {
         MachineScope scope(machine);
@@ -109,11 +139,9 @@ int run_program(int argc, char** argv, void (*game)()) {
         std::puts("renda98 " RENDA98_VERSION);
         return 0;
     }
-    if (!options.headless && (!options.keys_path.empty() || !options.snaps.empty())) {
-        return fail("--keys and --snap work with --headless only");
-    }
+    if (!options.headless && !options.snaps.empty()) return fail("--snap works with --headless only");
 
-    std::vector<ScriptedEvent> events;
+    std::optional<std::vector<ScriptedEvent>> events;
     if (!options.keys_path.empty()) {
         std::string text, error;
         if (!read_script(options.keys_path, text, error)) return fail(error);
@@ -134,19 +162,31 @@ int run_program(int argc, char** argv, void (*game)()) {
             return fail("cannot write trace '" + options.trace_path + "': " + error);
         }
     }
+    std::optional<Recorder> recorder;
+    if (!options.record_path.empty()) {
+        std::string error;
+        if (!recorder.emplace().open(options.record_path, recording_header(argc, argv), error)) {
+            return fail("cannot write recording '" + options.record_path + "': " + error);
+        }
+    }
+    Recorder* recording = recorder ? &*recorder : nullptr;
 
     int status = 0;
     std::vector<std::string> failures;
     if (options.headless) {
-        HeadlessBackend backend(std::move(events), options.snaps);
-        status = run_on(backend, trace, options, game);
+        HeadlessBackend backend(std::move(events).value_or(std::vector<ScriptedEvent>{}), options.snaps);
+        status = run_on(backend, trace, recording, options, game);
         failures = backend.snap_failures();
     } else {
         trace.set_flush_at(4096);
-        status = run_on(*make_window_backend(options), trace, options, game);
+        status = run_on(*make_window_backend(options, std::move(events)), trace, recording, options, game);
     }
     if (!trace.flush()) {
         std::fprintf(stderr, "renda98: writing trace '%s' failed\n", options.trace_path.c_str());
+        if (status == 0) status = 2;
+    }
+    if (recorder && !recorder->flush()) {
+        std::fprintf(stderr, "renda98: writing recording '%s' failed\n", options.record_path.c_str());
         if (status == 0) status = 2;
     }
     for (const auto& failure : failures) {

@@ -41,7 +41,7 @@ public:
     bool open() override { return false; }
     void close() override {}
     void show(const platform::Page&) override {}
-    void take_events(platform::Stamp, platform::Keyboard&) override {}
+    void take_events(platform::KeyInput&) override {}
 };
 
 }  // namespace

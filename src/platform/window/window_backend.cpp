@@ -33,9 +33,10 @@ std::string current_directory() {
 
 class WindowBackend final : public Backend {
 public:
-    explicit WindowBackend(const Options& options)
+    WindowBackend(const Options& options, std::optional<std::vector<ScriptedEvent>> script)
         : settings_{options.scale, options.fullscreen, options.aspect_4_3}, pace_(options.fps) {
         if (options.stats) stats_.emplace();
+        if (script) script_.emplace(std::move(*script));
     }
 
     bool open() override {
@@ -69,7 +70,8 @@ public:
 
     // The window's events are taken in at every poll, so a key counts from
     // the first poll after it happens.
-    void take_events(Stamp, Keyboard& keyboard) override {
+    void take_events(KeyInput& input) override {
+        const bool live = !script_;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
@@ -77,16 +79,17 @@ public:
                 throw RunEnded{0};
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!window_key(event.key)) keyboard.apply(key_event(event.key));
+                if (!window_key(event.key) && live) input.apply(key_event(event.key));
                 break;
             case SDL_WINDOWEVENT:
                 // No key stays down while another window has the keyboard.
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keyboard.release_all();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) input.release_all();
                 break;
             default:
                 break;
             }
         }
+        if (script_) script_->feed(input);
     }
 
 private:
@@ -122,12 +125,14 @@ private:
     std::optional<PaceStats> stats_;
     std::chrono::nanoseconds cpu_at_first_frame_{};
     Page shown_;  // what the screen shows, for F12
+    std::optional<ScriptFeed> script_;  // the keys to play; none: the live keys
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> make_window_backend(const Options& options) {
-    return std::make_unique<WindowBackend>(options);
+std::unique_ptr<Backend> make_window_backend(const Options& options,
+                                             std::optional<std::vector<ScriptedEvent>> script) {
+    return std::make_unique<WindowBackend>(options, std::move(script));
 }
 
 }  // namespace platform

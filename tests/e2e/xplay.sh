@@ -1,0 +1,126 @@
+# Playing the real game in a real window on a virtual X screen (Xvfb) with
+# real key events (xdotool). Sourced by the end-to-end scripts and by the
+# demo recorder; the caller sets `renda98` (the binary) and `total_limit`
+# (seconds for the whole script) first.
+#
+# Every wait is keyed off what the game writes (its trace, its recording)
+# and bounded in time, so a slow or loaded machine only makes a run slower.
+
+work=$(mktemp -d /tmp/renda98-xplay-XXXXXX)
+xvfb_pid=""
+game_pid=""
+window=""
+started=$(date +%s)
+
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for f in out err; do
+        [ -s "$work/$f" ] && { echo "--- game std$f:" >&2; tail -n 20 "$work/$f" >&2; }
+    done
+    [ -s "$work/trace" ] && { echo "--- end of trace:" >&2; tail -n 10 "$work/trace" >&2; }
+    exit 1
+}
+
+# wait_until SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
+wait_until() {
+    local limit=$1 what=$2
+    shift 2
+    local end=$(($(date +%s) + limit))
+    until "$@"; do
+        [ "$(date +%s)" -ge "$end" ] && fail "no $what within ${limit}s"
+        [ "$(date +%s)" -ge $((started + total_limit)) ] && fail "the run went over ${total_limit}s"
+        if [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null; then
+            "$@" || fail "the game ended while waiting for $what"
+            return 0
+        fi
+        sleep 0.05
+    done
+}
+
+# The bytes of a text as the trace shows them: Shift-JIS in lowercase hex.
+sjis_hex() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | od -An -tx1 | tr -d ' \n'; }
+
+title_hex=$(sjis_hex 'スペースでゲームを選んで、リターンで決定！')
+gauge_hex=$(sjis_hex '自分のパワーを決定！')
+charge_hex=$(sjis_hex 'そして、リターンで発射！')
+score_hex_prefix=$(sjis_hex 'あなたのポイントは')
+retry_hex=$(sjis_hex 'もう一回やってくれますー？　　いいよ-＞スペース　　いや-＞ＥＳＣ')
+
+# Trace lines without their comments.
+calls() { sed 's/ #.*//' "$work/trace" 2>/dev/null; }
+texts_drawn() { calls | grep -c " $1\$"; }
+has_text() { [ "$(texts_drawn "$1")" -gt 0 ]; }
+# Draws of TEXT so far are more than N: a scene that draws it every frame
+# has run past a given point.
+more_texts() { [ "$(texts_drawn "$1")" -gt "$2" ]; }
+# Samples of key group G (pc98key 4 G) in which the key of bit value BIT is
+# down (1) or up (0).
+samples() { calls | awk -v g="$1" -v bit="$2" -v want="$3" \
+    '$1 == "pc98key" && $2 == 4 && $3 == g && int($4 / bit) % 2 == want { n++ } END { print n + 0 }'; }
+more_samples() { [ "$(samples "$1" "$2" "$3")" -gt "$4" ]; }
+score_shown() { calls | grep -q "^outtextxy 100 100 $score_hex_prefix"; }
+score_text() { sed -n "s/^outtextxy 100 100 $score_hex_prefix[0-9a-f]* # //p" "$work/trace" | head -n 1; }
+
+key() { xdotool key --window "$window" "$@" || fail "xdotool could not type $*"; }
+
+# Holds a key down until the charge screen has sensed it down, then lets it
+# go; with `tap`, waits until it has been sensed up again too: one hit
+# however fast or slow the frames come.
+press_until_sensed() {
+    local name=$1 group=$2 bit=$3 how=$4 before
+    before=$(samples "$group" "$bit" 1)
+    xdotool keydown --window "$window" "$name" || fail "xdotool could not press $name"
+    wait_until 30 "sample of $name down" more_samples "$group" "$bit" 1 "$before"
+    before=$(samples "$group" "$bit" 0)
+    xdotool keyup --window "$window" "$name" || fail "xdotool could not release $name"
+    [ "$how" = tap ] && wait_until 30 "sample of $name up" more_samples "$group" "$bit" 0 "$before"
+}
+
+game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
+
+# Waits for the game to end by itself; its exit status into `status`.
+wait_for_exit() {
+    wait_until 60 "end of the game" game_gone
+    wait "$game_pid"
+    status=$?
+    game_pid=""
+}
+
+# A virtual screen on a free display number; DISPLAY names it.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    display_written() { [ -s "$work/display" ]; }
+    wait_until 30 "display from Xvfb" display_written
+    export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
+# start_game OPTION...: the game in a window tracing into $work/trace, once
+# it has drawn its title; its window id into `window`.
+start_game() {
+    rm -f "$work/trace"
+    # A job started with & would ignore SIGINT, as a player's game does not.
+    SDL_VIDEODRIVER=x11 env --default-signal=INT "$renda98" --trace "$work/trace" "$@" \
+        >"$work/out" 2>"$work/err" &
+    game_pid=$!
+    wait_until 60 "title screen in the trace" has_text "$title_hex"
+    find_window() { window=$(xdotool search --pid "$game_pid" --name '^renda98$' | head -n 1); [ -n "$window" ]; }
+    wait_until 30 "window named renda98" find_window
+}
+
+# The game's end from the retry prompt: it ends on the press of ESC, and its
+# window may be gone before a release could reach it.
+quit_at_retry() {
+    wait_until 30 "retry prompt" has_text "$retry_hex"
+    xdotool keydown --window "$window" Escape || fail "xdotool could not press Escape"
+    wait_for_exit
+    [ "$status" -eq 0 ] || fail "the game ended with status $status, not 0"
+}

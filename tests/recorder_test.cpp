@@ -1,0 +1,199 @@
+// Recording the keys as played: each key event as the script line that has
+// the keyboard do the same, the recording file as it is written, and a
+// focus loss as the release of the keys held.
+#include "platform/recorder.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/key_input.hpp"
+#include "platform/keyscript.hpp"
+
+namespace platform {
+namespace {
+
+using Kind = KeyEvent::Kind;
+
+struct KeyboardState {
+    std::array<uint8_t, Keyboard::kGroups> groups{};
+    std::vector<int16_t> chars;
+    bool operator==(const KeyboardState&) const = default;
+};
+
+KeyboardState state_of(Keyboard keyboard) {
+    KeyboardState state;
+    for (int g = 0; g < Keyboard::kGroups; ++g) state.groups[g] = keyboard.group(g);
+    while (keyboard.has_char()) state.chars.push_back(keyboard.take_char());
+    return state;
+}
+
+// Keys held and characters waiting, so that a line doing too much or too
+// little to either view shows.
+Keyboard busy_keyboard() {
+    Keyboard keyboard;
+    keyboard.apply({Kind::down, 0x34, 32});
+    keyboard.apply({Kind::down, 0x57, kNoChar});
+    keyboard.apply({Kind::chr, kNoScan, 'x'});
+    return keyboard;
+}
+
+TEST(ScriptLine, EveryKeyEventReplaysToTheSameKeyboard) {
+    std::vector<int16_t> scans{kNoScan, 128, 200};
+    for (int16_t scan = 0; scan < 128; ++scan) scans.push_back(scan);
+    const int16_t codes[] = {kNoChar, 0, 8, 13, 32, 49, 61, 95, 127, 255, 256, 1000};
+    const Stamp at{7, 3};
+    for (Kind kind : {Kind::down, Kind::up, Kind::chr}) {
+        for (int16_t scan : scans) {
+            for (int16_t code : codes) {
+                const ScriptedEvent event{at, {kind, scan, code}};
+                const std::string line = script_line(event);
+                SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " scan " << scan
+                                                << " code " << code << ": '" << line << "'");
+                Keyboard direct = busy_keyboard();
+                direct.apply(event.event);
+                Keyboard replayed = busy_keyboard();
+                const ParseResult parsed = parse_keyscript(line);
+                ASSERT_EQ(parsed.error, "");
+                ASSERT_LE(parsed.events.size(), 1u);
+                for (const ScriptedEvent& e : parsed.events) {
+                    EXPECT_EQ(e.at, at);
+                    replayed.apply(e.event);
+                }
+                EXPECT_EQ(state_of(direct), state_of(replayed));
+            }
+        }
+    }
+}
+
+TEST(ScriptLine, KeysByNameAndCharactersOnlyWhereTheyDiffer) {
+    struct Case {
+        Stamp at;
+        KeyEvent event;
+        std::string_view line;
+    };
+    const Case cases[] = {
+        {{7, 0}, {Kind::down, 0x34, 32}, "7 down space"},
+        {{7, 2}, {Kind::down, 0x34, 32}, "7.2 down space"},
+        {{0, 0}, {Kind::up, 0x1C, 13}, "0 up return"},  // the first name of the key
+        {{1, 0}, {Kind::up, 0x00, kNoChar}, "1 up esc"},
+        {{1, 1}, {Kind::down, 0x4A, '1'}, "1.1 down kp1"},
+        {{2, 0}, {Kind::down, 0x34, kNoChar}, "2 down space none"},
+        {{2, 0}, {Kind::down, 0x34, 300}, "2 down space none"},
+        {{2, 0}, {Kind::down, 0x0C, '='}, "2 down caret 61"},
+        {{2, 0}, {Kind::down, 0x33, kNoChar}, "2 down ro none"},
+        {{2, 0}, {Kind::down, 0x35, kNoChar}, "2 down xfer"},
+        {{3, 0}, {Kind::down, 0x57, kNoChar}, "3 down scan:0x57"},
+        {{3, 0}, {Kind::down, 0x7F, 'A'}, "3 down scan:0x7f 65"},
+        {{3, 0}, {Kind::up, 0x57, 'A'}, "3 up scan:0x57"},
+        {{4, 9}, {Kind::chr, kNoScan, 32}, "4.9 char 32"},
+        {{4, 9}, {Kind::chr, 0x34, 27}, "4.9 char 27"},
+        // A key the PC-98 lacks types its character alone.
+        {{5, 0}, {Kind::down, kNoScan, '<'}, "5 char 60"},
+        // Events that change nothing.
+        {{5, 0}, {Kind::down, kNoScan, kNoChar}, ""},
+        {{5, 0}, {Kind::up, kNoScan, 32}, ""},
+        {{5, 0}, {Kind::chr, kNoScan, kNoChar}, ""},
+        {{5, 0}, {Kind::chr, kNoScan, 256}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(script_line({c.at, c.event}), c.line);
+}
+
+struct TempFile {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("renda98-recorder-" + std::to_string(::getpid()) + ".keys");
+    ~TempFile() { std::filesystem::remove(path); }
+    std::string text() const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+TEST(Recorder, HeaderIsCommentsThatKeepTheScriptGood) {
+    TempFile file;
+    {
+        Recorder recorder;
+        std::string error;
+        ASSERT_TRUE(recorder.open(file.path, {"renda98 key recording", "options: --record a\x1b[0mb",
+                                              std::string(2000, 'x')},
+                                  error))
+            << error;
+        // Written at once, before any key.
+        const std::string text = file.text();
+        EXPECT_TRUE(text.starts_with("# renda98 key recording\n# options: --record a?[0mb\n# xxx")) << text;
+        recorder.record({{1, 0}, {Kind::down, 0x34, 32}});
+    }
+    const ParseResult parsed = parse_keyscript(file.text());
+    EXPECT_EQ(parsed.error, "") << "line " << parsed.error_line;
+    EXPECT_EQ(parsed.events.size(), 1u);
+}
+
+TEST(Recorder, LinesAreWrittenOutHalfASecondApartAndAtTheEnd) {
+    TempFile file;
+    const std::string header = "# h\n";
+    const auto t0 = Recorder::Clock::time_point{} + std::chrono::seconds(100);
+    {
+        Recorder recorder;
+        std::string error;
+        ASSERT_TRUE(recorder.open(file.path, {"h"}, error)) << error;
+        recorder.record({{1, 0}, {Kind::down, 0x34, 32}});
+        EXPECT_EQ(file.text(), header) << "nothing is written before a frame begins";
+        recorder.tick(t0);
+        EXPECT_EQ(file.text(), header + "1 down space\n") << "the first line waits for no one";
+        recorder.record({{2, 1}, {Kind::up, 0x34, kNoChar}});
+        recorder.tick(t0 + std::chrono::milliseconds(499));
+        EXPECT_EQ(file.text(), header + "1 down space\n");
+        recorder.tick(t0 + std::chrono::milliseconds(500));
+        EXPECT_EQ(file.text(), header + "1 down space\n2.1 up space\n");
+        recorder.record({{3, 0}, {Kind::chr, kNoScan, 13}});
+    }
+    EXPECT_EQ(file.text(), header + "1 down space\n2.1 up space\n3 char 13\n");
+}
+
+TEST(Recorder, UnwritablePathSaysWhy) {
+    Recorder recorder;
+    std::string error;
+    EXPECT_FALSE(recorder.open("/nonexistent-dir/r.keys", {}, error));
+    EXPECT_NE(error, "");
+}
+
+TEST(KeyInput, FocusLossIsRecordedAsTheReleaseOfEachKeyHeld) {
+    TempFile file;
+    Keyboard keyboard;
+    {
+        Recorder recorder;
+        std::string error;
+        ASSERT_TRUE(recorder.open(file.path, {}, error)) << error;
+        KeyInput first(keyboard, Stamp{4, 0}, &recorder);
+        first.apply({Kind::down, 0x4B, '2'});
+        first.apply({Kind::down, 0x34, 32});
+        first.apply({Kind::down, 0x1C, 13});
+        first.apply({Kind::up, 0x1C, kNoChar});
+        KeyInput second(keyboard, Stamp{6, 2}, &recorder);
+        second.release_all();
+        second.release_all();  // nothing held any more: nothing to record
+    }
+    EXPECT_EQ(file.text(),
+              "4 down kp2\n4 down space\n4 down return\n4 up return\n"
+              "6.2 up space\n6.2 up kp2\n");
+    EXPECT_EQ(state_of(keyboard).groups, (std::array<uint8_t, Keyboard::kGroups>{}));
+    EXPECT_EQ(state_of(keyboard).chars, (std::vector<int16_t>{'2', 32, 13})) << "the buffer is kept";
+}
+
+TEST(KeyInput, WithoutARecorderEventsReachTheKeyboardAlone) {
+    Keyboard keyboard;
+    KeyInput input(keyboard, Stamp{1, 0}, nullptr);
+    input.apply({Kind::down, 0x34, 32});
+    EXPECT_TRUE(keyboard.is_down(0x34));
+    input.release_all();
+    EXPECT_FALSE(keyboard.is_down(0x34));
+    EXPECT_EQ(keyboard.buffered(), 1);
+}
+
+}  // namespace
+}  // namespace platform
