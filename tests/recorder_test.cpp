@@ -12,6 +12,7 @@
 
 #include "platform/key_input.hpp"
 #include "platform/keyscript.hpp"
+#include "platform/window/keymap.hpp"
 
 namespace platform {
 namespace {
@@ -100,6 +101,16 @@ TEST(ScriptLine, KeysByNameAndCharactersOnlyWhereTheyDiffer) {
         {{5, 0}, {Kind::chr, kNoScan, 256}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(script_line({c.at, c.event}), c.line);
+}
+
+// A recording made in the window names every key it holds.
+TEST(ScriptLine, EveryKeyOfTheHostKeyboardIsRecordedByName) {
+    for (int host = 0; host < SDL_NUM_SCANCODES; ++host) {
+        const int16_t scan = pc98_scan(static_cast<SDL_Scancode>(host));
+        if (scan == kNoScan) continue;
+        const std::string line = script_line({{1, 0}, {Kind::down, scan, kNoChar}});
+        EXPECT_EQ(line.find("scan:"), std::string::npos) << SDL_GetScancodeName(static_cast<SDL_Scancode>(host));
+    }
 }
 
 struct TempFile {
