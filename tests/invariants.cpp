@@ -86,7 +86,6 @@ void CheckingBackend::take_events(platform::Stamp at, platform::Keyboard& keyboa
         if (active != static_cast<int16_t>(at.flip % 2)) {
             fail("active is " + std::to_string(active) + " after " + std::to_string(at.flip) + " flips");
         }
-        tally_.flips = at.flip;
     }
     platform::KeyEvent event;
     while (keys_.next(at, event)) {
@@ -103,6 +102,7 @@ void CheckingBackend::show(const platform::Page&) {
     if (active != static_cast<int16_t>((at_.flip + 1) % 2)) {
         fail("page " + std::to_string(active) + " shown at flip " + std::to_string(at_.flip + 1));
     }
+    tally_.flips = at_.flip + 1;
     if (!violation_.empty()) throw platform::RunEnded{1};
 }
 

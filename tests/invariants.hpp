@@ -33,7 +33,7 @@ private:
 
 // What a watched run saw.
 struct Tally {
-    uint64_t flips = 0;
+    uint64_t flips = 0;             // page flips run
     uint64_t launches[2] = {0, 0};  // balls launched on the charge screen, by mode
     uint64_t chars_read = 0;
     bool ended_by_game = false;     // closegraph came (ESC at the retry prompt)
