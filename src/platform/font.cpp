@@ -33,24 +33,6 @@ constexpr JisPoint jis_point(unsigned char lead, unsigned char trail) {
     return {row_pair + 1, trail - 0x3F - (trail > 0x7F ? 1 : 0)};
 }
 
-// The cell's glyph rows from `first_row` up to `end_row`, with its columns cut
-// to the page; the caller has dropped cells wholly left or right of it.
-void draw_cell(Page& page, int cell_x, int y, const uint16_t* rows, int width, int first_row,
-               int end_row) {
-    int px = cell_x;
-    int cut_left = 0;
-    if (px < 0) {
-        cut_left = -px;
-        width -= cut_left;
-        px = 0;
-    }
-    width = std::min(width, kScreenWidth - px);
-    for (int r = first_row; r < end_row; ++r) {
-        const auto bits = static_cast<uint16_t>(rows[r] << cut_left);
-        if (bits != 0) blit_row(page, px, y + r, bits, width);
-    }
-}
-
 }  // namespace
 
 // Invalid sequences and their cells:
@@ -76,16 +58,18 @@ SjisChar decode_sjis(const unsigned char* s) {
             glyph_rows(glyphs::kFullWidthIndex[(point.ku - 1) * glyphs::kJisSide + point.ten - 1])};
 }
 
+// blit_row clips each row at the left and right edges; here only the rows on
+// the page are drawn, and the text stops at the first cell past the right edge
+// (cells only move right).
 void draw_text(Page& page, int x, int y, const char* text) {
     if (y <= -kCellHeight || y >= kScreenHeight) return;
     const int first_row = std::max(0, -y);
     const int end_row = std::min(kCellHeight, kScreenHeight - y);
     const auto* s = reinterpret_cast<const unsigned char*>(text);
-    // Cells only move right, so the first one past the right edge ends the text.
     for (int cell_x = x; *s != 0 && cell_x < kScreenWidth;) {
         const SjisChar c = decode_sjis(s);
-        if (c.glyph != nullptr && cell_x + c.width > 0) {
-            draw_cell(page, cell_x, y, c.glyph, c.width, first_row, end_row);
+        for (int r = first_row; c.glyph != nullptr && r < end_row; ++r) {
+            if (c.glyph[r] != 0) blit_row(page, cell_x, y + r, c.glyph[r], c.width);
         }
         s += c.bytes;
         cell_x += c.width;

@@ -14,7 +14,7 @@ void game_level() {
     int16_t lev_hiki = 4;  // +4 rising, -4 falling
     double xl;             // the marker's y
     int16_t nuke = 0;      // 1 once the level is fixed
-    int16_t old_x = 0;     // the marker's y when the level was fixed
+    int16_t old_x = 0;     // the marker's y when the level was fixed; read only after that
     double first_y = 70.0;
     double second_y = 70.0;
     double orir = 0.3;     // bobbing step of the prompts
