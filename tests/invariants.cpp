@@ -24,8 +24,7 @@ CheckingBackend::CheckingBackend(KeySource& keys) : keys_(keys) {
 void CheckingBackend::fail(const std::string& what) {
     if (!violation_.empty()) return;
     std::ostringstream where;
-    where << "after flip " << at_.flip;
-    if (at_.poll != UINT32_MAX) where << " poll " << at_.poll;
+    where << "after flip " << at_.flip << " poll " << at_.poll;
     violation_ = where.str() + ": " + what;
 }
 
@@ -82,10 +81,8 @@ void CheckingBackend::take_events(platform::Stamp at, platform::Keyboard& keyboa
     keyboard_ = &keyboard;
     observe(keyboard);
     if (m != 0) fail("m is " + std::to_string(m) + " while the game goes on");
-    if (at.poll == UINT32_MAX) {  // a page flip begins
-        if (active != static_cast<int16_t>(at.flip % 2)) {
-            fail("active is " + std::to_string(active) + " after " + std::to_string(at.flip) + " flips");
-        }
+    if (active != static_cast<int16_t>(at.flip % 2)) {
+        fail("active is " + std::to_string(active) + " after " + std::to_string(at.flip) + " flips");
     }
     platform::KeyEvent event;
     while (keys_.next(at, event)) {

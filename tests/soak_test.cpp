@@ -59,7 +59,7 @@ Memory measure_memory() {
 // A player who hammers at random: taps and holds of the game's keys and of
 // any other key but ESC, loose characters but 27, at random polls of random
 // frames. ESC is left out so that the run goes on to its frame limit.
-// Memory is measured as flips `early` and `late` begin, inside the run.
+// Memory is measured at the first poll after flips `early` and `late`.
 class RandomPlayer final : public invariants::KeySource {
 public:
     RandomPlayer(uint64_t seed, uint64_t early, uint64_t late)
@@ -71,8 +71,8 @@ public:
 
     bool next(Stamp at, KeyEvent& event) override {
         while (planned_ <= at.flip) plan_frame(planned_++);
-        if (at.poll == UINT32_MAX && at.flip == early_) early_memory_ = measure_memory();
-        if (at.poll == UINT32_MAX && at.flip == late_) late_memory_ = measure_memory();
+        if (at.flip == early_ && early_memory_.peak_rss_kib < 0) early_memory_ = measure_memory();
+        if (at.flip == late_ && late_memory_.peak_rss_kib < 0) late_memory_ = measure_memory();
         if (pending_.empty() || at < pending_.top().at) return false;
         event = pending_.top().event;
         pending_.pop();
@@ -145,7 +145,7 @@ private:
 TEST(Soak, MillionsOfRandomFramesKeepEveryInvariantAndMemoryFlat) {
     constexpr uint64_t kFrames = 1'500'000;
     constexpr uint64_t kWarmUp = 20'000;
-    RandomPlayer player(20260101, kWarmUp, kFrames);
+    RandomPlayer player(20260101, kWarmUp, kFrames - 1);  // the last frame
     invariants::Tally tally;
     const std::string violation = invariants::run_watched(player, kFrames, &tally);
     EXPECT_EQ(violation, "");
