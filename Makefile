@@ -2,8 +2,14 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DEMO ?= space
+# Seconds each fuzzer runs in `make test` (both run at once).
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build test play demo clean
+# Any sanitizer report stops the test that made it, and fails it.
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+.PHONY: all deps build test test-sanitize fuzz play demo clean
 
 all: build
 
@@ -14,8 +20,22 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The suite in the release build, again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzzer on top of its corpus.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-sanitize
+	$(MAKE) --no-print-directory fuzz
+
+test-sanitize: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENDA98_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DRENDA98_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_keyscript fuzz_game
+	sh tools/fuzz.sh build-fuzz/fuzz $(FUZZ_SECONDS)
 
 play: build
 	$(BUILD)/renda98
@@ -25,4 +45,4 @@ demo: build
 	$(BUILD)/renda98 --keys demos/$(DEMO).keys
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -20,6 +20,8 @@ public:
 
     // The point of the run the events come in at.
     Stamp at() const { return at_; }
+    // What the keyboard holds, for a backend that watches it.
+    const Keyboard& keyboard() const { return keyboard_; }
     void apply(const KeyEvent& event);
     // Releases every key held down (focus lost); recorded as the release of
     // each of them, so a replay lets go of the same keys.

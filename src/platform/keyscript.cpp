@@ -37,23 +37,25 @@ const std::vector<KeyName> kKeyNames = {
     {"v", 0x2C, 'v'},      {"b", 0x2D, 'b'},        {"n", 0x2E, 'n'},       {"m", 0x2F, 'm'},
     {"comma", 0x30, ','},  {"period", 0x31, '.'},   {"slash", 0x32, '/'},   {"ro", 0x33, '_'},
     {"space", 0x34, 32},   {"xfer", 0x35, kNoChar}, {"rollup", 0x36, kNoChar}, {"rolldown", 0x37, kNoChar},
-    {"ins", 0x38, kNoChar}, {"del", 0x39, 127},
     // The PC-98 console sends the cursor keys as control codes.
-    {"up", 0x3A, 11},      {"left", 0x3B, 8},       {"right", 0x3C, 12},    {"down", 0x3D, 10},
-    {"home", 0x3E, kNoChar}, {"help", 0x3F, kNoChar},
+    {"up", 0x3A, 11},      {"down", 0x3D, 10},
     {"kpminus", 0x40, '-'}, {"kpslash", 0x41, '/'}, {"kp7", 0x42, '7'},     {"kp8", 0x43, '8'},
     {"kp9", 0x44, '9'},    {"kpstar", 0x45, '*'},   {"kp4", 0x46, '4'},     {"kp5", 0x47, '5'},
     {"kp6", 0x48, '6'},    {"kpplus", 0x49, '+'},   {"kp1", 0x4A, '1'},     {"kp2", 0x4B, '2'},
     {"kp3", 0x4C, '3'},    {"kpequal", 0x4D, '='},  {"kp0", 0x4E, '0'},     {"kpcomma", 0x4F, ','},
     {"kpperiod", 0x50, '.'}, {"nfer", 0x51, kNoChar},
+    {"shift", 0x70, kNoChar}, {"caps", 0x71, kNoChar}, {"kana", 0x72, kNoChar},
+    {"grph", 0x73, kNoChar},  {"ctrl", 0x74, kNoChar},
+    // The rest of the board, after the keys above so that their places in
+    // the table (which the fuzzers' seeds index) stay as they were.
+    {"ins", 0x38, kNoChar}, {"del", 0x39, 127},
+    {"left", 0x3B, 8},     {"right", 0x3C, 12},     {"home", 0x3E, kNoChar}, {"help", 0x3F, kNoChar},
     {"vf1", 0x52, kNoChar}, {"vf2", 0x53, kNoChar}, {"vf3", 0x54, kNoChar}, {"vf4", 0x55, kNoChar},
     {"vf5", 0x56, kNoChar},
     {"stop", 0x60, kNoChar}, {"copy", 0x61, kNoChar},
     {"f1", 0x62, kNoChar}, {"f2", 0x63, kNoChar}, {"f3", 0x64, kNoChar}, {"f4", 0x65, kNoChar},
     {"f5", 0x66, kNoChar}, {"f6", 0x67, kNoChar}, {"f7", 0x68, kNoChar}, {"f8", 0x69, kNoChar},
     {"f9", 0x6A, kNoChar}, {"f10", 0x6B, kNoChar},
-    {"shift", 0x70, kNoChar}, {"caps", 0x71, kNoChar}, {"kana", 0x72, kNoChar},
-    {"grph", 0x73, kNoChar},  {"ctrl", 0x74, kNoChar},
 };
 
 constexpr std::string_view kScanPrefix = "scan:";
