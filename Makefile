@@ -1,8 +1,8 @@
-# renda98: make play, make test, make build, make deps (see README.md)
+# renda98: make play, make test, make build, make bench, make deps (see README.md)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test play clean
+.PHONY: all deps build test bench play clean
 
 all: build
 
@@ -15,6 +15,11 @@ build: deps
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The frame-path benchmarks and every performance figure (docs/performance.md).
+bench: build
+	cmake --build $(BUILD) --target renda_bench -j $(JOBS)
+	sh bench/figures.sh $(BUILD)
 
 play: build
 	$(BUILD)/renda98

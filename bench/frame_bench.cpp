@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "game/globals.hpp"
 #include "game/scenes.hpp"
 #include "platform/headless.hpp"
@@ -173,6 +175,8 @@ BENCHMARK(memcpy_texture)->Name("floor/memcpy_texture")->Unit(benchmark::kMicros
 // when there are no repetitions) for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
+    SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
