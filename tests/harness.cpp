@@ -68,8 +68,8 @@ SceneRun run_scene(void (*scene)(), std::string_view script, uint64_t max_frames
     return run;
 }
 
-std::vector<std::vector<std::string>> frames(const std::vector<std::string>& calls) {
-    std::vector<std::vector<std::string>> out(1);
+std::vector<Frame> frames(const std::vector<std::string>& calls) {
+    std::vector<Frame> out(1);
     for (const auto& c : calls) {
         if (c.starts_with("setactivepage")) out.emplace_back();
         out.back().push_back(c);
@@ -97,6 +97,10 @@ std::string sjis_hex(std::string_view utf8) {
         hex += kHex[b & 15];
     }
     return hex.empty() ? "-" : hex;
+}
+
+std::string text_at(int x, int y, const std::string& hex) {
+    return "outtextxy " + std::to_string(x) + " " + std::to_string(y) + " " + hex;
 }
 
 namespace {

@@ -8,6 +8,9 @@
 
 namespace harness {
 
+// The calls of one frame, as trace lines.
+using Frame = std::vector<std::string>;
+
 // The nine globals back to their values at program start.
 void reset_globals();
 
@@ -25,13 +28,16 @@ SceneRun run_scene(void (*scene)(), std::string_view script, uint64_t max_frames
 
 // Splits calls into frames at every setactivepage; element 0 holds the calls
 // before the first flip.
-std::vector<std::vector<std::string>> frames(const std::vector<std::string>& calls);
+std::vector<Frame> frames(const std::vector<std::string>& calls);
 
 // Trace lines with their " # ..." comments removed.
 std::vector<std::string> strip_comments(std::string_view trace);
 
 // A UTF-8 text's Shift-JIS bytes as the trace writes them (lowercase hex).
 std::string sjis_hex(std::string_view utf8);
+
+// The trace line of outtextxy at (x, y) with the text's bytes in hex.
+std::string text_at(int x, int y, const std::string& hex);
 
 struct ProcessRun {
     int status = 0;

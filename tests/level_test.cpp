@@ -10,11 +10,13 @@
 #include "game/globals.hpp"
 #include "game/scenes.hpp"
 #include "harness.hpp"
+#include "scene_test.hpp"
 
 namespace {
 
 using harness::sjis_hex;
-using Frame = std::vector<std::string>;
+using harness::Frame;
+using harness::text_at;
 
 constexpr int kNotDrawn = -1;
 
@@ -27,10 +29,6 @@ const std::array<std::string, 4> kRows = {
     sjis_hex("それから、もう一回押したらスタートだ！"),
 };
 const Frame kGauge = {"line 505 100 505 300", "line 535 100 535 300", "line 505 300 535 300"};
-
-std::string text_at(int x, int y, const std::string& hex) {
-    return "outtextxy " + std::to_string(x) + " " + std::to_string(y) + " " + hex;
-}
 
 int drawn_y(const Frame& frame, int x, const std::string& hex) {
     for (const auto& call : frame) {
@@ -67,18 +65,7 @@ int swing_y(int n) {
     return 300 - 4 * (j <= 50 ? j : 100 - j);
 }
 
-class PowerGauge : public testing::Test {
-protected:
-    void SetUp() override { harness::reset_globals(); }
-
-    harness::SceneRun run(std::string_view script, uint64_t max_frames = 10000) {
-        harness::SceneRun r = harness::run_scene(game_level, script, max_frames);
-        frames_ = harness::frames(r.calls);
-        return r;
-    }
-
-    std::vector<Frame> frames_;
-};
+class PowerGauge : public SceneTest<game_level> {};
 
 TEST_F(PowerGauge, FirstFrameDrawsEverythingInOrder) {
     harness::SceneRun r = run("", 1);

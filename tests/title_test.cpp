@@ -10,11 +10,13 @@
 #include "game/globals.hpp"
 #include "game/scenes.hpp"
 #include "harness.hpp"
+#include "scene_test.hpp"
 
 namespace {
 
 using harness::sjis_hex;
-using Frame = std::vector<std::string>;
+using harness::Frame;
+using harness::text_at;
 
 constexpr int kNotDrawn = -1;
 
@@ -30,10 +32,6 @@ const std::array<std::string, 8> kIntroduction = {
     sjis_hex("ＰＣ－９８から移植し、"), sjis_hex("２０２６年に復活です。"),
     sjis_hex("さよーなりー！"),
 };
-
-std::string text_at(int x, int y, const std::string& hex) {
-    return "outtextxy " + std::to_string(x) + " " + std::to_string(y) + " " + hex;
-}
 
 // The y at which `hex` is drawn at column x in this frame.
 int drawn_y(const Frame& frame, int x, const std::string& hex) {
@@ -70,19 +68,7 @@ std::vector<Line> lines(const Frame& frame) {
     return out;
 }
 
-class TitleScreen : public testing::Test {
-protected:
-    void SetUp() override { harness::reset_globals(); }
-
-    // Runs the title; frames_[n] is frame n (from 1).
-    harness::SceneRun run(std::string_view script, uint64_t max_frames = 10000) {
-        harness::SceneRun r = harness::run_scene(game_title, script, max_frames);
-        frames_ = harness::frames(r.calls);
-        return r;
-    }
-
-    std::vector<Frame> frames_;
-};
+class TitleScreen : public SceneTest<game_title> {};
 
 TEST_F(TitleScreen, FirstFrameDrawsEverythingInOrderAndReturnClearsOnceMore) {
     harness::SceneRun r = run("0 tap return");

@@ -43,7 +43,9 @@ void Machine::require_graphics() {
 void Machine::setactivepage(int16_t page) {
     // Only the page flip sets the active page, so its calls count the frames.
     require_graphics();
-    backend_.take_events(Stamp{flips_, UINT32_MAX}, keyboard_);
+    // Events stamped past the last poll of the frame come in here, before
+    // the next frame's first poll: poll index `polls_` is one past them all.
+    backend_.take_events(Stamp{flips_, polls_}, keyboard_);
     if (flips_ == frame_limit_) throw RunEnded{0};
     ++flips_;
     polls_ = 0;

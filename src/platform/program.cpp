@@ -15,6 +15,7 @@
 #include "platform/machine.hpp"
 #include "platform/options.hpp"
 #include "platform/trace.hpp"
+#include "platform/window/window_backend.hpp"
 
 namespace platform {
 
@@ -108,7 +109,9 @@ int run_program(int argc, char** argv, void (*game)()) {
         std::puts("renda98 " RENDA98_VERSION);
         return 0;
     }
-    if (!options.headless) return fail("this build has no window; run it with --headless");
+    if (!options.headless && (!options.keys_path.empty() || !options.snaps.empty())) {
+        return fail("--keys and --snap work with --headless only");
+    }
 
     std::vector<ScriptedEvent> events;
     if (!options.keys_path.empty()) {
@@ -132,13 +135,21 @@ int run_program(int argc, char** argv, void (*game)()) {
         }
     }
 
-    HeadlessBackend backend(std::move(events), options.snaps);
-    int status = run_on(backend, trace, options, game);
+    int status = 0;
+    std::vector<std::string> failures;
+    if (options.headless) {
+        HeadlessBackend backend(std::move(events), options.snaps);
+        status = run_on(backend, trace, options, game);
+        failures = backend.snap_failures();
+    } else {
+        trace.set_flush_at(4096);
+        status = run_on(*make_window_backend(options), trace, options, game);
+    }
     if (!trace.flush()) {
         std::fprintf(stderr, "renda98: writing trace '%s' failed\n", options.trace_path.c_str());
         if (status == 0) status = 2;
     }
-    for (const auto& failure : backend.snap_failures()) {
+    for (const auto& failure : failures) {
         std::fprintf(stderr, "renda98: %s\n", failure.c_str());
         if (status == 0) status = 2;
     }

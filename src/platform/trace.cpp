@@ -8,10 +8,6 @@
 
 namespace platform {
 
-namespace {
-constexpr size_t kFlushAt = 1 << 16;
-}
-
 // Shift-JIS to UTF-8 for the readable copy of each text (code page 932, so
 // 0x5C is a backslash and the comment stays plain ASCII where the text is).
 struct Trace::Decoder {
@@ -65,7 +61,7 @@ bool Trace::open_file(const std::string& path, std::string& error) {
     }
     on_ = true;
     decoder_ = std::make_unique<Decoder>();
-    buffer_.reserve(kFlushAt + 512);
+    buffer_.reserve(flush_at_ + 512);
     return true;
 }
 
@@ -84,7 +80,7 @@ void Trace::number(int v) {
 
 void Trace::end_line() {
     buffer_ += '\n';
-    if (file_ != nullptr && buffer_.size() >= kFlushAt) flush();
+    if (file_ != nullptr && buffer_.size() >= flush_at_) flush();
 }
 
 void Trace::call(const char* name) {

@@ -23,6 +23,9 @@ public:
     // Traces into memory; `contents` returns it.
     void open_memory();
     bool on() const { return on_; }
+    // Writes out whenever `bytes` are waiting (64 KiB unless set); a window
+    // run keeps it small, so the trace can be followed while the game plays.
+    void set_flush_at(size_t bytes) { flush_at_ = bytes; }
 
     void call(const char* name);
     void call(const char* name, int a);
@@ -45,6 +48,7 @@ private:
     FILE* file_ = nullptr;
     bool owns_file_ = false;
     bool write_failed_ = false;
+    size_t flush_at_ = size_t{1} << 16;
     std::string buffer_;
     struct Decoder;
     std::unique_ptr<Decoder> decoder_;

@@ -1,0 +1,156 @@
+// Compares a screenshot of the game's window (an X window dump from xwd)
+// with a page the headless run saved as PNG, over one region of the 640 x 400
+// screen: every screen pixel of the region must show in the window as a
+// whole-factor block of exactly the ink or background colour.
+//
+//   xwd_compare WINDOW.xwd PAGE.png X Y W H
+//
+// Exit status 0 when they agree, 1 when they differ, 2 on bad input.
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/palette.hpp"
+#include "platform/raster.hpp"
+#include "platform/window/layout.hpp"
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;  // 0xRRGGBB, rows top to bottom
+    uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+
+uint32_t big_endian32(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+int mask_shift(uint32_t mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+// XWD version 7: a header of big-endian 32-bit fields, the window's name,
+// the colour map, then the pixels in the byte order the header gives. Only
+// the true-colour dumps of 24- and 32-bit screens are read.
+bool read_xwd(const std::string& path, Image& image, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    if (data.size() < 100) return error = "too short for an XWD header", false;
+    auto field = [&](int i) { return big_endian32(bytes + 4 * i); };
+    const uint32_t header_size = field(0), version = field(1), format = field(2);
+    const uint32_t width = field(4), height = field(5), byte_order = field(7);
+    const uint32_t bits_per_pixel = field(11), bytes_per_line = field(12);
+    const uint32_t red_mask = field(14), green_mask = field(15), blue_mask = field(16);
+    const uint32_t ncolors = field(19);
+    if (version != 7 || format != 2) return error = "not an XWD version 7 ZPixmap", false;
+    if (bits_per_pixel != 32) return error = "only 32 bits a pixel are read", false;
+    const size_t start = size_t(header_size) + size_t(ncolors) * 12;
+    if (width == 0 || height == 0 || width > 16384 || height > 16384 || bytes_per_line < width * 4 ||
+        data.size() < start + size_t(bytes_per_line) * height) {
+        return error = "pixel data missing or sizes out of range", false;
+    }
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.rgb.resize(size_t(width) * height);
+    const int rs = mask_shift(red_mask), gs = mask_shift(green_mask), bs = mask_shift(blue_mask);
+    for (uint32_t y = 0; y < height; ++y) {
+        const unsigned char* row = bytes + start + size_t(y) * bytes_per_line;
+        for (uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p = row + 4 * x;
+            const uint32_t v = byte_order == 0 ? uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]
+                                               : big_endian32(p);
+            const uint32_t r = (v & red_mask) >> rs, g = (v & green_mask) >> gs, b = (v & blue_mask) >> bs;
+            image.rgb[size_t(y) * width + x] = r << 16 | g << 8 | b;
+        }
+    }
+    return true;
+}
+
+bool read_png(const std::string& path, Image& image, std::string& error) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return error = png.message, false;
+    png.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) return error = png.message, false;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.resize(size_t(png.width) * png.height);
+    for (size_t i = 0; i < image.rgb.size(); ++i) {
+        image.rgb[i] = uint32_t(pixels[3 * i]) << 16 | uint32_t(pixels[3 * i + 1]) << 8 | pixels[3 * i + 2];
+    }
+    return true;
+}
+
+uint32_t packed(platform::Rgb c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: xwd_compare WINDOW.xwd PAGE.png X Y W H\n");
+        return 2;
+    }
+    Image window, page;
+    std::string error;
+    if (!read_xwd(argv[1], window, error)) {
+        std::fprintf(stderr, "xwd_compare: %s: %s\n", argv[1], error.c_str());
+        return 2;
+    }
+    if (!read_png(argv[2], page, error)) {
+        std::fprintf(stderr, "xwd_compare: %s: %s\n", argv[2], error.c_str());
+        return 2;
+    }
+    if (page.width != platform::kScreenWidth || page.height != platform::kScreenHeight) {
+        std::fprintf(stderr, "xwd_compare: %s is %dx%d, not a page\n", argv[2], page.width, page.height);
+        return 2;
+    }
+    const int rx = std::atoi(argv[3]), ry = std::atoi(argv[4]), rw = std::atoi(argv[5]), rh = std::atoi(argv[6]);
+    if (rx < 0 || ry < 0 || rw <= 0 || rh <= 0 || rx + rw > page.width || ry + rh > page.height) {
+        std::fprintf(stderr, "xwd_compare: region out of the page\n");
+        return 2;
+    }
+
+    const platform::PixelRect area = platform::picture_rect(window.width, window.height, false);
+    const int factor = area.w / platform::kScreenWidth;
+    if (factor < 1 || area.w != factor * platform::kScreenWidth || area.h != factor * platform::kScreenHeight) {
+        std::fprintf(stderr, "xwd_compare: a %dx%d window shows no whole-factor picture\n", window.width,
+                     window.height);
+        return 2;
+    }
+    const uint32_t ink = packed(platform::kInk), background = packed(platform::kBackground);
+    long wrong = 0;  // screen pixels not shown as a whole block of their colour
+    for (int gy = ry; gy < ry + rh; ++gy) {
+        for (int gx = rx; gx < rx + rw; ++gx) {
+            const uint32_t want = page.at(gx, gy) == background ? background : ink;
+            uint32_t got = want;
+            for (int dy = 0; dy < factor && got == want; ++dy) {
+                for (int dx = 0; dx < factor && got == want; ++dx) {
+                    got = window.at(area.x + gx * factor + dx, area.y + gy * factor + dy);
+                }
+            }
+            if (got == want) continue;
+            if (wrong < 10) {
+                std::fprintf(stderr, "xwd_compare: screen pixel (%d, %d) shows %06x in the window, not %06x\n", gx,
+                             gy, got, want);
+            }
+            ++wrong;
+        }
+    }
+    std::printf("xwd_compare: %dx%d window, picture %dx at (%d, %d); region %dx%d at (%d, %d): %ld pixels differ\n",
+                window.width, window.height, factor, area.x, area.y, rw, rh, rx, ry, wrong);
+    return wrong == 0 ? 0 : 1;
+}

@@ -1,0 +1,135 @@
+#include "platform/window/pace.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace platform {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+const PaceClock::time_point kStart = PaceClock::time_point(std::chrono::hours(5));
+
+nanoseconds since_start(PaceClock::time_point t) { return t - kStart; }
+
+TEST(Pace, FirstFrameIsShownAtOnceAndStartsTheGrid) {
+    Pace pace(60);
+    EXPECT_EQ(pace.due(kStart), kStart);
+    EXPECT_EQ(since_start(pace.due(kStart + milliseconds(1))), nanoseconds(16'666'667));
+}
+
+// Frames that are always ready early land on origin + n periods, each worked
+// out from n: after a whole number of seconds the grid is exact to the
+// nanosecond, at rates whose period is no whole number of nanoseconds too.
+TEST(Pace, EarlyFramesLandOnTheGridWithoutDrift) {
+    struct Case {
+        double fps;
+        uint64_t frames;      // shown after the first
+        int64_t expected_ns;  // when the last of them is due
+    };
+    const Case cases[] = {
+        {60, 3600, 60'000'000'000},
+        {56.42, 5642, 100'000'000'000},
+        {1000, 1000, 1'000'000'000},
+        {1, 3, 3'000'000'000},
+        {7, 700, 100'000'000'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fps);
+        Pace pace(c.fps);
+        PaceClock::time_point now = kStart;
+        pace.due(now);
+        PaceClock::time_point due{};
+        for (uint64_t n = 1; n <= c.frames; ++n) {
+            due = pace.due(now);
+            // Each frame is ready a little after the one before was shown.
+            now = due + nanoseconds(100'000);
+        }
+        EXPECT_EQ(since_start(due).count(), c.expected_ns);
+    }
+}
+
+TEST(Pace, FrameReadyExactlyAtItsDeadlineIsShownThen) {
+    Pace pace(100);
+    pace.due(kStart);
+    EXPECT_EQ(since_start(pace.due(kStart + milliseconds(10))), milliseconds(10));
+    EXPECT_EQ(since_start(pace.due(kStart + milliseconds(10))), milliseconds(20));
+}
+
+// A stall of several periods: the late frame goes at once, and then the pace
+// goes on from the next tick after it with no burst of catch-up frames.
+TEST(Pace, LateFrameIsShownAtOnceWithoutCatchUp) {
+    Pace pace(100);  // 10 ms a frame
+    pace.due(kStart);
+    ASSERT_EQ(since_start(pace.due(kStart)), milliseconds(10));
+    const PaceClock::time_point late = kStart + milliseconds(53);
+    EXPECT_EQ(pace.due(late), late);
+    EXPECT_EQ(since_start(pace.due(late + milliseconds(1))), milliseconds(60));
+    EXPECT_EQ(since_start(pace.due(kStart + milliseconds(61))), milliseconds(70));
+    EXPECT_EQ(since_start(pace.due(kStart + milliseconds(62))), milliseconds(80));
+}
+
+// Late by a hair: still at once, and the grid keeps its phase.
+TEST(Pace, SlightlyLateFrameKeepsTheGrid) {
+    Pace pace(50);  // 20 ms
+    pace.due(kStart);
+    pace.due(kStart);  // due at 20 ms
+    const PaceClock::time_point late = kStart + milliseconds(40) + nanoseconds(1);
+    EXPECT_EQ(pace.due(late), late);
+    EXPECT_EQ(since_start(pace.due(late)), milliseconds(60));
+}
+
+// A late frame that falls exactly on a later tick uses that tick up.
+TEST(Pace, LateFrameOnATickTakesThatTick) {
+    Pace pace(100);
+    pace.due(kStart);
+    pace.due(kStart);  // 10 ms
+    const PaceClock::time_point late = kStart + milliseconds(30);
+    EXPECT_EQ(pace.due(late), late);
+    EXPECT_EQ(since_start(pace.due(late)), milliseconds(40));
+}
+
+TEST(PaceStats, SummarySaysFramesMeanP99AndCpuPerFrame) {
+    PaceStats stats;
+    // 101 frames: intervals of 1 ms to 100 ms.
+    PaceClock::time_point t = kStart;
+    stats.shown(t);
+    for (int i = 1; i <= 100; ++i) {
+        t += milliseconds(i);
+        stats.shown(t);
+    }
+    EXPECT_EQ(stats.frames(), 101u);
+    EXPECT_EQ(stats.summary(milliseconds(202)),
+              "renda98: 101 frames, interval mean 50.500 ms, p99 99.000 ms, CPU 2.000 ms per frame");
+}
+
+TEST(PaceStats, P99IsTheSlowFrameOnlyWhenMoreThanOneInAHundred) {
+    struct Case {
+        int steady;  // 16 ms intervals
+        const char* p99;
+    };
+    // One slow interval among 100 leaves 99% of them at 16 ms; among 99 it
+    // is more than one in a hundred and is the 99th percentile.
+    const Case cases[] = {{99, "p99 16.000 ms"}, {98, "p99 50.000 ms"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steady);
+        PaceStats stats;
+        PaceClock::time_point t = kStart;
+        stats.shown(t);
+        for (int i = 0; i < c.steady; ++i) stats.shown(t += milliseconds(16));
+        stats.shown(t += milliseconds(50));
+        EXPECT_NE(stats.summary(nanoseconds(0)).find(c.p99), std::string::npos) << stats.summary(nanoseconds(0));
+    }
+}
+
+TEST(PaceStats, OneFrameHasNoInterval) {
+    PaceStats stats;
+    stats.shown(kStart);
+    EXPECT_EQ(stats.summary(milliseconds(3)),
+              "renda98: 1 frames, interval mean 0.000 ms, p99 0.000 ms, CPU 3.000 ms per frame");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "platform/window/layout.hpp"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+
+void PrintTo(const PixelRect& r, std::ostream* os) { *os << r.w << "x" << r.h << " at " << r.x << "," << r.y; }
+
+namespace {
+
+TEST(WindowLayout, PictureAtTheLargestWholeFactorCentred) {
+    struct Case {
+        int w, h;
+        bool aspect_4_3;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {640, 400, false, {0, 0, 640, 400}},
+        {1280, 800, false, {0, 0, 1280, 800}},
+        {1279, 800, false, {319, 200, 640, 400}},   // one pixel short of 2x
+        {1920, 1080, false, {320, 140, 1280, 800}},
+        {3840, 2160, false, {320, 80, 3200, 2000}},  // 5x: the height decides
+        {2560, 1600, false, {0, 0, 2560, 1600}},    // a HiDPI drawable of a 2x window
+        {1000, 700, false, {180, 150, 640, 400}},
+        // 4:3: the picture is 640 x 480 at factor 1.
+        {640, 480, true, {0, 0, 640, 480}},
+        {1920, 1080, true, {320, 60, 1280, 960}},
+        {1280, 800, true, {320, 160, 640, 480}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.aspect_4_3 ? " 4:3" : ""));
+        EXPECT_EQ(picture_rect(c.w, c.h, c.aspect_4_3), c.expected);
+    }
+}
+
+TEST(WindowLayout, TooSmallForFactorOneKeepsTheShape) {
+    EXPECT_EQ(picture_rect(320, 300, false), (PixelRect{0, 50, 320, 200}));
+    EXPECT_EQ(picture_rect(320, 240, true), (PixelRect{0, 0, 320, 240}));
+    EXPECT_EQ(picture_rect(1, 1, false), (PixelRect{0, 0, 1, 1}));
+}
+
+TEST(WindowLayout, OpensTwiceTheSizeWhereThatFits) {
+    EXPECT_EQ(opening_scale(1920, 1040, false), 2);
+    EXPECT_EQ(opening_scale(1280, 800, false), 2);
+    EXPECT_EQ(opening_scale(1366, 728, false), 1);
+    EXPECT_EQ(opening_scale(1920, 1040, true), 2);
+    EXPECT_EQ(opening_scale(1920, 900, true), 1);  // 960 rows do not fit
+}
+
+}  // namespace
+}  // namespace platform
