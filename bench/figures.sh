@@ -75,7 +75,18 @@ while [ ! -s "$scratch/display" ] && [ "$i" -lt 50 ]; do
 done
 DISPLAY=:$(cat "$scratch/display")
 export DISPLAY
-echo "start to exit, first frame shown (median of 5): $(awk "BEGIN { printf \"%.1f\", $(median_seconds 5 "$game" --frames 1) * 1000 }") ms (target 150)"
+# Start to first frame shown: from just before the game is started to the
+# return of its first SDL_RenderPresent, reported by a preloaded shim.
+shim=$(cd "$build" && pwd)/bench/libfirst_present.so
+i=0
+while [ "$i" -lt 5 ]; do
+    start=$(date +%s%N)
+    LD_PRELOAD=$shim "$game" --frames 1 2>"$scratch/first" >/dev/null
+    shown=$(awk '/first frame shown at/ { print $5 }' "$scratch/first")
+    echo $((shown - start))
+    i=$((i + 1))
+done | sort -n | awk '{ t[NR] = $1 } END { printf "start to first frame shown (median of 5): %.1f ms (target 150)\n", t[3] / 1e6 }'
+echo "start to exit after one frame (median of 5): $(awk "BEGIN { printf \"%.1f\", $(median_seconds 5 "$game" --frames 1) * 1000 }") ms"
 echo "peak RSS: $(peak_rss_mb "$game" --frames 60) MB (target 40)"
 # 21 s at the default 60 frames a second; the game prints its pace at exit.
 "$game" --frames 1260 --stats 2>"$scratch/stats" >/dev/null
