@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "harness.hpp"
 
@@ -55,43 +58,92 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
     TempDir dir;
     std::ofstream(dir / "bad.keys") << "0 tap space\n5 tap spcae\n";
     std::ofstream(dir / "back.keys") << "5 tap space\n4 tap space\n";
+    std::ofstream(dir / "action.keys") << "# ok\n1 press space\n";
+    std::ofstream(dir / "code.keys") << "1 char 300\n";
+    std::ofstream(dir / "overflow.keys") << "1 tap space\n99999999999999999999 tap space\n";
+    std::ofstream(dir / "long.keys") << "1 tap space #" << std::string(2000, 'x') << "\n";
+    std::ofstream(dir / "binary.keys", std::ios::binary) << std::string("\x1f\x8b\x08\x00\x00\x00\n\x03", 8);
+    std::ofstream(dir / "locked.keys") << "1 tap space\n";
+    fs::permissions(dir / "locked.keys", fs::perms::none);
     fs::create_directories(dir / "adir");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> args;
         std::string message;  // a fragment of the one line
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {{"--headless", "--bogus"}, "unknown option '--bogus'"},
         {{"--headless", "--frames"}, "--frames needs a value"},
+        {{"--headless", "--keys"}, "--keys needs a value: FILE"},
         {{"--headless", "--frames", "ten"}, "--frames wants a whole number"},
         {{"--headless", "--frames", "0"}, "--frames wants a whole number"},
         {{"--headless", "--frames", "-5"}, "--frames wants a whole number"},
+        {{"--headless", "--frames", "1.5"}, "--frames wants a whole number"},
+        {{"--headless", "--frames", "1000000000001"}, "--frames wants a whole number from 1 to 10^12"},
         {{"--headless", "--frames", "99999999999999999999"}, "--frames wants a whole number"},
         {{"--headless", "--fps", "0"}, "--fps wants a number from 1 to 1000"},
         {{"--headless", "--fps", "1e9"}, "--fps wants a number from 1 to 1000"},
+        {{"--headless", "--fps", "fast"}, "--fps wants a number from 1 to 1000, not 'fast'"},
+        {{"--headless", "--fps", "nan"}, "--fps wants a number from 1 to 1000"},
         {{"--headless", "--scale", "x2"}, "--scale wants a whole number"},
         {{"--headless", "--aspect", "16:9"}, "--aspect wants 4:3 or 1:1"},
         {{"--headless", "--snap", "5"}, "--snap wants N:FILE.png"},
         {{"--headless", "--snap", "0:a.png"}, "--snap wants N:FILE.png"},
+        {{"--headless", "--keys="}, "--keys wants a file name, not ''"},
         {{"--headless", "--keys", dir / "missing.keys"}, "missing.keys': no such file"},
         {{"--headless", "--keys", dir / "adir"}, "it is a directory"},
+        // Unreadable even as root: the first page of the process is never mapped.
+        {{"--headless", "--keys", "/proc/self/mem"}, "cannot read key script '/proc/self/mem': Input/output error"},
+        {{"--headless", "--keys", "/dev/zero"}, "key script '/dev/zero' is over 64 MiB"},
+        {{"--headless", "--keys", dir / "binary.keys"}, "binary.keys:1: binary byte 0x1f in the line"},
         {{"--headless", "--keys", dir / "bad.keys"}, "bad.keys:2: unknown key 'spcae'"},
+        {{"--headless", "--keys", dir / "action.keys"}, "action.keys:2: unknown action 'press'"},
+        {{"--headless", "--keys", dir / "code.keys"}, "code.keys:1: character code '300' is over 255"},
         {{"--headless", "--keys", dir / "back.keys"}, "back.keys:2: stamp '4' is before"},
+        {{"--headless", "--keys", dir / "overflow.keys"}, "overflow.keys:2: stamp '99999999999999999999' is too large"},
+        {{"--headless", "--keys", dir / "long.keys"}, "long.keys:1: line is 2013 bytes long (at most 1024)"},
+        {{"--headless", "--trace", ""}, "--trace wants a file name or -, not ''"},
         {{"--headless", "--trace", dir / "no/such/dir/t.txt"}, "cannot write trace"},
         {{"--headless", "--trace", dir / "adir"}, "cannot write trace"},
         {{"--headless", "--snap", "3:" + (dir / "no/such/dir/s.png")}, "cannot write snap"},
         {{"--headless", "--snap", "3:" + (dir / "adir")}, "it is a directory"},
+        {{"--headless", "--snap", "3:" + (dir / "pipe")}, "pipe': it is not a regular file"},
         {{"--headless", "--stats=yes"}, "--stats takes no value"},
     };
+    // Root reads a file whatever its mode says.
+    if (geteuid() != 0) cases.push_back({{"--headless", "--keys", dir / "locked.keys"}, "Permission denied"});
     for (const auto& c : cases) {
-        auto run = harness::run_game(c.args);
+        // A trace asked for first must not be started either.
+        std::vector<std::string> args = {"--trace", dir / "half.txt"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto run = harness::run_game(args);
         EXPECT_EQ(run.status, 2) << c.message;
         EXPECT_TRUE(run.out.empty()) << c.message << ": the game must not start";
         EXPECT_NE(run.err.find(c.message), std::string::npos) << "got: " << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_TRUE(run.err.starts_with("renda98: ")) << run.err;
+        EXPECT_FALSE(fs::exists(dir / "half.txt")) << c.message << ": a trace was begun";
     }
     EXPECT_FALSE(fs::exists(dir / "no"));
+    EXPECT_EQ(fs::status(dir / "pipe").type(), fs::file_type::fifo) << "a snap must not replace a pipe";
+}
+
+TEST(Runner, TraceThatCannotBeWrittenOutIsReportedAtExit) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    auto run = harness::run_game({"--headless", "--frames", "200", "--trace", "/dev/full"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "renda98: writing trace '/dev/full' failed\n");
+}
+
+TEST(Runner, KeyScriptMayComeThroughAPipe) {
+    // As with a shell's <(...): no size to ask for, read to the end.
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "keys").c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(dir / "keys") << "1 char 13\n"; });
+    auto run = harness::run_game({"--headless", "--frames", "2", "--trace", "-", "--keys", dir / "keys"});
+    writer.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("getch 13"), std::string::npos);
 }
 
 TEST(Runner, SnapIsTheShownPageAsATwoColourPng) {

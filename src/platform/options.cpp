@@ -36,9 +36,17 @@ constexpr OptionSpec kOptions[] = {
     {"--headless", "", "run without a window or pacing, as fast as it goes",
      [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
     {"--keys", "FILE", "feed the keyboard from a key script",
-     [](Options& o, std::string_view v) { o.keys_path = v; return std::string(); }},
+     [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string("--keys wants a file name, not ''");
+         o.keys_path = v;
+         return std::string();
+     }},
     {"--trace", "FILE|-", "write every platform call to FILE (- for stdout)",
-     [](Options& o, std::string_view v) { o.trace_path = v; return std::string(); }},
+     [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string("--trace wants a file name or -, not ''");
+         o.trace_path = v;
+         return std::string();
+     }},
     {"--frames", "N", "stop after N frames (1 to 10^12; default 1000000)",
      [](Options& o, std::string_view v) {
          return parse_count(v, 1, kMaxFrames, o.frames) ? std::string()

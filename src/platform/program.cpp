@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -21,14 +20,15 @@ namespace platform {
 
 namespace {
 
-constexpr uintmax_t kMaxScriptBytes = 64u << 20;
+constexpr size_t kMaxScriptBytes = 64u << 20;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "renda98: %s\n", message.c_str());
     return 2;
 }
 
-// Reads a whole key script; an empty string back means `error` says why.
+// Reads a whole key script, at most 64 MiB of it from a file of any kind (a
+// pipe, a device); false when `error` says why not.
 bool read_script(const std::string& path, std::string& text, std::string& error) {
     std::error_code ec;
     auto status = std::filesystem::status(path, ec);
@@ -40,19 +40,22 @@ bool read_script(const std::string& path, std::string& text, std::string& error)
         error = "cannot read key script '" + path + "': it is a directory";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!in) {
         error = "cannot read key script '" + path + "': " + std::strerror(errno);
         return false;
     }
-    auto size = std::filesystem::is_regular_file(status) ? std::filesystem::file_size(path, ec) : 0;
-    if (size > kMaxScriptBytes) {
-        error = "key script '" + path + "' is over 64 MiB";
-        return false;
+    char chunk[1 << 16];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) {
+        text.append(chunk, n);
+        if (text.size() > kMaxScriptBytes) {
+            error = "key script '" + path + "' is over 64 MiB";
+            return false;
+        }
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read key script '" + path + "': read error";
+    if (std::ferror(in.get())) {
+        error = "cannot read key script '" + path + "': " + std::strerror(errno);
         return false;
     }
     return true;
@@ -62,8 +65,15 @@ bool read_script(const std::string& path, std::string& text, std::string& error)
 bool check_writable(const std::string& path, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::is_directory(path, ec)) {
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::is_directory(status)) {
         error = "it is a directory";
+        return false;
+    }
+    // A snap is written beside its path and renamed over it: never over a
+    // device, a pipe or a socket.
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = "it is not a regular file";
         return false;
     }
     fs::path dir = fs::path(path).parent_path();

@@ -1,0 +1,87 @@
+// Whole-game runs under watch: a backend that feeds the keyboard from a key
+// source and, at every keyboard poll and page flip, checks what must always
+// hold of the game's state, from outside the scenes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend.hpp"
+#include "platform/keyscript.hpp"
+
+namespace invariants {
+
+// Where the key events of a watched run come from.
+class KeySource {
+public:
+    virtual ~KeySource() = default;
+    // The next event due at or before `at`, if any: true and `event` set.
+    virtual bool next(platform::Stamp at, platform::KeyEvent& event) = 0;
+};
+
+// Events fixed in advance, in stamp order (a parsed key script).
+class ScriptedKeys final : public KeySource {
+public:
+    explicit ScriptedKeys(std::vector<platform::ScriptedEvent> events) : events_(std::move(events)) {}
+    bool next(platform::Stamp at, platform::KeyEvent& event) override;
+
+private:
+    std::vector<platform::ScriptedEvent> events_;
+    size_t next_ = 0;
+};
+
+// What a watched run saw.
+struct Tally {
+    uint64_t flips = 0;             // page flips run
+    uint64_t launches[2] = {0, 0};  // balls launched on the charge screen, by mode
+    uint64_t chars_read = 0;
+    bool ended_by_game = false;     // closegraph came (ESC at the retry prompt)
+};
+
+// Checked at every keyboard poll and page flip:
+// - the page index alternates: after n flips `active` is n mod 2;
+// - `ero` is 0 or 1; `y` stays 320; `nin` is 1 to 32767 and only ever goes up
+//   by one; `top` never falls; `hiki` is a level of the gauge over 12;
+// - `m` stays 0 until the game closes graphics, and it closes them only
+//   right after reading ESC, with `m` then 1;
+// - before the launch the charge screen's ball never stands right of 380;
+//   once right of it the ball moves by the launch speed (5 or more) alone;
+// - `modo` is never negative;
+// - the character buffer never holds more than 16.
+class CheckingBackend final : public platform::Backend {
+public:
+    explicit CheckingBackend(KeySource& keys);
+
+    bool open() override { return true; }
+    void close() override;
+    void show(const platform::Page& page) override;
+    void take_events(platform::Stamp at, platform::Keyboard& keyboard) override;
+
+    // The first broken invariant with where it broke; empty when none broke.
+    const std::string& violation() const { return violation_; }
+    const Tally& tally() const { return tally_; }
+
+private:
+    void observe(const platform::Keyboard& keyboard);
+    void fail(const std::string& what);
+
+    KeySource& keys_;
+    Tally tally_;
+    std::string violation_;
+    const platform::Keyboard* keyboard_ = nullptr;
+    platform::Stamp at_;
+    std::vector<int16_t> waiting_;  // the characters in the buffer, oldest first
+    int16_t last_read_ = -1;        // the character getch took last
+    bool read_since_last_look_ = false;
+    int16_t nin_ = 1;
+    double top_ = 0.0;
+    long double x_ = 380.0L;
+};
+
+// Runs the whole game (run_challenges) on a fresh machine with the globals
+// at their starting values, watched by a CheckingBackend fed by `keys`, for
+// at most `frames` frames. Returns the first broken invariant, empty if none.
+std::string run_watched(KeySource& keys, uint64_t frames, Tally* tally = nullptr);
+
+}  // namespace invariants
