@@ -1,4 +1,4 @@
-# renda98: make play, make demo, make test, make build, make deps (see README.md)
+# renda98: make play, make demo, make test, make build, make bench, make deps (see README.md)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DEMO ?= space
@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps build test test-sanitize fuzz play demo clean
+.PHONY: all deps build test test-sanitize fuzz bench play demo clean
 
 all: build
 
@@ -36,6 +36,11 @@ fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DRENDA98_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_keyscript fuzz_game
 	sh tools/fuzz.sh build-fuzz/fuzz $(FUZZ_SECONDS)
+
+# The frame-path benchmarks and every performance figure (docs/performance.md).
+bench: build
+	cmake --build $(BUILD) --target renda_bench -j $(JOBS)
+	sh bench/figures.sh $(BUILD)
 
 play: build
 	$(BUILD)/renda98

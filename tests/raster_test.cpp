@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/numbers.hpp"
 #include "platform/raster.hpp"
 
@@ -114,16 +117,61 @@ TEST(Raster, GlyphRowsClipAtEveryEdge) {
         {100, 10, 16, 100, 115}, {-5, 10, 16, 0, 10}, {630, 10, 16, 630, 639},
         {3, 10, 8, 3, 10},       {-16, 10, 16, -1, -2}, {640, 10, 16, -1, -2},
     };
+    const uint16_t ones = 0xFFFF;
     for (const auto& c : cases) {
         Page page;
-        platform::blit_row(page, c.px, c.py, 0xFFFF, c.width);
+        platform::blit_rows(page, c.px, c.py, &ones, 1, c.width);
         for (int px = 0; px < platform::kScreenWidth; ++px) {
             ASSERT_EQ(page.pixel(px, c.py), px >= c.first && px <= c.last) << c.px << " col " << px;
         }
         EXPECT_EQ(count_pixels(page), c.last >= c.first ? c.last - c.first + 1 : 0);
     }
     Page page;
-    platform::blit_row(page, 10, -1, 0xFFFF, 16);
-    platform::blit_row(page, 10, 400, 0xFFFF, 16);
+    platform::blit_rows(page, 10, -1, &ones, 1, 16);
+    platform::blit_rows(page, 10, 400, &ones, 1, 16);
     EXPECT_EQ(count_pixels(page), 0);
+}
+
+TEST(Raster, GlyphCellsKeepOnlyTheirRowsOnThePage) {
+    uint16_t rows[16];
+    for (int r = 0; r < 16; ++r) rows[r] = static_cast<uint16_t>(0x8000u >> r);  // a diagonal
+    struct Case {
+        int px, py;
+        int first_row, end_row;  // glyph rows expected on the page
+    };
+    const Case cases[] = {{100, 10, 0, 16}, {100, -5, 5, 16}, {100, 390, 0, 10}, {-3, 384, 3, 16}, {630, -15, 15, 16}};
+    for (const auto& c : cases) {
+        Page page;
+        platform::blit_rows(page, c.px, c.py, rows, 16, 16);
+        int expected = 0;
+        for (int r = 0; r < 16; ++r) {
+            const int px = c.px + r, py = c.py + r;
+            const bool on = r >= c.first_row && r < c.end_row && px >= 0 && px < 640;
+            if (on) {
+                ASSERT_TRUE(page.pixel(px, py)) << c.px << "," << c.py << " row " << r;
+            }
+            expected += on;
+        }
+        EXPECT_EQ(count_pixels(page), expected) << c.px << "," << c.py;
+    }
+}
+
+// Level and upright lines take a shortcut; they must set exactly the pixels
+// of plotting them one by one, at every bit position and across every edge.
+TEST(Raster, LevelAndUprightLinesMatchPlottingEachPixel) {
+    struct Case {
+        int x1, y1, x2, y2;
+    };
+    std::vector<Case> cases = {{-20, 5, 700, 5}, {650, 5, -1, 5}, {-9, 5, -1, 5}, {640, 5, 700, 5},
+                               {3, -1, 3, -9},   {3, 395, 3, 420}, {639, -30, 639, 30}, {-1, 0, -1, 399},
+                               {640, 0, 640, 399}, {20, 399, 20, 399}};
+    for (int lo = 0; lo < 16; ++lo)
+        for (int hi = lo; hi < 24; ++hi) cases.push_back({lo + 8, 7, hi + 8, 7});
+    for (const auto& c : cases) {
+        Page drawn, plotted;
+        platform::draw_line(drawn, c.x1, c.y1, c.x2, c.y2);
+        for (int py = std::min(c.y1, c.y2); py <= std::max(c.y1, c.y2); ++py)
+            for (int px = std::min(c.x1, c.x2); px <= std::max(c.x1, c.x2); ++px) platform::plot(plotted, px, py);
+        ASSERT_TRUE(drawn.bits == plotted.bits) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+    }
 }

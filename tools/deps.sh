@@ -4,7 +4,7 @@
 set -eu
 
 packages="g++ make cmake pkg-config libfreetype-dev libpng-dev zlib1g-dev libsdl2-dev
-libgtest-dev libgmock-dev libbenchmark-dev xfonts-shinonome xvfb xdotool
+libgtest-dev libgmock-dev libbenchmark-dev xfonts-shinonome xvfb xdotool time
 x11-apps x11-utils libx11-dev clang libclang-rt-14-dev"
 
 missing=""

@@ -1,7 +1,5 @@
 #include "platform/font.hpp"
 
-#include <algorithm>
-
 #include "platform/glyph_tables.hpp"
 
 namespace platform {
@@ -58,19 +56,14 @@ SjisChar decode_sjis(const unsigned char* s) {
             glyph_rows(glyphs::kFullWidthIndex[(point.ku - 1) * glyphs::kJisSide + point.ten - 1])};
 }
 
-// blit_row clips each row at the left and right edges; here only the rows on
-// the page are drawn, and the text stops at the first cell past the right edge
-// (cells only move right).
+// blit_rows clips each cell at the edges; the text stops at the first cell
+// past the right edge (cells only move right).
 void draw_text(Page& page, int x, int y, const char* text) {
     if (y <= -kCellHeight || y >= kScreenHeight) return;
-    const int first_row = std::max(0, -y);
-    const int end_row = std::min(kCellHeight, kScreenHeight - y);
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     for (int cell_x = x; *s != 0 && cell_x < kScreenWidth;) {
         const SjisChar c = decode_sjis(s);
-        for (int r = first_row; c.glyph != nullptr && r < end_row; ++r) {
-            if (c.glyph[r] != 0) blit_row(page, cell_x, y + r, c.glyph[r], c.width);
-        }
+        if (c.glyph != nullptr) blit_rows(page, cell_x, y, c.glyph, kCellHeight, c.width);
         s += c.bytes;
         cell_x += c.width;
     }

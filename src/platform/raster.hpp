@@ -31,7 +31,8 @@ void plot(Page& page, int px, int py);
 void draw_line(Page& page, int x1, int y1, int x2, int y2);
 // The outline of a circle of radius r about (cx, cy), round in pixels.
 void draw_circle(Page& page, int cx, int cy, int r);
-// ORs a glyph row of `width` pixels (1 to 16, leftmost in bit 15) at (px, py).
-void blit_row(Page& page, int px, int py, uint16_t bits, int width);
+// ORs `count` glyph rows of `width` pixels (1 to 16, leftmost in bit 15), the
+// first at (px, py) and each next one a row lower; clipped at every edge.
+void blit_rows(Page& page, int px, int py, const uint16_t* rows, int count, int width);
 
 }  // namespace platform

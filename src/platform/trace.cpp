@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace platform {
@@ -72,9 +73,9 @@ void Trace::open_memory() {
 void Trace::begin(const char* name) { buffer_ += name; }
 
 void Trace::number(int v) {
-    char digits[16];
-    int n = std::snprintf(digits, sizeof digits, " %d", v);
-    buffer_.append(digits, static_cast<size_t>(n));
+    char digits[16] = {' '};
+    const char* end = std::to_chars(digits + 1, digits + sizeof digits, v).ptr;
+    buffer_.append(digits, static_cast<size_t>(end - digits));
 }
 
 void Trace::end_line() {

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/palette.hpp"
+#include "platform/texture.hpp"
 #include "platform/window/layout.hpp"
 
 namespace platform {
@@ -14,21 +16,6 @@ namespace platform {
 namespace {
 
 constexpr const char* kWindowTitle = "renda98";
-
-constexpr uint32_t argb(Rgb c) {
-    return 0xFF000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
-}
-
-// The eight pixels of every byte of a page, leftmost from the high bit.
-constexpr std::array<std::array<uint32_t, 8>, 256> make_byte_pixels() {
-    std::array<std::array<uint32_t, 8>, 256> table{};
-    for (int byte = 0; byte < 256; ++byte) {
-        for (int i = 0; i < 8; ++i) table[byte][i] = (byte >> (7 - i)) & 1 ? argb(kInk) : argb(kBackground);
-    }
-    return table;
-}
-
-constexpr auto kBytePixels = make_byte_pixels();
 
 // Whether the renderer's GL draws on the CPU: Mesa's llvmpipe or softpipe,
 // as on a virtual X screen, in a VM or over remote X.
@@ -42,17 +29,31 @@ bool gl_on_cpu(SDL_Renderer* renderer) {
     return name != nullptr && (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr);
 }
 
+// Without a DRM render node there is no GPU, and any GL would draw on the
+// CPU: no need to load one (Mesa's llvmpipe alone is some 50 MB) to find out.
+bool has_gpu() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    }
+    return false;
+}
+
+SDL_Renderer* make_software_renderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 // The renderer SDL picks first, unless the player named one: one scaled copy
 // a frame costs a GL on the CPU about five times what SDL's own software
 // renderer costs, so that one takes over there.
 SDL_Renderer* make_renderer(SDL_Window* window) {
+    const bool player_chose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (!player_chose && !has_gpu()) return make_software_renderer(window);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr || SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || !gl_on_cpu(renderer)) {
-        return renderer;
-    }
+    if (renderer == nullptr || player_chose || !gl_on_cpu(renderer)) return renderer;
     SDL_DestroyRenderer(renderer);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return make_software_renderer(window);
 }
 
 }  // namespace
@@ -92,7 +93,9 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
         error = SDL_GetError();
         return nullptr;
     }
-    video->texture_ = SDL_CreateTexture(video->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    // XRGB8888: the bytes page_to_argb writes, and the window's own format,
+    // so the scaled copy converts nothing.
+    video->texture_ = SDL_CreateTexture(video->renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                         kScreenWidth, kScreenHeight);
     if (video->texture_ == nullptr) {
         error = SDL_GetError();
@@ -113,19 +116,22 @@ void Video::draw(const Page& page) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-        for (int py = 0; py < kScreenHeight; ++py) {
-            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + py * pitch);
-            const uint8_t* row = page.row(py);
-            for (int b = 0; b < kRowBytes; ++b, out += 8) std::memcpy(out, kBytePixels[row[b]].data(), 8 * 4);
-        }
+        page_to_argb(page, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch));
         SDL_UnlockTexture(texture_);
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const PixelRect r = picture_rect(w, h, aspect_4_3_);
-    const SDL_Rect dest{r.x, r.y, r.w, r.h};
+    // Only the letterbox bars need painting; the picture covers the rest.
+    const SDL_Rect bars[4] = {
+        {0, 0, w, r.y},
+        {0, r.y + r.h, w, h - (r.y + r.h)},
+        {0, r.y, r.x, r.h},
+        {r.x + r.w, r.y, w - (r.x + r.w), r.h},
+    };
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, 0xFF);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFillRects(renderer_, bars, 4);
+    const SDL_Rect dest{r.x, r.y, r.w, r.h};
     SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
 }
 

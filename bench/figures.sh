@@ -1,0 +1,103 @@
+#!/bin/sh
+# Every performance figure of the game on this machine: the frame-path
+# benchmarks, headless runs with and without the trace, startup and peak
+# memory, and, when the build has a window and Xvfb is installed, the window's
+# pace and CPU cost over 21 seconds. Usage: bench/figures.sh [BUILD_DIR]
+set -u
+
+build=${1:-build}
+game=$build/renda98
+here=$(dirname "$0")
+scratch=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# median_seconds N COMMAND...: the median wall-clock time of N runs.
+median_seconds() {
+    n=$1
+    shift
+    i=0
+    while [ "$i" -lt "$n" ]; do
+        start=$(date +%s%N)
+        "$@" >/dev/null 2>&1
+        end=$(date +%s%N)
+        echo $((end - start))
+        i=$((i + 1))
+    done | sort -n | awk '{ t[NR] = $1 } END { printf "%.4f", t[int((NR + 1) / 2)] / 1e9 }'
+}
+
+# peak_rss_mb COMMAND...: the peak resident set size of one run.
+peak_rss_mb() {
+    /usr/bin/time -f %M -o "$scratch/rss" "$@" >/dev/null 2>&1
+    awk '{ printf "%.1f", $1 / 1024 }' "$scratch/rss"
+}
+
+echo "== Frame path: headless backend, trace off, medians of 10 repetitions"
+"$build/bench/renda_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+
+frames=200000
+echo
+echo "== Headless runs: $frames frames of the title screen (the busiest), medians of 3"
+t=$(median_seconds 3 "$game" --headless --frames $frames --trace "$scratch/trace")
+size=$(wc -c <"$scratch/trace")
+echo "trace to a file:  $t s, $(awk "BEGIN { printf \"%.0f\", $frames / $t }") frames/s (target 10000), $((size / frames)) trace bytes a frame"
+t=$(median_seconds 3 "$game" --headless --frames $frames)
+echo "no trace:         $t s, $(awk "BEGIN { printf \"%.0f\", $frames / $t }") frames/s"
+t=$(median_seconds 3 "$game" --headless --keys "$here/all_scenes.keys" --trace "$scratch/trace")
+echo "every screen (bench/all_scenes.keys, 5000 frames) with the trace: $t s"
+
+echo
+echo "== Startup and memory, headless"
+echo "start to exit, one frame (median of 11): $(awk "BEGIN { printf \"%.1f\", $(median_seconds 11 "$game" --headless --frames 1) * 1000 }") ms"
+echo "peak RSS, every screen with the trace:   $(peak_rss_mb "$game" --headless --keys "$here/all_scenes.keys" --trace "$scratch/trace") MB (target 40)"
+echo "peak RSS, $frames frames with the trace: $(peak_rss_mb "$game" --headless --frames $frames --trace "$scratch/trace") MB"
+
+echo
+echo "== Window under Xvfb"
+if env -u DISPLAY -u WAYLAND_DISPLAY "$game" --frames 1 2>&1 | grep -q "has no window"; then
+    echo "this build has no window: nothing to measure"
+    exit 0
+fi
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "Xvfb is not installed: nothing to measure"
+    exit 0
+fi
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb_pid=$!
+i=0
+while [ ! -s "$scratch/display" ] && [ "$i" -lt 50 ]; do
+    sleep 0.1
+    i=$((i + 1))
+done
+DISPLAY=:$(cat "$scratch/display")
+export DISPLAY
+# Start to first frame shown: from just before the game is started to the
+# return of its first SDL_RenderPresent, reported by a preloaded shim.
+shim=$(cd "$build" && pwd)/bench/libfirst_present.so
+i=0
+while [ "$i" -lt 5 ]; do
+    start=$(date +%s%N)
+    LD_PRELOAD=$shim "$game" --frames 1 2>"$scratch/first" >/dev/null
+    shown=$(awk '/first frame shown at/ { print $5 }' "$scratch/first")
+    echo $((shown - start))
+    i=$((i + 1))
+done | sort -n | awk '{ t[NR] = $1 } END { printf "start to first frame shown (median of 5): %.1f ms (target 150)\n", t[3] / 1e6 }'
+echo "start to exit after one frame (median of 5): $(awk "BEGIN { printf \"%.1f\", $(median_seconds 5 "$game" --frames 1) * 1000 }") ms"
+echo "peak RSS: $(peak_rss_mb "$game" --frames 60) MB (target 40)"
+# 21 s at the default 60 frames a second; the game prints its pace at exit.
+"$game" --frames 1260 --stats 2>"$scratch/stats" >/dev/null
+cat "$scratch/stats"
+awk '/interval mean/ {
+    for (i = 1; i <= NF; ++i) {
+        if ($i == "mean") mean = $(i + 1)
+        if ($i == "p99") p99 = $(i + 1)
+        if ($i == "CPU") cpu = $(i + 1)
+    }
+    period = 1000 / 60
+    printf "mean interval %+.2f %% of the period (target within 0.5 %%), p99 %+.3f ms of it (target within 1 ms), CPU %.2f %% of one core (target 3 %%)\n",
+        (mean - period) / period * 100, p99 - period, cpu / period * 100
+}' "$scratch/stats"

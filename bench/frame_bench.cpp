@@ -1,0 +1,238 @@
+// What one frame costs: each scene's whole frame, the drawing calls one by
+// one, and the page's conversion into the window's texture, beside the floor
+// of the memory itself (a memset of one page, a memcpy of one texture). All on
+// the headless backend with the trace off, as the game calls them.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "game/globals.hpp"
+#include "game/scenes.hpp"
+#include "platform/headless.hpp"
+#include "platform/machine.hpp"
+#include "platform/screen.hpp"
+#include "platform/texture.hpp"
+
+namespace {
+
+using platform::kRowBytes;
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+using platform::kTextureRowBytes;
+
+constexpr size_t kPageBytes = kRowBytes * kScreenHeight;
+constexpr size_t kTextureBytes = kTextureRowBytes * kScreenHeight;
+
+// The longest text the game draws: the retry question, 64 bytes.
+constexpr char kRetryText[] =
+    "\x82\xe0\x82\xa4\x88\xea\x89\xf1\x82\xe2\x82\xc1\x82\xc4\x82\xad"
+    "\x82\xea\x82\xdc\x82\xb7\x81\x5b\x81\x48\x81\x40\x81\x40"
+    "\x82\xa2\x82\xa2\x82\xe6-\x81\x84\x83\x58\x83\x79\x81\x5b\x83\x58"
+    "\x81\x40\x81\x40\x82\xa2\x82\xe2-\x81\x84\x82\x64\x82\x72\x82\x62";
+static_assert(sizeof kRetryText - 1 == 64);
+
+// A machine with graphics open, trace off, no keys; the run ends as flip
+// frame_limit + 1 begins.
+struct OpenMachine {
+    platform::HeadlessBackend backend{{}, {}};
+    platform::Trace trace;
+    platform::Machine machine;
+    platform::MachineScope scope{machine};
+
+    explicit OpenMachine(uint64_t frame_limit) : machine(backend, trace, frame_limit) {
+        int16_t gd = 0, gm = 0;
+        ::initgraph(&gd, &gm, "");
+    }
+};
+
+// The globals as a run starts them, with `speed` left in modo.
+void start_globals(long double speed) {
+    ::y = 320;
+    m = 0;
+    ero = 0;
+    nin = 1;
+    ::x = 380.0L;
+    top = 0.0;
+    active = 0;
+    hiki = 0.0L;
+    modo = speed;
+}
+
+// Frames of one scene, run without keys from its entry in batches: no scene
+// ends by itself without a key (the charge screen's ball rests at its post),
+// so the frame limit ends each batch. One iteration is one frame.
+constexpr uint64_t kFramesPerBatch = 1000;
+
+void scene_frames(benchmark::State& state, void (*scene)(), long double speed) {
+    while (state.KeepRunningBatch(kFramesPerBatch)) {
+        start_globals(speed);
+        OpenMachine open(kFramesPerBatch);
+        try {
+            scene();
+            state.SkipWithError("the scene ended before the frame limit");
+            break;
+        } catch (const platform::RunEnded&) {
+        }
+    }
+}
+
+// The title: logo, menu, scrolling introduction, challenger count.
+BENCHMARK_CAPTURE(scene_frames, title, game_title, 0.0L)->Name("frame/title")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, level, game_level, 0.0L)->Name("frame/level")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, charge, game_main, 0.0L)->Name("frame/charge")->Unit(benchmark::kMicrosecond);
+// Speed 0: the ball has stopped at once and the score and the best score are
+// formatted and drawn every frame, the flight screen's busiest frame.
+BENCHMARK_CAPTURE(scene_frames, flight, game_susumu, 0.0L)->Name("frame/flight")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, retry, owaru, 0.0L)->Name("frame/retry")->Unit(benchmark::kMicrosecond);
+
+void clear_page(benchmark::State& state) {
+    OpenMachine open(UINT64_MAX);
+    for (auto _ : state) {
+        ::clearviewport();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(clear_page)->Name("clearviewport");
+
+void draw_line(benchmark::State& state, int x1, int y1, int x2, int y2) {
+    OpenMachine open(UINT64_MAX);
+    for (auto _ : state) {
+        ::line(x1, y1, x2, y2);
+        benchmark::ClobberMemory();
+    }
+}
+// The ground line, a stroke of the logo, a slanted logo stroke.
+BENCHMARK_CAPTURE(draw_line, ground, 0, 350, 640, 350)->Name("line/ground_640");
+BENCHMARK_CAPTURE(draw_line, upright, 35, 25, 35, 75)->Name("line/upright_51");
+BENCHMARK_CAPTURE(draw_line, slant, 189, 25, 221, 75)->Name("line/slant_51");
+
+void draw_circle(benchmark::State& state, int r) {
+    OpenMachine open(UINT64_MAX);
+    for (auto _ : state) {
+        ::circle(320, 200, r);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(draw_circle, r5, 5)->Name("circle/r5");
+BENCHMARK_CAPTURE(draw_circle, r30, 30)->Name("circle/r30");
+
+void draw_longest_text(benchmark::State& state) {
+    OpenMachine open(UINT64_MAX);
+    for (auto _ : state) {
+        ::outtextxy(5, 200, kRetryText);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(draw_longest_text)->Name("outtextxy/retry_64_bytes");
+
+// The conversion of a title frame into a packed 640 x 400 texture.
+void convert_page(benchmark::State& state) {
+    start_globals(0.0L);
+    OpenMachine open(1);
+    try {
+        game_title();
+    } catch (const platform::RunEnded&) {
+    }
+    std::vector<uint32_t> texture(kTextureBytes / sizeof(uint32_t));
+    for (auto _ : state) {
+        platform::page_to_argb(open.machine.page(0), texture.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTextureBytes));
+}
+BENCHMARK(convert_page)->Name("page_to_argb")->Unit(benchmark::kMicrosecond);
+
+void memset_page(benchmark::State& state) {
+    std::vector<uint8_t> page(kPageBytes);
+    for (auto _ : state) {
+        std::memset(page.data(), 0, page.size());
+        benchmark::DoNotOptimize(page.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPageBytes));
+}
+BENCHMARK(memset_page)->Name("floor/memset_page");
+
+void memcpy_texture(benchmark::State& state) {
+    std::vector<uint8_t> from(kTextureBytes, 0x5A), to(kTextureBytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), to.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTextureBytes));
+}
+BENCHMARK(memcpy_texture)->Name("floor/memcpy_texture")->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table, and keeps each benchmark's median (its plain run
+// when there are no repetitions) for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+                                run.aggregate_unit == benchmark::kTime;
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (median || single) {
+                ns_[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void print_summary() const {
+        if (!has("floor/memset_page") || !has("floor/memcpy_texture")) return;
+        const double floor = ns("floor/memset_page") + ns("floor/memcpy_texture");
+        std::printf("\nSummary (medians; floor = memset of a page + memcpy of a texture = %.2f us)\n", floor / 1e3);
+        std::printf("  %-34s %10s %12s\n", "figure", "time", "x floor");
+        for (const char* scene : {"frame/title", "frame/level", "frame/charge", "frame/flight", "frame/retry"}) {
+            if (has(scene)) std::printf("  %-34s %7.2f us %12.2f\n", scene, ns(scene) / 1e3, ns(scene) / floor);
+        }
+        if (has("frame/title") && has("page_to_argb")) {
+            const double shown = ns("frame/title") + ns("page_to_argb");
+            std::printf("  %-34s %7.2f us %12.2f\n", "frame/title + page_to_argb", shown / 1e3, shown / floor);
+        }
+        if (has("clearviewport")) {
+            std::printf("  %-34s %7.2f us %12.2f x memset\n", "clearviewport", ns("clearviewport") / 1e3,
+                        ns("clearviewport") / ns("floor/memset_page"));
+        }
+        if (has("page_to_argb")) {
+            std::printf("  %-34s %7.2f us %12.2f x memcpy\n", "page_to_argb", ns("page_to_argb") / 1e3,
+                        ns("page_to_argb") / ns("floor/memcpy_texture"));
+        }
+        if (has("frame/title")) {
+            const bool met = ns("frame/title") <= 20e3 && ns("frame/title") <= 4 * floor;
+            std::printf("Target: frame/title at most 20 us and at most 4 x floor: %s (%.0f frames/s)\n",
+                        met ? "met" : "NOT MET", 1e9 / ns("frame/title"));
+        }
+    }
+
+private:
+    bool has(const std::string& name) const { return ns_.count(name) != 0; }
+    double ns(const std::string& name) const { return ns_.at(name); }
+
+    std::map<std::string, double> ns_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_summary();
+    benchmark::Shutdown();
+    return 0;
+}
