@@ -15,6 +15,7 @@
 
 #include "game/globals.hpp"
 #include "game/scenes.hpp"
+#include "harness.hpp"
 #include "platform/headless.hpp"
 #include "platform/machine.hpp"
 #include "platform/screen.hpp"
@@ -54,14 +55,7 @@ struct OpenMachine {
 
 // The globals as a run starts them, with `speed` left in modo.
 void start_globals(long double speed) {
-    ::y = 320;
-    m = 0;
-    ero = 0;
-    nin = 1;
-    ::x = 380.0L;
-    top = 0.0;
-    active = 0;
-    hiki = 0.0L;
+    harness::reset_globals();
     modo = speed;
 }
 
