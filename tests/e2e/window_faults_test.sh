@@ -13,93 +13,21 @@ set -u
 
 renda98=$1
 x11_poke=$2
-work=$(mktemp -d /tmp/renda98-faults-XXXXXX)
-xvfb_pid=""
-game_pid=""
-other_pid=""
-started=$(date +%s)
 total_limit=240  # seconds for the whole test
+. "$(dirname "$0")/xplay.sh"
 
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    for f in out err; do
-        [ -s "$work/$f" ] && { echo "--- game std$f:" >&2; tail -n 20 "$work/$f" >&2; }
-    done
-    [ -s "$work/trace" ] && { echo "--- end of trace:" >&2; tail -n 10 "$work/trace" >&2; }
-    exit 1
-}
-
-# wait_until SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
-wait_until() {
-    local limit=$1 what=$2
-    shift 2
-    local end=$(($(date +%s) + limit))
-    until "$@"; do
-        [ "$(date +%s)" -ge "$end" ] && fail "no $what within ${limit}s"
-        [ "$(date +%s)" -ge $((started + total_limit)) ] && fail "the test ran over ${total_limit}s"
-        if [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null; then
-            "$@" || fail "the game ended while waiting for $what"
-            return 0
-        fi
-        sleep 0.1
-    done
-}
-
-sjis_hex() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | od -An -tx1 | tr -d ' \n'; }
-calls() { sed 's/ #.*//' "$work/trace" 2>/dev/null; }
-has_text() { calls | grep -q " $1\$"; }
 has_call() { calls | grep -qx -- "$1"; }
 flips() { calls | grep -c '^setactivepage'; }
 more_flips() { [ "$(flips)" -gt "$1" ]; }
-# Samples of key group G (pc98key 4 G) in which the key of bit value BIT is
-# down (1) or up (0).
-samples() { calls | awk -v g="$1" -v bit="$2" -v want="$3" \
-    '$1 == "pc98key" && $2 == 4 && $3 == g && int($4 / bit) % 2 == want { n++ } END { print n + 0 }'; }
-more_samples() { [ "$(samples "$1" "$2" "$3")" -gt "$4" ]; }
 last_sample() { calls | awk -v g="$1" '$1 == "pc98key" && $2 == 4 && $3 == g { v = $4 } END { print v + 0 }'; }
 
-key() { xdotool key --window "$window" "$@" || fail "xdotool could not type $*"; }
-
-press_until_sensed() {
-    local name=$1 group=$2 bit=$3 before
-    before=$(samples "$group" "$bit" 1)
-    xdotool keydown --window "$window" "$name" || fail "xdotool could not press $name"
-    wait_until 30 "sample of $name down" more_samples "$group" "$bit" 1 "$before"
-}
-
-game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
-
-# Waits for the game to end; its exit status into `status`.
-wait_for_exit() {
-    wait_until 30 "end of the game" game_gone
-    wait "$game_pid"
-    status=$?
-    game_pid=""
-}
-
-find_window() { window=$(xdotool search --pid "$game_pid" --name '^renda98$' | head -n 1); [ -n "$window" ]; }
-
-start_game() {
-    rm -f "$work/trace"
-    SDL_VIDEODRIVER=x11 "$renda98" --scale 1 --fps 240 --trace "$work/trace" >"$work/out" 2>"$work/err" &
-    game_pid=$!
-    wait_until 60 "title screen in the trace" has_text "$title_hex"
-    wait_until 30 "window named renda98" find_window
-}
+# Every case plays the game unscaled at 240 frames a second.
+start_fast_game() { start_game --scale 1 --fps 240; }
 
 # Ended from outside (window closed, signal): status 0, a whole trace, and no
 # closegraph, which only the game's own end calls.
 expect_clean_end() {
-    wait_for_exit
+    wait_for_exit 30
     [ "$status" -eq 0 ] || fail "$1 ended the game with status $status, not 0"
     [ -z "$(tail -c 1 "$work/trace")" ] || fail "after $1 the trace ends in the middle of a line"
     has_call closegraph && fail "after $1 the trace shows a closegraph the game never called"
@@ -110,16 +38,10 @@ expect_clean_end() {
 finish_with_esc() {
     to_retry
     xdotool keydown --window "$window" Escape || fail "xdotool could not press Escape"
-    wait_for_exit
+    wait_for_exit 30
     [ "$status" -eq 0 ] || fail "$1: ESC ended the game with status $status, not 0"
     [ "$(calls | tail -n 1)" = "closegraph" ] || fail "$1: closegraph is not the last call"
 }
-
-title_hex=$(sjis_hex 'スペースでゲームを選んで、リターンで決定！')
-gauge_hex=$(sjis_hex '自分のパワーを決定！')
-charge_hex=$(sjis_hex 'そして、リターンで発射！')
-score_hex_prefix=$(sjis_hex 'あなたのポイントは')
-retry_hex=$(sjis_hex 'もう一回やってくれますー？　　いいよ-＞スペース　　いや-＞ＥＳＣ')
 
 scene=title
 to_gauge() { key Return; wait_until 30 "power gauge screen" has_text "$gauge_hex"; scene=gauge; }
@@ -131,29 +53,23 @@ to_charge() {
 }
 to_flight() {
     [ "$scene" = charge ] || to_charge
-    press_until_sensed Return 3 16
-    xdotool keyup --window "$window" Return
+    press_until_sensed Return 3 16 release
     wait_until 30 "flight screen" has_call "line 100 350 100 353"
     scene=flight
 }
 to_retry() {
     [ "$scene" = flight ] || to_flight
-    score_shown() { calls | grep -q "^outtextxy 100 100 $score_hex_prefix"; }
     wait_until 60 "score" score_shown
     key Return
     wait_until 30 "retry prompt" has_text "$retry_hex"
     scene=retry
 }
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_written() { [ -s "$work/display" ]; }
-wait_until 30 "display from Xvfb" display_written
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb
 
 # --- The window closed in the middle of each scene.
 for target in title gauge charge flight retry; do
-    start_game
+    start_fast_game
     scene=title
     case $target in
         gauge) to_gauge ;;
@@ -169,17 +85,17 @@ for target in title gauge charge flight retry; do
 done
 
 # --- SIGTERM on the charge screen with Space held down.
-start_game
+start_fast_game
 scene=title
 to_charge
-press_until_sensed space 6 16
+press_until_sensed space 6 16 hold
 kill -s TERM "$game_pid"
 expect_clean_end "SIGTERM with Space held"
 echo "ok: SIGTERM with Space held on the charge screen ends the run with status 0"
 
 # --- A flood of key events: thousands within a second on the title (none
 # of them its keys), then on the charge screen (Space, hammered).
-start_game
+start_fast_game
 scene=title
 flood() {
     local t0 t1
@@ -204,10 +120,10 @@ echo "ok: floods of 10000 key events leave the game running and the key map clea
 
 # --- A key held while the focus goes to another window: the key map
 # forgets it, and it is not stuck when the focus comes back.
-start_game
+start_fast_game
 scene=title
 to_charge
-press_until_sensed space 6 16
+press_until_sensed space 6 16 hold
 xlogo -geometry 100x100+700+700 >/dev/null 2>&1 &
 other_pid=$!
 find_other() { other=$(xdotool search --class xlogo | head -n 1); [ -n "$other" ]; }
@@ -226,7 +142,7 @@ finish_with_esc "after the focus loss"
 echo "ok: a key held while the focus is lost is let go in the key map"
 
 # --- Resizes and fullscreen toggles, many of them, while the title runs.
-start_game
+start_fast_game
 scene=title
 for ((i = 0; i < 30; i++)); do
     xdotool windowsize "$window" $((200 + (i * 97) % 1300)) $((150 + (i * 61) % 1000)) ||

@@ -1,7 +1,9 @@
 # Playing the real game in a real window on a virtual X screen (Xvfb) with
 # real key events (xdotool). Sourced by the end-to-end scripts and by the
 # demo recorder; the caller sets `renda98` (the binary) and `total_limit`
-# (seconds for the whole script) first.
+# (seconds for the whole script) first. A program the caller runs beside the
+# game (another window to take the focus) goes into `other_pid`, to be
+# stopped with the rest.
 #
 # Every wait is keyed off what the game writes (its trace, its recording)
 # and bounded in time, so a slow or loaded machine only makes a run slower.
@@ -9,11 +11,13 @@
 work=$(mktemp -d /tmp/renda98-xplay-XXXXXX)
 xvfb_pid=""
 game_pid=""
+other_pid=""
 window=""
 started=$(date +%s)
 
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -71,24 +75,32 @@ score_text() { sed -n "s/^outtextxy 100 100 $score_hex_prefix[0-9a-f]* # //p" "$
 
 key() { xdotool key --window "$window" "$@" || fail "xdotool could not type $*"; }
 
-# Holds a key down until the charge screen has sensed it down, then lets it
-# go; with `tap`, waits until it has been sensed up again too: one hit
-# however fast or slow the frames come.
+# press_until_sensed NAME GROUP BIT HOW: holds a key down until the charge
+# screen has sensed it down; then with `hold` keeps it down, with `release`
+# lets it go, and with `tap` lets it go and waits until it has been sensed up
+# again too: one hit however fast or slow the frames come.
 press_until_sensed() {
     local name=$1 group=$2 bit=$3 how=$4 before
+    case $how in
+        hold | release | tap) ;;
+        *) fail "press_until_sensed: no way to press called '$how'" ;;
+    esac
     before=$(samples "$group" "$bit" 1)
     xdotool keydown --window "$window" "$name" || fail "xdotool could not press $name"
     wait_until 30 "sample of $name down" more_samples "$group" "$bit" 1 "$before"
+    [ "$how" = hold ] && return 0
     before=$(samples "$group" "$bit" 0)
     xdotool keyup --window "$window" "$name" || fail "xdotool could not release $name"
     [ "$how" = tap ] && wait_until 30 "sample of $name up" more_samples "$group" "$bit" 0 "$before"
+    return 0
 }
 
 game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 
-# Waits for the game to end by itself; its exit status into `status`.
+# wait_for_exit [SECONDS]: waits up to SECONDS (60 if not given) for the
+# game to end; its exit status into `status`.
 wait_for_exit() {
-    wait_until 60 "end of the game" game_gone
+    wait_until "${1:-60}" "end of the game" game_gone
     wait "$game_pid"
     status=$?
     game_pid=""
@@ -116,11 +128,12 @@ start_game() {
     wait_until 30 "window named renda98" find_window
 }
 
-# The game's end from the retry prompt: it ends on the press of ESC, and its
-# window may be gone before a release could reach it.
+# quit_at_retry [SECONDS]: the game's end from the retry prompt, waited for
+# as wait_for_exit does: it ends on the press of ESC, and its window may be
+# gone before a release could reach it.
 quit_at_retry() {
     wait_until 30 "retry prompt" has_text "$retry_hex"
     xdotool keydown --window "$window" Escape || fail "xdotool could not press Escape"
-    wait_for_exit
+    wait_for_exit "$@"
     [ "$status" -eq 0 ] || fail "the game ended with status $status, not 0"
 }
