@@ -113,27 +113,27 @@ ParsedOptions parse_options(int argc, char** argv) {
             arg = arg.substr(0, eq);
             inline_value = true;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* option = nullptr;
         for (const auto& o : kOptions) {
-            if (o.name == arg) spec = &o;
+            if (o.name == arg) option = &o;
         }
-        if (spec == nullptr) {
+        if (option == nullptr) {
             parsed.error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
             return parsed;
         }
-        if (spec->argument.empty()) {
+        if (option->argument.empty()) {
             if (inline_value) {
-                parsed.error = std::string(spec->name) + " takes no value";
+                parsed.error = std::string(option->name) + " takes no value";
                 return parsed;
             }
         } else if (!inline_value) {
             if (i + 1 >= argc) {
-                parsed.error = std::string(spec->name) + " needs a value: " + std::string(spec->argument);
+                parsed.error = std::string(option->name) + " needs a value: " + std::string(option->argument);
                 return parsed;
             }
             value = argv[++i];
         }
-        if (std::string error = spec->set(parsed.options, value); !error.empty()) {
+        if (std::string error = option->set(parsed.options, value); !error.empty()) {
             parsed.error = error;
             return parsed;
         }
