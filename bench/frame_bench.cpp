@@ -143,6 +143,69 @@ void convert_page(benchmark::State& state) {
 }
 BENCHMARK(convert_page)->Name("page_to_argb")->Unit(benchmark::kMicrosecond);
 
+// The title frame already scaled, as the window writes it into its own
+// pixels where the CPU draws them: 1280 x 800 at factor 2, 1920 x 1200 at 3.
+platform::Page title_page(uint64_t frames) {
+    start_globals(0.0L);
+    OpenMachine open(frames);
+    try {
+        game_title();
+    } catch (const platform::RunEnded&) {
+    }
+    return open.machine.page(0);
+}
+
+void convert_page_scaled(benchmark::State& state, int factor) {
+    const platform::Page page = title_page(1);
+    const platform::ScaledPageToArgb to_argb(factor);
+    const size_t bytes = kTextureBytes * factor * factor;
+    std::vector<uint32_t> pixels(bytes / sizeof(uint32_t));
+    for (auto _ : state) {
+        to_argb.write(page, pixels.data(), kTextureRowBytes * factor);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK_CAPTURE(convert_page_scaled, x1, 1)->Name("page_to_argb_scaled/1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(convert_page_scaled, x2, 2)->Name("page_to_argb_scaled/2")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(convert_page_scaled, x3, 3)->Name("page_to_argb_scaled/3")->Unit(benchmark::kMicrosecond);
+
+// From one title frame to the next at factor 2, as the window does it: only
+// the changed rows (the scrolling introduction) are written. Each iteration
+// goes one way, the next one back.
+void update_scaled(benchmark::State& state) {
+    constexpr int kFactor = 2;
+    const platform::Page frames[2] = {title_page(100), title_page(101)};
+    const platform::ScaledPageToArgb to_argb(kFactor);
+    std::vector<uint32_t> pixels(kTextureBytes * kFactor * kFactor / sizeof(uint32_t));
+    platform::Page shown = frames[0];
+    to_argb.write(shown, pixels.data(), kTextureRowBytes * kFactor);
+    int next = 1;
+    for (auto _ : state) {
+        to_argb.update(frames[next], shown, pixels.data(), kTextureRowBytes * kFactor);
+        next ^= 1;
+        benchmark::ClobberMemory();
+    }
+    int rows = 0;
+    for (int py = 0; py < kScreenHeight; ++py) rows += std::memcmp(frames[0].row(py), frames[1].row(py), kRowBytes) != 0;
+    state.counters["rows"] = rows;
+}
+BENCHMARK(update_scaled)->Name("page_to_argb_scaled/2/title_update")->Unit(benchmark::kMicrosecond);
+
+// The floor of the scaled conversion: a memcpy of as many bytes.
+void memcpy_scaled_texture(benchmark::State& state, size_t factor) {
+    const size_t bytes = kTextureBytes * factor * factor;
+    std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), to.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK_CAPTURE(memcpy_scaled_texture, x2, 2)->Name("floor/memcpy_texture_scaled/2")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(memcpy_scaled_texture, x3, 3)->Name("floor/memcpy_texture_scaled/3")->Unit(benchmark::kMicrosecond);
+
 void memset_page(benchmark::State& state) {
     std::vector<uint8_t> page(kPageBytes);
     for (auto _ : state) {
@@ -204,6 +267,19 @@ public:
         if (has("page_to_argb")) {
             std::printf("  %-34s %7.2f us %12.2f x memcpy\n", "page_to_argb", ns("page_to_argb") / 1e3,
                         ns("page_to_argb") / ns("floor/memcpy_texture"));
+        }
+        for (const char* factor : {"2", "3"}) {
+            const std::string scaled = std::string("page_to_argb_scaled/") + factor;
+            const std::string copy = std::string("floor/memcpy_texture_scaled/") + factor;
+            if (has(scaled) && has(copy)) {
+                std::printf("  %-34s %7.2f us %12.2f x memcpy\n", scaled.c_str(), ns(scaled) / 1e3,
+                            ns(scaled) / ns(copy));
+            }
+        }
+        if (has("page_to_argb_scaled/2/title_update") && has("page_to_argb_scaled/2")) {
+            std::printf("  %-34s %7.2f us %12.2f x the whole page\n", "page_to_argb_scaled/2/title_update",
+                        ns("page_to_argb_scaled/2/title_update") / 1e3,
+                        ns("page_to_argb_scaled/2/title_update") / ns("page_to_argb_scaled/2"));
         }
         if (has("frame/title")) {
             const bool met = ns("frame/title") <= 20e3 && ns("frame/title") <= 4 * floor;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "platform/palette.hpp"
@@ -50,5 +52,75 @@ TEST(Texture, RowsFollowThePitchAndLeaveItsPaddingAlone) {
             const uint32_t expected = px >= kScreenWidth ? 0x12345678u : page.pixel(px, py) ? kInkArgb : kBlack;
             ASSERT_EQ(texture[py * kPitchPixels + px], expected) << px << "," << py;
         }
+    }
+}
+
+TEST(ScaledTexture, FactorOneIsPageToArgb) {
+    const platform::Page page = pattern();
+    constexpr size_t kPitch = (kScreenWidth + 24) * sizeof(uint32_t);
+    std::vector<uint32_t> plain(kPitch / sizeof(uint32_t) * kScreenHeight, 0x12345678u), scaled = plain;
+    platform::page_to_argb(page, plain.data(), kPitch);
+    platform::ScaledPageToArgb(1).write(page, scaled.data(), kPitch);
+    EXPECT_EQ(scaled, plain);
+}
+
+// Each page pixel becomes a factor x factor block, every row of the texture
+// is written, and nothing in a row's padding past 640 x factor pixels.
+TEST(ScaledTexture, EveryPagePixelIsASquareBlockAndThePaddingIsLeftAlone) {
+    const platform::Page page = pattern();
+    constexpr uint32_t kUntouched = 0x12345678u;
+    struct Case {
+        int factor;
+        int padding_pixels;  // as a window surface or a texture lock may hand out
+    };
+    for (const Case c : {Case{2, 0}, Case{3, 0}, Case{2, 40}, Case{3, 8}, Case{5, 0}}) {
+        const int width = kScreenWidth * c.factor, pitch_pixels = width + c.padding_pixels;
+        std::vector<uint32_t> texture(static_cast<size_t>(pitch_pixels) * kScreenHeight * c.factor, kUntouched);
+        const platform::ScaledPageToArgb to_argb(c.factor);
+        ASSERT_EQ(to_argb.factor(), c.factor);
+        to_argb.write(page, texture.data(), pitch_pixels * sizeof(uint32_t));
+        for (int y = 0; y < kScreenHeight * c.factor; ++y) {
+            for (int x = 0; x < pitch_pixels; ++x) {
+                const uint32_t expected = x >= width                                ? kUntouched
+                                          : page.pixel(x / c.factor, y / c.factor) ? kInkArgb
+                                                                                   : kBlack;
+                ASSERT_EQ(texture[static_cast<size_t>(y) * pitch_pixels + x], expected)
+                    << "factor " << c.factor << " padding " << c.padding_pixels << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// Pixels that show one page brought up to another: exactly the rows that
+// differ are written (the others keep a mark no conversion writes), and the
+// page they show becomes the new one.
+TEST(ScaledTexture, AnUpdateWritesOnlyTheChangedRows) {
+    const platform::Page before = pattern();
+    platform::Page after = before;
+    const int changed[] = {0, 1, 57, kScreenHeight - 1};
+    for (const int py : changed) after.row(py)[py % platform::kRowBytes] ^= 0x81;
+    constexpr uint32_t kUntouched = 0x12345678u;
+    for (const int factor : {1, 3}) {
+        const int width = kScreenWidth * factor, pitch_pixels = width + 8;
+        const size_t pitch = pitch_pixels * sizeof(uint32_t);
+        std::vector<uint32_t> updated(static_cast<size_t>(pitch_pixels) * kScreenHeight * factor, kUntouched);
+        std::vector<uint32_t> whole = updated;
+        const platform::ScaledPageToArgb to_argb(factor);
+        platform::Page shown = before;
+        to_argb.update(after, shown, updated.data(), pitch);
+        to_argb.write(after, whole.data(), pitch);
+        EXPECT_EQ(shown.bits, after.bits) << "factor " << factor;
+        for (int y = 0; y < kScreenHeight * factor; ++y) {
+            const bool was_changed = std::find(std::begin(changed), std::end(changed), y / factor) != std::end(changed);
+            for (int x = 0; x < pitch_pixels; ++x) {
+                const size_t at = static_cast<size_t>(y) * pitch_pixels + x;
+                ASSERT_EQ(updated[at], was_changed ? whole[at] : kUntouched)
+                    << "factor " << factor << " at " << x << "," << y;
+            }
+        }
+        // Nothing changed since: nothing written.
+        std::vector<uint32_t> again(updated.size(), kUntouched);
+        to_argb.update(after, shown, again.data(), pitch);
+        EXPECT_TRUE(std::all_of(again.begin(), again.end(), [](uint32_t p) { return p == kUntouched; }));
     }
 }

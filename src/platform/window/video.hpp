@@ -1,15 +1,21 @@
-// The window and what it shows: one streaming texture that takes each shown
-// page, scaled to the window with sharp pixels.
+// The window and what it shows, with sharp pixels at a whole factor,
+// letterboxed: with a GPU, a streaming texture of the page that SDL's
+// renderer scales; without one, the picture written on the CPU straight into
+// the window's own pixels, already scaled.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/raster.hpp"
+#include "platform/texture.hpp"
+#include "platform/window/layout.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+union SDL_Event;
 
 namespace platform {
 
@@ -28,8 +34,8 @@ public:
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
 
-    // Puts the page into the texture and the texture, scaled, into the frame
-    // being made; present() then shows that frame.
+    // Puts the page, scaled, into the frame being made; present() then shows
+    // that frame.
     void draw(const Page& page);
     void present();
     void toggle_fullscreen();
@@ -38,10 +44,27 @@ private:
     // Made once SDL has started; the destructor stops SDL again.
     explicit Video(bool aspect_4_3) : aspect_4_3_(aspect_4_3) {}
 
+    void draw_by_renderer(const Page& page);
+    void draw_on_cpu(const Page& page);
+    // Where the picture is no whole factor of the page, or the window's
+    // pixels have another format: the page scaled by SDL's blitter.
+    void blit_scaled(const Page& page, SDL_Surface* window_pixels, const PixelRect& picture);
+    // Notes a new size of the window, whose pixels then start blank.
+    static int watch_resize(void* video, SDL_Event* event);
+
     bool aspect_4_3_;
     SDL_Window* window_ = nullptr;
+    // With a renderer (a GPU, or the one the player named): the page's own
+    // size, which the renderer scales.
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    // Without: the page as the window's pixels show it, at the factor they
+    // show it at; and, made when first needed, the page unscaled for SDL's
+    // blitter to scale.
+    ScaledPageToArgb to_argb_;
+    Page shown_;
+    bool shown_valid_ = false;
+    SDL_Surface* page_pixels_ = nullptr;
 };
 
 }  // namespace platform
