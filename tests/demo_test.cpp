@@ -26,20 +26,8 @@ std::string gunzip(const std::string& path) {
     return text;
 }
 
-std::vector<std::string> lines_of(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::vector<std::string> kept_trace(const std::string& name) {
-    return lines_of(gunzip(kSource + "/tests/demos/" + name + ".trace.gz"));
+    return harness::split_lines(gunzip(kSource + "/tests/demos/" + name + ".trace.gz"));
 }
 
 // The score the flight screen shows, from the readable copy of its text.
@@ -65,7 +53,7 @@ TEST(Demos, EachReplaysToItsKeptTraceFrameForFrame) {
         SCOPED_TRACE(name);
         const auto run = harness::run_game({"--headless", "--keys", kSource + "/demos/" + name + ".keys", "--trace", "-"});
         ASSERT_EQ(run.status, 0) << run.err;
-        const std::vector<std::string> now = lines_of(run.out);
+        const std::vector<std::string> now = harness::split_lines(run.out);
         const std::vector<std::string> kept = kept_trace(name);
         ASSERT_FALSE(kept.empty());
         EXPECT_EQ(kept.back(), "closegraph") << "a demo plays to the end of the game";

@@ -30,16 +30,22 @@ void reset_globals() {
     modo = 0.0L;
 }
 
-std::vector<std::string> strip_comments(std::string_view trace) {
+std::vector<std::string> split_lines(std::string_view text) {
     std::vector<std::string> lines;
     size_t start = 0;
-    while (start < trace.size()) {
-        size_t end = trace.find('\n', start);
-        if (end == std::string_view::npos) end = trace.size();
-        std::string_view line = trace.substr(start, end - start);
-        if (auto hash = line.find(" #"); hash != std::string_view::npos) line = line.substr(0, hash);
-        lines.emplace_back(line);
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        lines.emplace_back(text.substr(start, end - start));
         start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> strip_comments(std::string_view trace) {
+    std::vector<std::string> lines = split_lines(trace);
+    for (auto& line : lines) {
+        if (auto hash = line.find(" #"); hash != std::string::npos) line.resize(hash);
     }
     return lines;
 }

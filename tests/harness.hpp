@@ -30,6 +30,9 @@ SceneRun run_scene(void (*scene)(), std::string_view script, uint64_t max_frames
 // before the first flip.
 std::vector<Frame> frames(const std::vector<std::string>& calls);
 
+// The lines of a text split at LF (no empty line after a final LF).
+std::vector<std::string> split_lines(std::string_view text);
+
 // Trace lines with their " # ..." comments removed.
 std::vector<std::string> strip_comments(std::string_view trace);
 
