@@ -109,6 +109,16 @@ std::string text_at(int x, int y, const std::string& hex) {
     return "outtextxy " + std::to_string(x) + " " + std::to_string(y) + " " + hex;
 }
 
+int drawn_y(const Frame& frame, int x, const std::string& hex) {
+    for (const auto& call : frame) {
+        std::istringstream in(call);
+        std::string op, text;
+        int cx = 0, cy = 0;
+        if (in >> op >> cx >> cy >> text && op == "outtextxy" && cx == x && text == hex) return cy;
+    }
+    return kNotDrawn;
+}
+
 namespace {
 
 std::string slurp(const std::string& path) {

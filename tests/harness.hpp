@@ -42,6 +42,10 @@ std::string sjis_hex(std::string_view utf8);
 // The trace line of outtextxy at (x, y) with the text's bytes in hex.
 std::string text_at(int x, int y, const std::string& hex);
 
+// The y at which the frame draws the text `hex` at x, or kNotDrawn.
+inline constexpr int kNotDrawn = -1;
+int drawn_y(const Frame& frame, int x, const std::string& hex);
+
 struct ProcessRun {
     int status = 0;
     std::string out, err;

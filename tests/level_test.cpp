@@ -17,8 +17,8 @@ namespace {
 using harness::sjis_hex;
 using harness::Frame;
 using harness::text_at;
-
-constexpr int kNotDrawn = -1;
+using harness::drawn_y;
+using harness::kNotDrawn;
 
 const std::string kFirstPrompt = sjis_hex("いいタイミングでスペースを押して！");
 const std::string kSecondPrompt = sjis_hex("もう一回スペースを押して！");
@@ -29,16 +29,6 @@ const std::array<std::string, 4> kRows = {
     sjis_hex("それから、もう一回押したらスタートだ！"),
 };
 const Frame kGauge = {"line 505 100 505 300", "line 535 100 535 300", "line 505 300 535 300"};
-
-int drawn_y(const Frame& frame, int x, const std::string& hex) {
-    for (const auto& call : frame) {
-        std::istringstream in(call);
-        std::string op, text;
-        int cx = 0, cy = 0;
-        if (in >> op >> cx >> cy >> text && op == "outtextxy" && cx == x && text == hex) return cy;
-    }
-    return kNotDrawn;
-}
 
 // The marker is the frame's fourth line, after the gauge; it spans the gauge.
 int marker_y(const Frame& frame) {

@@ -17,8 +17,8 @@ namespace {
 using harness::sjis_hex;
 using harness::Frame;
 using harness::text_at;
-
-constexpr int kNotDrawn = -1;
+using harness::drawn_y;
+using harness::kNotDrawn;
 
 const std::string kInstruction = sjis_hex("スペースでゲームを選んで、リターンで決定！");
 const std::string kSpaceItem = sjis_hex("スペース連打！");
@@ -34,16 +34,6 @@ const std::array<std::string, 8> kIntroduction = {
 };
 
 // The y at which `hex` is drawn at column x in this frame.
-int drawn_y(const Frame& frame, int x, const std::string& hex) {
-    for (const auto& call : frame) {
-        std::istringstream in(call);
-        std::string op, text;
-        int cx = 0, cy = 0;
-        if (in >> op >> cx >> cy >> text && op == "outtextxy" && cx == x && text == hex) return cy;
-    }
-    return kNotDrawn;
-}
-
 // The circles of this frame, as "X Y R".
 std::vector<std::string> circles(const Frame& frame) {
     std::vector<std::string> out;
