@@ -84,7 +84,7 @@ TEST_F(PowerGauge, TwoQueuedSpacesFixThenLeaveInTwoFrames) {
     Frame expected = {"setactivepage 1", "setvisualpage 0", "clearviewport"};
     expected.insert(expected.end(), kGauge.begin(), kGauge.end());
     expected.insert(expected.end(), {
-                                        "outtextxy 250 70 " + sjis_hex("もう一回スペースを押して！"),
+                                        text_at(250, 70, kSecondPrompt),
                                         text_at(50, 339, kRows[0]),
                                         text_at(50, 359, kRows[1]),
                                         text_at(50, 379, kRows[2]),

@@ -34,8 +34,6 @@ public:
     bool graphics_open() const { return open_; }
     uint64_t flips() const { return flips_; }
     const Page& page(int index) const { return pages_[index & 1]; }
-    int visual_page() const { return visual_; }
-    const Keyboard& keyboard() const { return keyboard_; }
 
 private:
     void require_graphics();
