@@ -9,20 +9,24 @@ FUZZ_SECONDS ?= 60
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps build test test-sanitize fuzz bench play demo clean
+.PHONY: all deps deps-build build test test-sanitize fuzz bench play demo clean
 
 all: build
 
-deps:
-	@sh tools/deps.sh
+# deps-build: what building and playing need; deps: that and the test tools.
+deps-build:
+	@sh tools/deps.sh build
 
-build: deps
+deps:
+	@sh tools/deps.sh test
+
+build: deps-build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The suite in the release build, again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzzer on top of its corpus.
-test: build
+test: deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory fuzz

@@ -16,10 +16,10 @@
 #include "game/globals.hpp"
 #include "game/scenes.hpp"
 #include "harness.hpp"
-#include "platform/headless.hpp"
-#include "platform/machine.hpp"
-#include "platform/screen.hpp"
-#include "platform/texture.hpp"
+#include "backends/headless/headless.hpp"
+#include "machine/machine.hpp"
+#include "machine/screen.hpp"
+#include "backends/window/texture.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyscript.hpp"
+#include "host/keyscript.hpp"
 
 namespace fuzzcheck {
 

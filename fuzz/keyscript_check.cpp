@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/keyscript.hpp"
+#include "host/keyscript.hpp"
 
 namespace fuzzcheck {
 

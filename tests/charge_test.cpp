@@ -9,7 +9,7 @@
 #include "game/globals.hpp"
 #include "game/scenes.hpp"
 #include "harness.hpp"
-#include "platform/numbers.hpp"
+#include "machine/numbers.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/font.hpp"
-#include "platform/glyph_tables.hpp"
+#include "machine/font.hpp"
+#include "machine/glyph_tables.hpp"
 
 namespace platform {
 namespace {

@@ -12,9 +12,10 @@
 #include <stdexcept>
 
 #include "game/globals.hpp"
-#include "platform/headless.hpp"
-#include "platform/machine.hpp"
-#include "platform/screen.hpp"
+#include "backends/headless/headless.hpp"
+#include "host/keyscript.hpp"
+#include "machine/machine.hpp"
+#include "machine/screen.hpp"
 
 namespace harness {
 

@@ -6,8 +6,8 @@
 #include "game/challenge.hpp"
 #include "game/globals.hpp"
 #include "harness.hpp"
-#include "platform/machine.hpp"
-#include "platform/trace.hpp"
+#include "machine/machine.hpp"
+#include "machine/trace.hpp"
 
 namespace invariants {
 

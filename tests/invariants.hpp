@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.hpp"
-#include "platform/keyscript.hpp"
+#include "machine/backend.hpp"
+#include "host/keyscript.hpp"
 
 namespace invariants {
 

@@ -1,8 +1,8 @@
-#include "platform/keyboard.hpp"
+#include "machine/keyboard.hpp"
 
 #include <gtest/gtest.h>
 
-#include "platform/keys.hpp"
+#include "machine/keys.hpp"
 
 namespace platform {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/window/keymap.hpp"
+#include "backends/window/keymap.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "platform/keyboard.hpp"
-#include "platform/keys.hpp"
+#include "machine/keyboard.hpp"
+#include "machine/keys.hpp"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/keyscript.hpp"
+#include "host/keyscript.hpp"
 
 #include <gtest/gtest.h>
 

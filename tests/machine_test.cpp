@@ -4,7 +4,7 @@
 
 #include "game/flip_pages.hpp"
 #include "harness.hpp"
-#include "platform/keys.hpp"
+#include "machine/keys.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/window/pace.hpp"
+#include "backends/window/pace.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/numbers.hpp"
-#include "platform/raster.hpp"
+#include "machine/numbers.hpp"
+#include "machine/raster.hpp"
 
 using platform::Page;
 

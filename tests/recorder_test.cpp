@@ -1,7 +1,7 @@
 // Recording the keys as played: each key event as the script line that has
 // the keyboard do the same, the recording file as it is written, and a
 // focus loss as the release of the keys held.
-#include "platform/recorder.hpp"
+#include "host/recorder.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/key_input.hpp"
-#include "platform/keyscript.hpp"
-#include "platform/window/keymap.hpp"
+#include "machine/key_input.hpp"
+#include "host/keyscript.hpp"
+#include "backends/window/keymap.hpp"
 
 namespace platform {
 namespace {

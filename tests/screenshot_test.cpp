@@ -1,4 +1,4 @@
-#include "platform/window/screenshot.hpp"
+#include "backends/window/screenshot.hpp"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 #include "game/globals.hpp"
 #include "harness.hpp"
 #include "invariants.hpp"
-#include "platform/headless.hpp"
-#include "platform/keyscript.hpp"
-#include "platform/machine.hpp"
+#include "backends/headless/headless.hpp"
+#include "host/keyscript.hpp"
+#include "machine/machine.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RENDA98_ASAN 1

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/palette.hpp"
-#include "platform/raster.hpp"
-#include "platform/texture.hpp"
+#include "machine/palette.hpp"
+#include "machine/raster.hpp"
+#include "backends/window/texture.hpp"
 
 namespace {
 

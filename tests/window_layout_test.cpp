@@ -1,4 +1,4 @@
-#include "platform/window/layout.hpp"
+#include "backends/window/layout.hpp"
 
 #include <gtest/gtest.h>
 

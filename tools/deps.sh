@@ -1,11 +1,22 @@
 #!/bin/sh
-# Installs the Debian packages that building, testing and playing need, when
-# any is missing: with apt-get as root, otherwise through sudo.
+# Installs the Debian packages a step needs, when any is missing: with
+# apt-get as root, otherwise through sudo; without either it prints the one
+# command to run.
+#
+#   tools/deps.sh build   what building and playing need
+#   tools/deps.sh test    that, and what the tests, the fuzzers and the
+#                         benchmarks add
 set -eu
 
-packages="g++ make cmake pkg-config libfreetype-dev libpng-dev zlib1g-dev libsdl2-dev
-libgtest-dev libgmock-dev libbenchmark-dev xfonts-shinonome xvfb xdotool time
+build="g++ make cmake pkg-config libfreetype-dev libpng-dev libsdl2-dev xfonts-shinonome"
+test="$build zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool time
 x11-apps x11-utils libx11-dev clang libclang-rt-14-dev"
+
+case "${1:-test}" in
+    build) packages=$build ;;
+    test) packages=$test ;;
+    *) echo "usage: tools/deps.sh build|test" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $packages; do
@@ -15,16 +26,16 @@ for p in $packages; do
 done
 [ -z "$missing" ] && exit 0
 
-echo "deps: installing$missing"
 if [ "$(id -u)" -eq 0 ]; then
     run=""
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
     run="sudo"
 else
     echo "deps: missing packages; install them with:" >&2
-    echo "  sudo apt-get install -y$missing" >&2
+    echo "  sudo apt-get install -y --no-install-recommends$missing" >&2
     exit 1
 fi
+echo "deps: installing$missing"
 export DEBIAN_FRONTEND=noninteractive
 $run apt-get update -qq
 # shellcheck disable=SC2086

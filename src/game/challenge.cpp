@@ -4,7 +4,7 @@
 
 #include "game/globals.hpp"
 #include "game/scenes.hpp"
-#include "platform/screen.hpp"
+#include "machine/screen.hpp"
 
 void run_challenges() {
     int16_t gd = 0;  // detect the hardware

@@ -1,7 +1,7 @@
 #include "game/flip_pages.hpp"
 
 #include "game/globals.hpp"
-#include "platform/screen.hpp"
+#include "machine/screen.hpp"
 
 void flip_pages() {
     setactivepage(active);

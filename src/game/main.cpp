@@ -1,5 +1,5 @@
 #include "game/challenge.hpp"
-#include "platform/program.hpp"
+#include "host/program.hpp"
 
 int main(int argc, char** argv) {
     return platform::run_program(argc, argv, run_challenges);

@@ -7,8 +7,8 @@
 #include "game/flip_pages.hpp"
 #include "game/globals.hpp"
 #include "game/scenes.hpp"
-#include "platform/keys.hpp"
-#include "platform/screen.hpp"
+#include "machine/keys.hpp"
+#include "machine/screen.hpp"
 
 void game_main() {
     int16_t kon = 0;    // 1 once Return has fired the ball

@@ -7,8 +7,8 @@
 #include "game/flip_pages.hpp"
 #include "game/globals.hpp"
 #include "game/scenes.hpp"
-#include "platform/keys.hpp"
-#include "platform/screen.hpp"
+#include "machine/keys.hpp"
+#include "machine/screen.hpp"
 
 void game_susumu() {
     double x = 0.0;       // the rolling ball, on the current screen (not the charge screen's x)

@@ -6,8 +6,8 @@
 #include "game/flip_pages.hpp"
 #include "game/globals.hpp"
 #include "game/scenes.hpp"
-#include "platform/keys.hpp"
-#include "platform/screen.hpp"
+#include "machine/keys.hpp"
+#include "machine/screen.hpp"
 
 void game_level() {
     double level = 0.0;    // 0 at the bottom of the gauge, 200 at the top

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.hpp"
-#include "platform/raster.hpp"
-#include "platform/window/layout.hpp"
+#include "machine/palette.hpp"
+#include "machine/raster.hpp"
+#include "backends/window/layout.hpp"
 
 namespace {
 

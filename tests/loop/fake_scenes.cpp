@@ -5,7 +5,7 @@
 #include "game/flip_pages.hpp"
 #include "game/globals.hpp"
 #include "game/scenes.hpp"
-#include "platform/screen.hpp"
+#include "machine/screen.hpp"
 
 namespace fake {
 int challenges_left = 1;

@@ -4,8 +4,8 @@
 #include "fake_scenes.hpp"
 #include "game/challenge.hpp"
 #include "game/globals.hpp"
-#include "platform/headless.hpp"
-#include "platform/machine.hpp"
+#include "backends/headless/headless.hpp"
+#include "machine/machine.hpp"
 
 namespace {
 

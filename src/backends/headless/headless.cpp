@@ -1,0 +1,33 @@
+#include "backends/headless/headless.hpp"
+
+#include "host/png.hpp"
+
+namespace platform {
+
+HeadlessBackend::HeadlessBackend(std::vector<ScriptedEvent> events, std::vector<SnapRequest> snaps)
+    : script_(std::move(events)), snaps_(std::move(snaps)), snapped_(snaps_.size(), false) {}
+
+void HeadlessBackend::show(const Page& page) {
+    ++shown_;
+    for (size_t i = 0; i < snaps_.size(); ++i) {
+        if (snaps_[i].frame != shown_) continue;
+        std::string error;
+        if (!write_png(page, snaps_[i].path, error)) {
+            write_errors_.push_back("cannot write snap '" + snaps_[i].path + "': " + error);
+        }
+        snapped_[i] = true;
+    }
+}
+
+std::vector<std::string> HeadlessBackend::snap_failures() const {
+    std::vector<std::string> failures = write_errors_;
+    for (size_t i = 0; i < snaps_.size(); ++i) {
+        if (!snapped_[i]) {
+            failures.push_back("snap '" + snaps_[i].path + "' not written: the run ended before frame " +
+                               std::to_string(snaps_[i].frame));
+        }
+    }
+    return failures;
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#include "backends/window/layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "machine/raster.hpp"
+
+namespace platform {
+
+int picture_width() { return kScreenWidth; }
+
+int picture_height(bool aspect_4_3) { return aspect_4_3 ? kScreenHeight * 6 / 5 : kScreenHeight; }
+
+PixelRect picture_rect(int w, int h, bool aspect_4_3) {
+    const int pw = picture_width(), ph = picture_height(aspect_4_3);
+    const int factor = std::min(w / pw, h / ph);
+    int dw, dh;
+    if (factor >= 1) {
+        dw = pw * factor;
+        dh = ph * factor;
+    } else {
+        const double s = std::min(static_cast<double>(w) / pw, static_cast<double>(h) / ph);
+        dw = std::max(1, static_cast<int>(std::lround(pw * s)));
+        dh = std::max(1, static_cast<int>(std::lround(ph * s)));
+    }
+    return {(w - dw) / 2, (h - dh) / 2, dw, dh};
+}
+
+int opening_scale(int desktop_w, int desktop_h, bool aspect_4_3) {
+    const bool twice_fits = desktop_w >= 2 * picture_width() && desktop_h >= 2 * picture_height(aspect_4_3);
+    return twice_fits ? 2 : 1;
+}
+
+}  // namespace platform

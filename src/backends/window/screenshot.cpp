@@ -1,0 +1,46 @@
+#include "backends/window/screenshot.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "host/png.hpp"
+
+namespace platform {
+
+namespace {
+constexpr int kMaxNumber = 9999;
+}
+
+Screenshot save_screenshot(const Page& page, const std::string& dir) {
+    Screenshot shot;
+    for (int n = 1; n <= kMaxNumber; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "renda98-%04d.png", n);
+        const std::string path = dir + "/" + name;
+        // Creating the file exclusively claims the name, even against another
+        // copy of the game saving at the same moment.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            shot.error = "cannot create '" + path + "': " + std::strerror(errno);
+            return shot;
+        }
+        ::close(fd);
+        if (!write_png(page, path, shot.error)) {
+            std::remove(path.c_str());
+            shot.error = "cannot write '" + path + "': " + shot.error;
+            return shot;
+        }
+        shot.saved = true;
+        shot.path = path;
+        return shot;
+    }
+    shot.error = "every name from renda98-0001.png to renda98-9999.png is taken in '" + dir + "'";
+    return shot;
+}
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#include "backends/window/texture.hpp"
+
+#include <array>
+#include <cstring>
+
+#include "machine/palette.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t argb(Rgb c) {
+    return 0xFF000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+}
+
+// The eight texture pixels of every page byte, leftmost from the high bit:
+// 8 KiB, so it stays in the first-level cache while a page goes through.
+using EightPixels = std::array<uint32_t, 8>;
+
+constexpr std::array<EightPixels, 256> make_byte_pixels() {
+    std::array<EightPixels, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        for (int i = 0; i < 8; ++i) table[byte][i] = (byte >> (7 - i)) & 1 ? argb(kInk) : argb(kBackground);
+    }
+    return table;
+}
+
+constexpr auto kBytePixels = make_byte_pixels();
+
+}  // namespace
+
+void page_to_argb(const Page& page, uint32_t* out, size_t pitch) {
+    auto* line = reinterpret_cast<unsigned char*>(out);
+    for (int py = 0; py < kScreenHeight; ++py, line += pitch) {
+        const uint8_t* row = page.row(py);
+        for (int b = 0; b < kRowBytes; ++b) std::memcpy(line + b * sizeof(EightPixels), kBytePixels[row[b]].data(), sizeof(EightPixels));
+    }
+}
+
+ScaledPageToArgb::ScaledPageToArgb(int factor) : factor_(factor) {
+    const size_t pixels_per_byte = 8 * static_cast<size_t>(factor_);
+    byte_pixels_.resize(256 * pixels_per_byte);
+    for (size_t byte = 0; byte < 256; ++byte) {
+        for (size_t i = 0; i < pixels_per_byte; ++i) byte_pixels_[byte * pixels_per_byte + i] = kBytePixels[byte][i / factor_];
+    }
+}
+
+void ScaledPageToArgb::write_row(const Page& page, int py, unsigned char* block, size_t pitch) const {
+    // In locals: the stores below might, for all the compiler knows, change
+    // the members.
+    const int factor = factor_;
+    const uint32_t* const byte_pixels = byte_pixels_.data();
+    const size_t pixels_per_byte = 8 * static_cast<size_t>(factor);
+    const uint8_t* row = page.row(py);
+    unsigned char* to = block;
+    for (int b = 0; b < kRowBytes; ++b) {
+        const uint32_t* from = byte_pixels + row[b] * pixels_per_byte;
+        // In runs of eight pixels: a copy of a fixed size the compiler makes
+        // two or four moves, where one of 8 x factor pixels would be a call
+        // to memcpy for every page byte.
+        for (int run = 0; run < factor; ++run, to += sizeof(EightPixels), from += 8) {
+            std::memcpy(to, from, sizeof(EightPixels));
+        }
+    }
+    // The block's other rows are the same pixels.
+    for (int copy = 1; copy < factor; ++copy) std::memcpy(block + copy * pitch, block, kTextureRowBytes * factor);
+}
+
+void ScaledPageToArgb::write(const Page& page, uint32_t* out, size_t pitch) const {
+    auto* block = reinterpret_cast<unsigned char*>(out);
+    for (int py = 0; py < kScreenHeight; ++py, block += factor_ * pitch) write_row(page, py, block, pitch);
+}
+
+void ScaledPageToArgb::update(const Page& page, Page& shown, uint32_t* out, size_t pitch) const {
+    auto* block = reinterpret_cast<unsigned char*>(out);
+    for (int py = 0; py < kScreenHeight; ++py, block += factor_ * pitch) {
+        if (std::memcmp(page.row(py), shown.row(py), kRowBytes) == 0) continue;
+        write_row(page, py, block, pitch);
+        std::memcpy(shown.row(py), page.row(py), kRowBytes);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// A page as the window's pixels: one 32-bit ARGB8888 pixel for each pixel of
+// the page, background or ink; or, already scaled, a square block of them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "machine/raster.hpp"
+
+namespace platform {
+
+inline constexpr size_t kTextureRowBytes = kScreenWidth * sizeof(uint32_t);
+
+// Writes the page's 640 x 400 pixels to `out`, rows `pitch` bytes apart (a
+// multiple of 4, at least kTextureRowBytes).
+void page_to_argb(const Page& page, uint32_t* out, size_t pitch = kTextureRowBytes);
+
+// The page at a whole factor: each of its pixels a factor x factor block, so
+// that where the CPU draws the window, nothing is left to scale. Holds the
+// 8 x factor pixels of every page byte (8 KiB a factor), made once.
+class ScaledPageToArgb {
+public:
+    explicit ScaledPageToArgb(int factor = 1);  // factor >= 1
+
+    int factor() const { return factor_; }
+
+    // Writes the page's 640 factor x 400 factor pixels to `out`, rows `pitch`
+    // bytes apart (a multiple of 4, at least factor x kTextureRowBytes).
+    void write(const Page& page, uint32_t* out, size_t pitch) const;
+
+    // The same for pixels at `out` that already show the page `shown` at
+    // this factor: only the page rows that differ are written, and copied
+    // into `shown`.
+    void update(const Page& page, Page& shown, uint32_t* out, size_t pitch) const;
+
+private:
+    // The factor pixel rows of page row `py`, from `block`.
+    void write_row(const Page& page, int py, unsigned char* block, size_t pitch) const;
+
+    int factor_;
+    std::vector<uint32_t> byte_pixels_;  // 8 x factor_ for each page byte
+};
+
+}  // namespace platform

@@ -1,0 +1,228 @@
+#include "backends/window/video.hpp"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "machine/palette.hpp"
+#include "backends/window/texture.hpp"
+#include "backends/window/layout.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kWindowTitle = "renda98";
+
+// Whether the renderer's GL draws on the CPU: Mesa's llvmpipe or softpipe,
+// as on a virtual X screen, in a VM or over remote X.
+bool gl_on_cpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = get_string ? reinterpret_cast<const char*>(get_string(kGlRenderer)) : nullptr;
+    return name != nullptr && (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr);
+}
+
+// Without a DRM render node there is no GPU, and any GL would draw on the
+// CPU: no need to load one (Mesa's llvmpipe alone is some 50 MB) to find out.
+bool has_gpu() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    }
+    return false;
+}
+
+// With a GPU, the renderer SDL picks first; without one, none: the CPU writes
+// the picture into the window's pixels itself, where SDL's software renderer
+// would spend some nine instructions a window pixel scaling a texture (and a
+// GL on the CPU five times that). A renderer the player named is used all
+// the same. Null, with `failed` set, when SDL could not make one.
+SDL_Renderer* make_renderer(SDL_Window* window, bool& failed) {
+    const bool player_chose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    failed = false;
+    if (!player_chose && !has_gpu()) return nullptr;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    failed = renderer == nullptr;
+    if (renderer == nullptr || player_chose || !gl_on_cpu(renderer)) return renderer;
+    SDL_DestroyRenderer(renderer);
+    return nullptr;
+}
+
+// The letterbox bars around the picture in an output of w x h.
+std::array<SDL_Rect, 4> bars_around(const PixelRect& r, int w, int h) {
+    return {{
+        {0, 0, w, r.y},
+        {0, r.y + r.h, w, h - (r.y + r.h)},
+        {0, r.y, r.x, r.h},
+        {r.x + r.w, r.y, w - (r.x + r.w), r.h},
+    }};
+}
+
+}  // namespace
+
+std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& error) {
+    // SDL turns SIGINT and SIGTERM into a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    std::unique_ptr<Video> video(new Video(settings.aspect_4_3));
+
+    int scale = settings.scale;
+    if (scale == 0) {
+        SDL_Rect desktop;
+        scale = SDL_GetDisplayUsableBounds(0, &desktop) == 0
+                    ? opening_scale(desktop.w, desktop.h, settings.aspect_4_3)
+                    : 1;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    video->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      picture_width() * scale, picture_height(settings.aspect_4_3) * scale, flags);
+    if (video->window_ == nullptr) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(video->window_, picture_width() / 2, picture_height(settings.aspect_4_3) / 2);
+    if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    // Characters come from the key presses themselves: no text input, no IME.
+    SDL_StopTextInput();
+
+    bool failed = false;
+    video->renderer_ = make_renderer(video->window_, failed);
+    if (failed) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (video->renderer_ == nullptr) {
+        // The window's pixels in plain memory, not in a texture of a renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_GetWindowSurface(video->window_) == nullptr) {
+            error = SDL_GetError();
+            return nullptr;
+        }
+        SDL_AddEventWatch(&Video::watch_resize, video.get());
+        return video;
+    }
+    // XRGB8888: the bytes page_to_argb writes, and the window's own format,
+    // so the scaled copy converts nothing.
+    video->texture_ = SDL_CreateTexture(video->renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                        kScreenWidth, kScreenHeight);
+    if (video->texture_ == nullptr) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(video->texture_, SDL_ScaleModeNearest);
+    return video;
+}
+
+Video::~Video() {
+    SDL_DelEventWatch(&Video::watch_resize, this);
+    if (page_pixels_ != nullptr) SDL_FreeSurface(page_pixels_);
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void Video::draw(const Page& page) {
+    if (renderer_ != nullptr) {
+        draw_by_renderer(page);
+    } else {
+        draw_on_cpu(page);
+    }
+}
+
+void Video::draw_by_renderer(const Page& page) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+        page_to_argb(page, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch));
+        SDL_UnlockTexture(texture_);
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const PixelRect r = picture_rect(w, h, aspect_4_3_);
+    // Only the letterbox bars need painting; the picture covers the rest.
+    const auto bars = bars_around(r, w, h);
+    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, 0xFF);
+    SDL_RenderFillRects(renderer_, bars.data(), static_cast<int>(bars.size()));
+    const SDL_Rect dest{r.x, r.y, r.w, r.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+}
+
+// The window's pixels stay as they were written until the window's size
+// changes: from one frame to the next only the page rows that changed are
+// written again, a third of the rows in a title frame, none in most others.
+void Video::draw_on_cpu(const Page& page) {
+    SDL_Surface* window_pixels = SDL_GetWindowSurface(window_);
+    if (window_pixels == nullptr) return;
+    const PixelRect r = picture_rect(window_pixels->w, window_pixels->h, aspect_4_3_);
+    const int factor = r.w / kScreenWidth;
+    // Never whole in the 4:3 picture: 480 window rows a factor for 400 page rows.
+    const bool whole = factor >= 1 && r.w == kScreenWidth * factor && r.h == kScreenHeight * factor;
+    if (!whole || window_pixels->format->format != SDL_PIXELFORMAT_RGB888) {
+        blit_scaled(page, window_pixels, r);
+        shown_valid_ = false;
+        return;
+    }
+    const auto pitch = static_cast<size_t>(window_pixels->pitch);
+    auto* picture = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(window_pixels->pixels) + r.y * pitch) + r.x;
+    if (shown_valid_ && factor == to_argb_.factor()) {
+        to_argb_.update(page, shown_, picture, pitch);
+        return;
+    }
+    if (factor != to_argb_.factor()) to_argb_ = ScaledPageToArgb(factor);
+    const auto bars = bars_around(r, window_pixels->w, window_pixels->h);
+    SDL_FillRects(window_pixels, bars.data(), static_cast<int>(bars.size()),
+                  SDL_MapRGB(window_pixels->format, kBackground.r, kBackground.g, kBackground.b));
+    to_argb_.write(page, picture, pitch);
+    shown_ = page;
+    shown_valid_ = true;
+}
+
+void Video::blit_scaled(const Page& page, SDL_Surface* window_pixels, const PixelRect& picture) {
+    if (page_pixels_ == nullptr) {
+        page_pixels_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_RGB888);
+        if (page_pixels_ == nullptr) return;
+    }
+    page_to_argb(page, static_cast<uint32_t*>(page_pixels_->pixels), static_cast<size_t>(page_pixels_->pitch));
+    const auto bars = bars_around(picture, window_pixels->w, window_pixels->h);
+    SDL_FillRects(window_pixels, bars.data(), static_cast<int>(bars.size()),
+                  SDL_MapRGB(window_pixels->format, kBackground.r, kBackground.g, kBackground.b));
+    SDL_Rect dest{picture.x, picture.y, picture.w, picture.h};
+    SDL_BlitScaled(page_pixels_, nullptr, window_pixels, &dest);
+}
+
+int Video::watch_resize(void* video, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        static_cast<Video*>(video)->shown_valid_ = false;
+    }
+    return 0;
+}
+
+void Video::present() {
+    if (renderer_ != nullptr) {
+        SDL_RenderPresent(renderer_);
+    } else {
+        SDL_UpdateWindowSurface(window_);
+    }
+}
+
+void Video::toggle_fullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+}
+
+}  // namespace platform

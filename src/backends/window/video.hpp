@@ -1,0 +1,70 @@
+// The window and what it shows, with sharp pixels at a whole factor,
+// letterboxed: with a GPU, a streaming texture of the page that SDL's
+// renderer scales; without one, the picture written on the CPU straight into
+// the window's own pixels, already scaled.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "machine/raster.hpp"
+#include "backends/window/texture.hpp"
+#include "backends/window/layout.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace platform {
+
+struct VideoSettings {
+    int scale = 0;            // whole factor of the opening size; 0 picks one
+    bool fullscreen = false;  // start in desktop fullscreen
+    bool aspect_4_3 = false;  // pixels 1.2 times as tall as wide
+};
+
+class Video {
+public:
+    // Starts SDL's video and opens the window; null, with SDL's reason in
+    // `error`, when it cannot.
+    static std::unique_ptr<Video> open(const VideoSettings& settings, std::string& error);
+    ~Video();
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+
+    // Puts the page, scaled, into the frame being made; present() then shows
+    // that frame.
+    void draw(const Page& page);
+    void present();
+    void toggle_fullscreen();
+
+private:
+    // Made once SDL has started; the destructor stops SDL again.
+    explicit Video(bool aspect_4_3) : aspect_4_3_(aspect_4_3) {}
+
+    void draw_by_renderer(const Page& page);
+    void draw_on_cpu(const Page& page);
+    // Where the picture is no whole factor of the page, or the window's
+    // pixels have another format: the page scaled by SDL's blitter.
+    void blit_scaled(const Page& page, SDL_Surface* window_pixels, const PixelRect& picture);
+    // Notes a new size of the window, whose pixels then start blank.
+    static int watch_resize(void* video, SDL_Event* event);
+
+    bool aspect_4_3_;
+    SDL_Window* window_ = nullptr;
+    // With a renderer (a GPU, or the one the player named): the page's own
+    // size, which the renderer scales.
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    // Without: the page as the window's pixels show it, at the factor they
+    // show it at; and, made when first needed, the page unscaled for SDL's
+    // blitter to scale.
+    ScaledPageToArgb to_argb_;
+    Page shown_;
+    bool shown_valid_ = false;
+    SDL_Surface* page_pixels_ = nullptr;
+};
+
+}  // namespace platform

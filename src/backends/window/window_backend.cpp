@@ -1,0 +1,138 @@
+#include "backends/window/window_backend.hpp"
+
+#include <SDL.h>
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "backends/window/keymap.hpp"
+#include "backends/window/pace.hpp"
+#include "backends/window/screenshot.hpp"
+#include "backends/window/video.hpp"
+
+namespace platform {
+
+namespace {
+
+std::chrono::nanoseconds process_cpu_time() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
+
+std::string current_directory() {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::current_path(ec);
+    return ec ? std::string(".") : dir.string();
+}
+
+class WindowBackend final : public Backend {
+public:
+    WindowBackend(const WindowSettings& settings, std::optional<std::vector<ScriptedEvent>> script)
+        : settings_(settings.video), pace_(settings.fps) {
+        if (settings.stats) stats_.emplace();
+        if (script) script_.emplace(std::move(*script));
+    }
+
+    bool open() override {
+        std::string error;
+        video_ = Video::open(settings_, error);
+        if (!video_) {
+            std::fprintf(stderr, "renda98: cannot open a window: %s\n", error.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    void close() override {
+        if (!video_) return;
+        if (stats_ && stats_->frames() > 0) {
+            std::fprintf(stderr, "%s\n", stats_->summary(process_cpu_time() - cpu_at_first_frame_).c_str());
+        }
+        video_.reset();
+    }
+
+    void show(const Page& page) override {
+        shown_ = page;
+        video_->draw(page);
+        std::this_thread::sleep_until(pace_.due(PaceClock::now()));
+        video_->present();
+        if (stats_) {
+            if (stats_->frames() == 0) cpu_at_first_frame_ = process_cpu_time();
+            stats_->shown(PaceClock::now());
+        }
+    }
+
+    // The window's events are taken in at every poll, so a key counts from
+    // the first poll after it happens.
+    void take_events(KeyInput& input) override {
+        const bool live = !script_;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+            case SDL_QUIT:  // the window closed, SIGINT or SIGTERM
+                throw RunEnded{0};
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (!window_key(event.key) && live) input.apply(key_event(event.key));
+                break;
+            case SDL_WINDOWEVENT:
+                // No key stays down while another window has the keyboard.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) input.release_all();
+                break;
+            default:
+                break;
+            }
+        }
+        if (script_) script_->feed(input);
+    }
+
+private:
+    // Keys the window keeps for itself; true when `key` was one of them.
+    bool window_key(const SDL_KeyboardEvent& key) {
+        if (key.type != SDL_KEYDOWN) return false;
+        const SDL_Scancode scancode = key.keysym.scancode;
+        const bool alt_return = (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
+                                (key.keysym.mod & KMOD_ALT) != 0;
+        if (alt_return || scancode == SDL_SCANCODE_F11) {
+            if (!key.repeat) video_->toggle_fullscreen();
+            return true;
+        }
+        if (scancode == SDL_SCANCODE_F12) {
+            if (!key.repeat) screenshot();
+            return true;
+        }
+        return false;
+    }
+
+    void screenshot() {
+        const Screenshot shot = save_screenshot(shown_, current_directory());
+        if (shot.saved) {
+            std::fprintf(stderr, "renda98: screenshot saved to %s\n", shot.path.c_str());
+        } else {
+            std::fprintf(stderr, "renda98: screenshot not saved: %s\n", shot.error.c_str());
+        }
+    }
+
+    VideoSettings settings_;
+    std::unique_ptr<Video> video_;
+    Pace pace_;
+    std::optional<PaceStats> stats_;
+    std::chrono::nanoseconds cpu_at_first_frame_{};
+    Page shown_;  // what the screen shows, for F12
+    std::optional<ScriptFeed> script_;  // the keys to play; none: the live keys
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_window_backend(const WindowSettings& settings,
+                                             std::optional<std::vector<ScriptedEvent>> script) {
+    return std::make_unique<WindowBackend>(settings, std::move(script));
+}
+
+}  // namespace platform

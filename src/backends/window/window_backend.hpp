@@ -1,0 +1,27 @@
+// The backend a player uses: a window on SDL2, paced frames, and the PC
+// keyboard as a PC-98 one.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "backends/window/video.hpp"
+#include "machine/backend.hpp"
+#include "machine/stamp.hpp"
+
+namespace platform {
+
+// With a `script` the window shows the scripted play at its pace and leaves
+// the live keys out of the game; its own keys (F11, F12, Alt+Return) and
+// closing it still work.
+struct WindowSettings {
+    VideoSettings video;
+    double fps = 60.0;   // frames a second
+    bool stats = false;  // pace summary on stderr at exit
+};
+
+std::unique_ptr<Backend> make_window_backend(const WindowSettings& settings,
+                                             std::optional<std::vector<ScriptedEvent>> script);
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+// Key scripts: scripted key events, one a line, as written by hand or by a
+// recording of a played session.
+//
+//   # comment
+//   STAMP down KEY [CODE|none]
+//   STAMP up|tap KEY
+//   STAMP char CODE
+//
+// STAMP is n or n.k: the event takes effect right after the n-th page flip,
+// just before the k-th keyboard poll after it (n alone is n.0). KEY is a
+// key's name or scan:CODE, the key of that PC-98 scan code (0-127), which
+// types no character of its own. A down types the key's character, or CODE
+// when the line gives one, or nothing with `none`. CODE is a character,
+// decimal 0-255 or hex 0x00-0xFF.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/keyboard.hpp"
+#include "machine/stamp.hpp"
+
+namespace platform {
+
+struct KeyName {
+    std::string_view name;
+    int16_t scan;
+    int16_t code;
+};
+
+// The named keys of the script language.
+const std::vector<KeyName>& key_names();
+std::optional<KeyName> find_key(std::string_view name);
+
+struct ParseResult {
+    std::vector<ScriptedEvent> events;  // a tap gives its down and its up
+    std::string error;                  // empty when the script is good
+    int error_line = 0;                 // 1-based line of the error
+};
+
+ParseResult parse_keyscript(std::string_view text);
+
+// A stamp as a script writes it: n alone when the poll index is 0, else n.k.
+std::string script_stamp(const Stamp& at);
+
+// The script line (no newline) that has the keyboard do what `scripted` does
+// to it: the key by name where it has one, its character only where it
+// differs from the name's; empty for an event that changes nothing.
+std::string script_line(const ScriptedEvent& scripted);
+
+}  // namespace platform

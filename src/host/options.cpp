@@ -1,0 +1,162 @@
+#include "host/options.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+constexpr uint64_t kMaxFrames = 1'000'000'000'000;  // about 200 days at 60 a second
+
+bool parse_count(std::string_view s, uint64_t lo, uint64_t hi, uint64_t& out) {
+    if (s.empty() || s.front() == '+' || s.front() == '-') return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && out >= lo && out <= hi;
+}
+
+bool parse_real(std::string_view s, double lo, double hi, double& out) {
+    if (s.empty() || s.front() == '+' || s.front() == '-') return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) && out >= lo && out <= hi;
+}
+
+using Setter = std::string (*)(Options&, std::string_view);
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view argument;  // empty: a flag without a value
+    std::string_view help;
+    Setter set;
+};
+
+// Every option of the program, in the order --help lists them.
+constexpr OptionSpec kOptions[] = {
+    {"--headless", "", "run without a window or pacing, as fast as it goes",
+     [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
+    {"--keys", "FILE", "feed the keyboard from a key script (in a window: watch it, live keys ignored)",
+     [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string("--keys wants a file name, not ''");
+         o.keys_path = v;
+         return std::string();
+     }},
+    {"--record", "FILE", "write the keys as played to FILE, a key script that --keys replays exactly",
+     [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string("--record wants a file name, not ''");
+         o.record_path = v;
+         return std::string();
+     }},
+    {"--trace", "FILE|-", "write every platform call to FILE (- for stdout)",
+     [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string("--trace wants a file name or -, not ''");
+         o.trace_path = v;
+         return std::string();
+     }},
+    {"--frames", "N", "stop after N frames (1 to 10^12; default 1000000)",
+     [](Options& o, std::string_view v) {
+         return parse_count(v, 1, kMaxFrames, o.frames) ? std::string()
+                                                         : "--frames wants a whole number from 1 to 10^12, not '" +
+                                                               std::string(v) + "'";
+     }},
+    {"--snap", "N:FILE.png", "save what the screen shows after flip N as a PNG (repeatable)",
+     [](Options& o, std::string_view v) {
+         auto colon = v.find(':');
+         SnapRequest snap;
+         if (colon == std::string_view::npos || colon + 1 == v.size() ||
+             !parse_count(v.substr(0, colon), 1, kMaxFrames, snap.frame)) {
+             return "--snap wants N:FILE.png with N from 1 to 10^12, not '" + std::string(v) + "'";
+         }
+         snap.path = v.substr(colon + 1);
+         o.snaps.push_back(std::move(snap));
+         return std::string();
+     }},
+    {"--scale", "N", "window: whole scale factor 1 to 16 (default: the largest that fits, 2 where it fits)",
+     [](Options& o, std::string_view v) {
+         uint64_t n = 0;
+         if (!parse_count(v, 1, 16, n)) return "--scale wants a whole number from 1 to 16, not '" + std::string(v) + "'";
+         o.scale = static_cast<int>(n);
+         return std::string();
+     }},
+    {"--fullscreen", "", "window: start in desktop fullscreen (Alt+Return or F11 toggles)",
+     [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
+    {"--aspect", "4:3|1:1", "window: 4:3 shows pixels 1.2 times as tall as wide, as a PC-98 monitor did",
+     [](Options& o, std::string_view v) {
+         if (v == "4:3") o.aspect_4_3 = true;
+         else if (v == "1:1") o.aspect_4_3 = false;
+         else return "--aspect wants 4:3 or 1:1, not '" + std::string(v) + "'";
+         return std::string();
+     }},
+    {"--fps", "F", "window: frames a second, 1 to 1000 (default 60; the PC-98 refreshed at 56.42)",
+     [](Options& o, std::string_view v) {
+         return parse_real(v, 1.0, 1000.0, o.fps) ? std::string()
+                                                  : "--fps wants a number from 1 to 1000, not '" + std::string(v) + "'";
+     }},
+    {"--stats", "", "window: print the measured pace on stderr at exit",
+     [](Options& o, std::string_view) { o.stats = true; return std::string(); }},
+    {"--help", "", "show this help",
+     [](Options& o, std::string_view) { o.help = true; return std::string(); }},
+    {"--version", "", "show the version",
+     [](Options& o, std::string_view) { o.version = true; return std::string(); }},
+};
+
+}  // namespace
+
+ParsedOptions parse_options(int argc, char** argv) {
+    ParsedOptions parsed;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view value;
+        bool inline_value = false;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inline_value = true;
+        }
+        const OptionSpec* option = nullptr;
+        for (const auto& o : kOptions) {
+            if (o.name == arg) option = &o;
+        }
+        if (option == nullptr) {
+            parsed.error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
+            return parsed;
+        }
+        if (option->argument.empty()) {
+            if (inline_value) {
+                parsed.error = std::string(option->name) + " takes no value";
+                return parsed;
+            }
+        } else if (!inline_value) {
+            if (i + 1 >= argc) {
+                parsed.error = std::string(option->name) + " needs a value: " + std::string(option->argument);
+                return parsed;
+            }
+            value = argv[++i];
+        }
+        if (std::string error = option->set(parsed.options, value); !error.empty()) {
+            parsed.error = error;
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+std::string help_text() {
+    std::string text =
+        "Usage: renda98 [OPTION]...\n"
+        "A PC-9801 key-hammering game: pull the ball back, let it fly, beat the best score.\n\n";
+    for (const auto& o : kOptions) {
+        std::string left = "  ";
+        left += o.name;
+        if (!o.argument.empty()) {
+            left += ' ';
+            left += o.argument;
+        }
+        if (left.size() < 24) left.resize(24, ' ');
+        else left += "  ";
+        text += left + std::string(o.help) + "\n";
+    }
+    return text;
+}
+
+}  // namespace platform

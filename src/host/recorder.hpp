@@ -1,0 +1,47 @@
+// A recording of the keys as played: every key event the keyboard takes in,
+// written as a key-script line with the stamp it came in at, so that
+// --keys replays the session frame for frame.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/keyscript.hpp"
+#include "machine/key_input.hpp"
+
+namespace platform {
+
+class Recorder final : public KeyObserver {
+public:
+    using Clock = std::chrono::steady_clock;
+    // Lines wait at most this long (and a frame) before they are written out.
+    static constexpr Clock::duration kFlushEvery = std::chrono::milliseconds(500);
+
+    Recorder() = default;
+    ~Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    // Creates `path` and writes `header` into it at once, one comment line
+    // each. False, with the reason, when the file cannot be written.
+    bool open(const std::string& path, const std::vector<std::string>& header, std::string& error);
+    void record(const ScriptedEvent& event);
+    // Called every frame: writes out what waits once kFlushEvery has passed
+    // since the last write, so a crash loses little of what was played.
+    void tick(Clock::time_point now);
+
+    void key_taken(const ScriptedEvent& event) override { record(event); }
+    void frame_begun() override { tick(Clock::now()); }
+    // Writes out what waits; false when any write has failed.
+    bool flush();
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string pending_;
+    Clock::time_point last_flush_{};
+    bool write_failed_ = false;
+};
+
+}  // namespace platform
