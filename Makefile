@@ -1,5 +1,10 @@
-# renda98: make play, make demo, make test, make build, make bench, make deps (see README.md)
+# renda98: make play, make demo, make test, make build, make bench, make deps,
+# make install, make deb (see README.md)
 BUILD ?= build
+# Where make install puts the game, as GNU and CMake have it: PREFIX is
+# where it runs from, DESTDIR a staging folder in front of it.
+PREFIX ?= /usr/local
+DESTDIR ?=
 JOBS ?= $(shell nproc)
 DEMO ?= space
 # Seconds each fuzzer runs in `make test` (both run at once).
@@ -9,7 +14,7 @@ FUZZ_SECONDS ?= 60
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps deps-build build test test-sanitize fuzz bench play demo clean
+.PHONY: all deps deps-build build test test-sanitize fuzz bench play demo install uninstall deb deb-check clean
 
 all: build
 
@@ -21,7 +26,7 @@ deps:
 	@sh tools/deps.sh test
 
 build: deps-build
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The suite in the release build, again under AddressSanitizer and
@@ -53,5 +58,24 @@ play: build
 demo: build
 	$(BUILD)/renda98 --keys demos/$(DEMO).keys
 
+# The game, its menu entry, icons, metainfo, manual page and demos.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+
+# The Debian package, dist/renda98_VERSION_ARCH.deb, built by
+# dpkg-buildpackage and checked by lintian.
+deb:
+	@sh tools/deps.sh deb
+	JOBS=$(JOBS) sh tools/make_deb.sh
+
+# The package installed on a fresh minimal Debian 12 (debootstrap, as root):
+# only apt pulls what it needs; it must run and replay a demo to its trace.
+deb-check: deb
+	@sh tools/deps.sh deb-check
+	sh tools/check_deb.sh dist/renda98_*.deb
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz dist

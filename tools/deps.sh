@@ -6,16 +6,23 @@
 #   tools/deps.sh build   what building and playing need
 #   tools/deps.sh test    that, and what the tests, the fuzzers and the
 #                         benchmarks add
+#   tools/deps.sh deb     what make deb adds to the build: Debian's
+#                         packaging tools and lintian
+#   tools/deps.sh deb-check  what make deb-check adds to that: debootstrap
 set -eu
 
 build="g++ make cmake pkg-config libfreetype-dev libpng-dev libsdl2-dev xfonts-shinonome"
 test="$build zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool time
-x11-apps x11-utils libx11-dev clang libclang-rt-14-dev"
+x11-apps x11-utils libx11-dev clang libclang-rt-14-dev desktop-file-utils appstream mandoc"
+deb="$build debhelper dpkg-dev lintian"
+deb_check="$deb debootstrap"
 
 case "${1:-test}" in
     build) packages=$build ;;
     test) packages=$test ;;
-    *) echo "usage: tools/deps.sh build|test" >&2; exit 2 ;;
+    deb) packages=$deb ;;
+    deb-check) packages=$deb_check ;;
+    *) echo "usage: tools/deps.sh build|test|deb|deb-check" >&2; exit 2 ;;
 esac
 
 missing=""
