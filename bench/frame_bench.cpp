@@ -31,13 +31,7 @@ using platform::kTextureRowBytes;
 constexpr size_t kPageBytes = kRowBytes * kScreenHeight;
 constexpr size_t kTextureBytes = kTextureRowBytes * kScreenHeight;
 
-// The longest text the game draws: the retry question, 64 bytes.
-constexpr char kRetryText[] =
-    "\x82\xe0\x82\xa4\x88\xea\x89\xf1\x82\xe2\x82\xc1\x82\xc4\x82\xad"
-    "\x82\xea\x82\xdc\x82\xb7\x81\x5b\x81\x48\x81\x40\x81\x40"
-    "\x82\xa2\x82\xa2\x82\xe6-\x81\x84\x83\x58\x83\x79\x81\x5b\x83\x58"
-    "\x81\x40\x81\x40\x82\xa2\x82\xe2-\x81\x84\x82\x64\x82\x72\x82\x62";
-static_assert(sizeof kRetryText - 1 == 64);
+static_assert(sizeof kRetryQuestion - 1 == 64, "the longest text the game draws");
 
 // A machine with graphics open, trace off, no keys; the run ends as flip
 // frame_limit + 1 begins.
@@ -120,7 +114,7 @@ BENCHMARK_CAPTURE(draw_circle, r30, 30)->Name("circle/r30");
 void draw_longest_text(benchmark::State& state) {
     OpenMachine open(UINT64_MAX);
     for (auto _ : state) {
-        ::outtextxy(5, 200, kRetryText);
+        ::outtextxy(5, 200, kRetryQuestion);
         benchmark::ClobberMemory();
     }
 }

@@ -14,6 +14,7 @@
 #include "game/globals.hpp"
 #include "backends/headless/headless.hpp"
 #include "host/keyscript.hpp"
+#include "machine/hex.hpp"
 #include "machine/machine.hpp"
 #include "machine/screen.hpp"
 
@@ -97,12 +98,8 @@ std::string sjis_hex(std::string_view utf8) {
     iconv_close(cd);
     if (r == static_cast<size_t>(-1)) throw std::runtime_error("text has no Shift-JIS form");
     out.resize(out.size() - ol);
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
-    for (unsigned char b : out) {
-        hex += kHex[b >> 4];
-        hex += kHex[b & 15];
-    }
+    for (unsigned char b : out) platform::append_hex(hex, b);
     return hex.empty() ? "-" : hex;
 }
 

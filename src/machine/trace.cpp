@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "machine/hex.hpp"
+
 namespace platform {
 
 // Shift-JIS to UTF-8 for the readable copy of each text (code page 932, so
@@ -119,7 +121,6 @@ void Trace::call(const char* name, int a, int b, int c, int d) {
 }
 
 void Trace::text(int x, int y, const char* text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     begin("outtextxy");
     number(x);
     number(y);
@@ -128,9 +129,7 @@ void Trace::text(int x, int y, const char* text) {
         buffer_ += '-';
     } else {
         for (const char* p = text; *p != '\0'; ++p) {
-            auto byte = static_cast<unsigned char>(*p);
-            buffer_ += kHex[byte >> 4];
-            buffer_ += kHex[byte & 15];
+            append_hex(buffer_, static_cast<unsigned char>(*p));
         }
         buffer_ += " # ";
         decoder_->append(buffer_, text);
