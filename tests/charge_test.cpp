@@ -13,6 +13,8 @@
 
 namespace {
 
+using harness::texts;
+
 const std::string kSpacePrompt = harness::sjis_hex("さあ、スペースを連打するんだ！");
 const std::string kKeypadPrompt = harness::sjis_hex("さあ、１と２を交互に連打するんだ！");
 const std::string kReturnPrompt = harness::sjis_hex("そして、リターンで発射！");
@@ -33,15 +35,6 @@ std::vector<std::string> ball_calls(const std::vector<std::string>& frame) {
     std::vector<std::string> out;
     for (const auto& c : frame) {
         if (c.starts_with("circle ") || (c.starts_with("line ") && c.ends_with(" 320 355 320"))) out.push_back(c);
-    }
-    return out;
-}
-
-// Texts drawn in one frame, as "X Y HEX".
-std::vector<std::string> texts(const std::vector<std::string>& frame) {
-    std::vector<std::string> out;
-    for (const auto& c : frame) {
-        if (c.starts_with("outtextxy ")) out.push_back(c.substr(10));
     }
     return out;
 }

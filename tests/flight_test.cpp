@@ -15,6 +15,8 @@
 
 namespace {
 
+using harness::texts;
+
 std::string score_line(const char* label, double value) {
     char number[32];
     std::snprintf(number, sizeof number, "%10f", value);
@@ -33,14 +35,7 @@ int ball_x(const std::vector<std::string>& frame) {
     return -1;
 }
 
-// The texts drawn in a frame, as "X Y HEX", and the y of the labels row.
-std::vector<std::string> texts(const std::vector<std::string>& frame) {
-    std::vector<std::string> out;
-    for (const auto& c : frame) {
-        if (c.starts_with("outtextxy ")) out.push_back(c.substr(10));
-    }
-    return out;
-}
+// The y of the labels row.
 int label_y(const std::vector<std::string>& frame) {
     int lx, ly;
     for (const auto& t : texts(frame)) {

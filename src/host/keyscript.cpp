@@ -264,7 +264,12 @@ std::optional<KeyName> find_key(std::string_view name) {
     return *it;
 }
 
-ParseResult parse_keyscript(std::string_view text) { return Parser{}.run(text); }
+ParseResult parse_keyscript(std::string_view text) {
+    // Some editors begin a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    return Parser{}.run(text);
+}
 
 std::string script_stamp(const Stamp& at) {
     std::string text = std::to_string(at.flip);
