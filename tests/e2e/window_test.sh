@@ -33,6 +33,7 @@ start_game --scale 2 --stats
 # The title's logo and instruction line stand still: the window shows them
 # as the headless run draws them in its first frame.
 "$renda98" --headless --frames 2 --snap 2:"$work/title.png" >/dev/null 2>&1 || fail "headless snap failed"
+wait_frames 2
 xwd -id "$window" -silent -out "$work/window.xwd" || fail "xwd could not dump the window"
 "$xwd_compare" "$work/window.xwd" "$work/title.png" 0 0 400 200 || fail "the window does not show the title as drawn"
 
