@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game_check.hpp"
+#include "harness.hpp"
 #include "invariants.hpp"
 #include "keyscript_check.hpp"
 
@@ -14,12 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using harness::slurp;
 
 // Every file kept for `target`, seeds and regressions.
 std::vector<fs::path> inputs_of(const std::string& target) {

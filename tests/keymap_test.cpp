@@ -71,11 +71,11 @@ TEST(Keymap, HammeredKeysLandOnTheBitsTheChargeScreenSenses) {
         uint16_t mask;
     };
     const Sensed sensed[] = {
-        {SDL_SCANCODE_SPACE, kGroupSpace, kBitSpace},
-        {SDL_SCANCODE_KP_1, kGroupKeypad, kBitKeypad1},
-        {SDL_SCANCODE_KP_2, kGroupKeypad, kBitKeypad2},
-        {SDL_SCANCODE_RETURN, kGroupReturn, kBitReturn},
-        {SDL_SCANCODE_KP_ENTER, kGroupReturn, kBitReturn},
+        {SDL_SCANCODE_SPACE, kGroup6, kG6Space},
+        {SDL_SCANCODE_KP_1, kGroup9, kG9Keypad1},
+        {SDL_SCANCODE_KP_2, kGroup9, kG9Keypad2},
+        {SDL_SCANCODE_RETURN, kGroup3, kG3Return},
+        {SDL_SCANCODE_KP_ENTER, kGroup3, kG3Return},
     };
     for (const Sensed& s : sensed) {
         SCOPED_TRACE(static_cast<int>(s.scancode));
@@ -87,7 +87,7 @@ TEST(Keymap, HammeredKeysLandOnTheBitsTheChargeScreenSenses) {
     Keyboard kb;
     kb.apply({KeyEvent::Kind::down, pc98_scan(SDL_SCANCODE_1), kNoChar});
     kb.apply({KeyEvent::Kind::down, pc98_scan(SDL_SCANCODE_2), kNoChar});
-    EXPECT_EQ(kb.group(kGroupKeypad), 0);
+    EXPECT_EQ(kb.group(kGroup9), 0);
 }
 
 // The scan code follows the key's place, the character the layout: on an
@@ -144,16 +144,16 @@ SDL_KeyboardEvent host_key(Uint32 type, SDL_Scancode scancode, SDL_Keycode keyco
 TEST(Keymap, AutoRepeatTypesAgainButIsNoFreshPress) {
     Keyboard kb;
     kb.apply(key_event(host_key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, SDLK_SPACE)));
-    EXPECT_EQ(kb.group(kGroupSpace), kBitSpace);
+    EXPECT_EQ(kb.group(kGroup6), kG6Space);
     for (int i = 0; i < 3; ++i) {
         const KeyEvent repeat = key_event(host_key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, SDLK_SPACE, true));
         EXPECT_EQ(repeat.kind, KeyEvent::Kind::chr);
         EXPECT_EQ(repeat.scan, kNoScan);
         kb.apply(repeat);
-        EXPECT_EQ(kb.group(kGroupSpace), kBitSpace);
+        EXPECT_EQ(kb.group(kGroup6), kG6Space);
     }
     kb.apply(key_event(host_key(SDL_KEYUP, SDL_SCANCODE_SPACE, SDLK_SPACE)));
-    EXPECT_EQ(kb.group(kGroupSpace), 0);
+    EXPECT_EQ(kb.group(kGroup6), 0);
     ASSERT_EQ(kb.buffered(), 4);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(kb.take_char(), kCharSpace);
 }

@@ -13,9 +13,9 @@ void four_polls_a_frame() {
     for (int frame = 0; frame < 2; ++frame) {
         flip_pages();
         kbhit();
-        pc98key(kKeyGroupState, kGroupSpace);
+        pc98key(kKeyGroupState, kGroup6);
         kbhit();
-        pc98key(kKeyGroupState, kGroupSpace);
+        pc98key(kKeyGroupState, kGroup6);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "harness.hpp"
 #include "machine/key_input.hpp"
 #include "host/keyscript.hpp"
 #include "backends/window/keymap.hpp"
@@ -114,15 +115,9 @@ TEST(ScriptLine, EveryKeyOfTheHostKeyboardIsRecordedByName) {
 }
 
 struct TempFile {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("renda98-recorder-" + std::to_string(::getpid()) + ".keys");
-    ~TempFile() { std::filesystem::remove(path); }
-    std::string text() const {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    harness::TempDir dir;
+    std::string path = dir / "r.keys";
+    std::string text() const { return harness::slurp(path); }
 };
 
 TEST(Recorder, HeaderIsCommentsThatKeepTheScriptGood) {

@@ -5,7 +5,8 @@
 #
 #   tools/deps.sh build   what building and playing need
 #   tools/deps.sh test    that, and what the tests, the fuzzers and the
-#                         benchmarks add
+#                         benchmarks add, with the ARM64 cross build and its
+#                         emulator (Debian's arm64 packages, multiarch)
 #   tools/deps.sh deb     what make deb adds to the build: Debian's
 #                         packaging tools and lintian
 #   tools/deps.sh deb-check  what make deb-check adds to that: debootstrap
@@ -13,7 +14,8 @@ set -eu
 
 build="g++ make cmake pkg-config libfreetype-dev libpng-dev libsdl2-dev xfonts-shinonome"
 test="$build zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool time
-x11-apps x11-utils libx11-dev clang libclang-rt-14-dev desktop-file-utils appstream mandoc"
+x11-apps x11-utils libx11-dev clang libclang-rt-14-dev libmpfr-dev
+g++-aarch64-linux-gnu qemu-user libpng-dev:arm64 desktop-file-utils appstream mandoc"
 deb="$build debhelper dpkg-dev lintian"
 deb_check="$deb debootstrap"
 
@@ -44,6 +46,9 @@ else
 fi
 echo "deps: installing$missing"
 export DEBIAN_FRONTEND=noninteractive
+case "$missing" in
+    *:arm64*) dpkg --print-foreign-architectures | grep -qx arm64 || $run dpkg --add-architecture arm64 ;;
+esac
 $run apt-get update -qq
 # shellcheck disable=SC2086
 $run apt-get install -y -qq --no-install-recommends $missing

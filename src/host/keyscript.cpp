@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "machine/hex.hpp"
+
 namespace platform {
 
 namespace {
@@ -60,7 +62,6 @@ const std::vector<KeyName> kKeyNames = {
 
 constexpr std::string_view kScanPrefix = "scan:";
 constexpr std::string_view kNoCharWord = "none";
-constexpr int16_t kScanCount = 128;
 constexpr size_t kMaxLineBytes = 1024;
 constexpr uint64_t kMaxFlip = 1'000'000'000'000'000;  // 10^15
 constexpr uint32_t kMaxPoll = 1'000'000'000;          // 10^9
@@ -82,9 +83,9 @@ std::string quoted(std::string_view s) {
 }
 
 std::string hex_byte(char c) {
-    constexpr char kDigits[] = "0123456789abcdef";
-    const auto b = static_cast<unsigned char>(c);
-    return {'0', 'x', kDigits[b >> 4], kDigits[b & 15]};
+    std::string hex = "0x";
+    append_hex(hex, static_cast<unsigned char>(c));
+    return hex;
 }
 
 std::string stamp_text(const Stamp& s) {
@@ -174,7 +175,7 @@ std::string parse_key(std::string_view field, KeyName& key) {
     if (field.starts_with(kScanPrefix)) {
         int16_t scan = 0;
         const std::string error = parse_code(field.substr(kScanPrefix.size()), scan);
-        if (!error.empty() || scan >= kScanCount)
+        if (!error.empty() || !valid_scan(scan))
             return "scan code in " + quoted(field) + " is not a number from 0 to 127";
         key = KeyName{field, scan, kNoChar};
         return {};
@@ -263,7 +264,12 @@ std::optional<KeyName> find_key(std::string_view name) {
     return *it;
 }
 
-ParseResult parse_keyscript(std::string_view text) { return Parser{}.run(text); }
+ParseResult parse_keyscript(std::string_view text) {
+    // Some editors begin a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    return Parser{}.run(text);
+}
 
 std::string script_stamp(const Stamp& at) {
     std::string text = std::to_string(at.flip);
@@ -276,7 +282,7 @@ std::string script_stamp(const Stamp& at) {
 
 std::string script_line(const ScriptedEvent& scripted) {
     const KeyEvent& event = scripted.event;
-    const bool has_key = event.scan >= 0 && event.scan < kScanCount;
+    const bool has_key = valid_scan(event.scan);
     const bool has_char = event.code >= 0 && event.code <= 255;
     const std::string stamp = script_stamp(scripted.at);
     // What the keyboard does with the event decides its line: a down with no

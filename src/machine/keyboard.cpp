@@ -7,10 +7,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kScanCount = Keyboard::kGroups * 8;
-
-bool valid_scan(int16_t scan) { return scan >= 0 && scan < kScanCount; }
-
 uint8_t bit_of(int16_t scan) { return static_cast<uint8_t>(1u << (scan % 8)); }
 
 }  // namespace

@@ -35,6 +35,9 @@ void Machine::closegraph() {
 void Machine::require_graphics() {
     if (open_) return;
     // The BGI library's own stop when a drawing call comes without graphics.
+    // A trace on stdout shows its lines so far first, in call order (a
+    // failed write is reported as the run ends).
+    trace_.flush();
     std::fputs("\nBGI Error: Graphics not initialized (use 'initgraph')\n", stdout);
     std::fflush(stdout);
     throw RunEnded{255};
