@@ -18,6 +18,7 @@ source=$(realpath "$(dirname "$0")/..")
 
 started=$(date +%s)
 root=$(mktemp -d /var/tmp/renda98-deb-check-XXXXXX)
+chmod 755 "$root"  # the new system's /, which its users must be able to enter
 cleanup() {
     mountpoint -q "$root/proc" && umount "$root/proc"
     rm -rf "$root"

@@ -12,10 +12,10 @@
 #   tools/deps.sh deb-check  what make deb-check adds to that: debootstrap
 set -eu
 
-build="g++ make cmake pkg-config libfreetype-dev libpng-dev libsdl2-dev xfonts-shinonome"
+build="g++ make cmake pkg-config libfreetype-dev libpng-dev libsdl2-dev xfonts-shinonome gettext"
 test="$build zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool time
 x11-apps x11-utils libx11-dev clang libclang-rt-14-dev libmpfr-dev
-g++-aarch64-linux-gnu qemu-user libpng-dev:arm64 desktop-file-utils appstream mandoc"
+g++-aarch64-linux-gnu qemu-user libpng-dev:arm64 desktop-file-utils appstream mandoc locales"
 deb="$build debhelper dpkg-dev lintian"
 deb_check="$deb debootstrap"
 

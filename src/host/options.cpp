@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "messages/messages.hpp"
+
 namespace platform {
 
 namespace {
@@ -33,70 +35,70 @@ struct OptionSpec {
 
 // Every option of the program, in the order --help lists them.
 constexpr OptionSpec kOptions[] = {
-    {"--headless", "", "run without a window or pacing, as fast as it goes",
+    {"--headless", "", N_("run without a window or pacing, as fast as it goes"),
      [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
-    {"--keys", "FILE", "feed the keyboard from a key script (in a window: watch it, live keys ignored)",
+    {"--keys", "FILE", N_("feed the keyboard from a key script (in a window: watch it, live keys ignored)"),
      [](Options& o, std::string_view v) {
-         if (v.empty()) return std::string("--keys wants a file name, not ''");
+         if (v.empty()) return std::string(tr("--keys wants a file name, not ''"));
          o.keys_path = v;
          return std::string();
      }},
-    {"--record", "FILE", "write the keys as played to FILE, a key script that --keys replays exactly",
+    {"--record", "FILE", N_("write the keys as played to FILE, a key script that --keys replays exactly"),
      [](Options& o, std::string_view v) {
-         if (v.empty()) return std::string("--record wants a file name, not ''");
+         if (v.empty()) return std::string(tr("--record wants a file name, not ''"));
          o.record_path = v;
          return std::string();
      }},
-    {"--trace", "FILE|-", "write every platform call to FILE (- for stdout)",
+    {"--trace", "FILE|-", N_("write every platform call to FILE (- for stdout)"),
      [](Options& o, std::string_view v) {
-         if (v.empty()) return std::string("--trace wants a file name or -, not ''");
+         if (v.empty()) return std::string(tr("--trace wants a file name or -, not ''"));
          o.trace_path = v;
          return std::string();
      }},
-    {"--frames", "N", "stop after N frames (1 to 10^12; default 1000000)",
+    {"--frames", "N", N_("stop after N frames (1 to 10^12; default 1000000)"),
      [](Options& o, std::string_view v) {
          return parse_count(v, 1, kMaxFrames, o.frames) ? std::string()
-                                                         : "--frames wants a whole number from 1 to 10^12, not '" +
-                                                               std::string(v) + "'";
+                                                         : formatted(tr("--frames wants a whole number from 1 to 10^12, not '%s'"),
+                                                                     std::string(v).c_str());
      }},
-    {"--snap", "N:FILE.png", "save what the screen shows after flip N as a PNG (repeatable)",
+    {"--snap", "N:FILE.png", N_("save what the screen shows after flip N as a PNG (repeatable)"),
      [](Options& o, std::string_view v) {
          auto colon = v.find(':');
          SnapRequest snap;
          if (colon == std::string_view::npos || colon + 1 == v.size() ||
              !parse_count(v.substr(0, colon), 1, kMaxFrames, snap.frame)) {
-             return "--snap wants N:FILE.png with N from 1 to 10^12, not '" + std::string(v) + "'";
+             return formatted(tr("--snap wants N:FILE.png with N from 1 to 10^12, not '%s'"), std::string(v).c_str());
          }
          snap.path = v.substr(colon + 1);
          o.snaps.push_back(std::move(snap));
          return std::string();
      }},
-    {"--scale", "N", "window: whole scale factor 1 to 16 (default: the largest that fits, 2 where it fits)",
+    {"--scale", "N", N_("window: whole scale factor 1 to 16 (default: the largest that fits, 2 where it fits)"),
      [](Options& o, std::string_view v) {
          uint64_t n = 0;
-         if (!parse_count(v, 1, 16, n)) return "--scale wants a whole number from 1 to 16, not '" + std::string(v) + "'";
+         if (!parse_count(v, 1, 16, n)) return formatted(tr("--scale wants a whole number from 1 to 16, not '%s'"), std::string(v).c_str());
          o.scale = static_cast<int>(n);
          return std::string();
      }},
-    {"--fullscreen", "", "window: start in desktop fullscreen (Alt+Return or F11 toggles)",
+    {"--fullscreen", "", N_("window: start in desktop fullscreen (Alt+Return or F11 toggles)"),
      [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
-    {"--aspect", "4:3|1:1", "window: 4:3 shows pixels 1.2 times as tall as wide, as a PC-98 monitor did",
+    {"--aspect", "4:3|1:1", N_("window: 4:3 shows pixels 1.2 times as tall as wide, as a PC-98 monitor did"),
      [](Options& o, std::string_view v) {
          if (v == "4:3") o.aspect_4_3 = true;
          else if (v == "1:1") o.aspect_4_3 = false;
-         else return "--aspect wants 4:3 or 1:1, not '" + std::string(v) + "'";
+         else return formatted(tr("--aspect wants 4:3 or 1:1, not '%s'"), std::string(v).c_str());
          return std::string();
      }},
-    {"--fps", "F", "window: frames a second, 1 to 1000 (default 60; the PC-98 refreshed at 56.42)",
+    {"--fps", "F", N_("window: frames a second, 1 to 1000 (default 60; the PC-98 refreshed at 56.42)"),
      [](Options& o, std::string_view v) {
          return parse_real(v, 1.0, 1000.0, o.fps) ? std::string()
-                                                  : "--fps wants a number from 1 to 1000, not '" + std::string(v) + "'";
+                                                  : formatted(tr("--fps wants a number from 1 to 1000, not '%s'"), std::string(v).c_str());
      }},
-    {"--stats", "", "window: print the measured pace on stderr at exit",
+    {"--stats", "", N_("window: print the measured pace on stderr at exit"),
      [](Options& o, std::string_view) { o.stats = true; return std::string(); }},
-    {"--help", "", "show this help",
+    {"--help", "", N_("show this help"),
      [](Options& o, std::string_view) { o.help = true; return std::string(); }},
-    {"--version", "", "show the version",
+    {"--version", "", N_("show the version"),
      [](Options& o, std::string_view) { o.version = true; return std::string(); }},
 };
 
@@ -118,17 +120,18 @@ ParsedOptions parse_options(int argc, char** argv) {
             if (o.name == arg) option = &o;
         }
         if (option == nullptr) {
-            parsed.error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
+            parsed.error = formatted(tr("unknown option '%s' (see --help)"), argv[i]);
             return parsed;
         }
         if (option->argument.empty()) {
             if (inline_value) {
-                parsed.error = std::string(option->name) + " takes no value";
+                parsed.error = formatted(tr("%s takes no value"), std::string(option->name).c_str());
                 return parsed;
             }
         } else if (!inline_value) {
             if (i + 1 >= argc) {
-                parsed.error = std::string(option->name) + " needs a value: " + std::string(option->argument);
+                parsed.error = formatted(tr("%s needs a value: %s"), std::string(option->name).c_str(),
+                                         std::string(option->argument).c_str());
                 return parsed;
             }
             value = argv[++i];
@@ -142,9 +145,8 @@ ParsedOptions parse_options(int argc, char** argv) {
 }
 
 std::string help_text() {
-    std::string text =
-        "Usage: renda98 [OPTION]...\n"
-        "A PC-9801 key-hammering game: pull the ball back, let it fly, beat the best score.\n\n";
+    std::string text = tr("Usage: renda98 [OPTION]...\n"
+                          "A PC-9801 key-hammering game: pull the ball back, let it fly, beat the best score.\n\n");
     for (const auto& o : kOptions) {
         std::string left = "  ";
         left += o.name;
@@ -154,7 +156,7 @@ std::string help_text() {
         }
         if (left.size() < 24) left.resize(24, ' ');
         else left += "  ";
-        text += left + std::string(o.help) + "\n";
+        text += left + tr(o.help.data()) + "\n";
     }
     return text;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <system_error>
 
+#include "messages/messages.hpp"
+
 namespace platform {
 
 namespace {
@@ -20,12 +22,12 @@ bool read_all(std::FILE* in, const std::string& name, std::string& text, std::st
     while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
         text.append(chunk, n);
         if (text.size() > kMaxScriptBytes) {
-            error = "key script " + name + " is over 64 MiB";
+            error = formatted(tr("key script %s is over 64 MiB"), name.c_str());
             return false;
         }
     }
     if (std::ferror(in)) {
-        error = "cannot read key script " + name + ": " + std::strerror(errno);
+        error = formatted(tr("cannot read key script %s: %s"), name.c_str(), std::strerror(errno));
         return false;
     }
     return true;
@@ -34,21 +36,21 @@ bool read_all(std::FILE* in, const std::string& name, std::string& text, std::st
 }  // namespace
 
 bool read_script(const std::string& path, std::string& text, std::string& error) {
-    if (path == "-") return read_all(stdin, "from standard input", text, error);
+    if (path == "-") return read_all(stdin, tr("from standard input"), text, error);
     const std::string name = "'" + path + "'";
     std::error_code ec;
     auto status = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(status)) {
-        error = "cannot read key script " + name + ": no such file";
+        error = formatted(tr("cannot read key script %s: no such file"), name.c_str());
         return false;
     }
     if (std::filesystem::is_directory(status)) {
-        error = "cannot read key script " + name + ": it is a directory";
+        error = formatted(tr("cannot read key script %s: it is a directory"), name.c_str());
         return false;
     }
     std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!in) {
-        error = "cannot read key script " + name + ": " + std::strerror(errno);
+        error = formatted(tr("cannot read key script %s: %s"), name.c_str(), std::strerror(errno));
         return false;
     }
     return read_all(in.get(), name, text, error);

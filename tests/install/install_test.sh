@@ -78,6 +78,31 @@ changelog=$(sed -n '1s/^renda98 (\([^)]*\)).*/\1/p' "$source/debian/changelog")
 [ "$changelog" = "$version" ] || fail "debian/changelog is at $changelog, the program at $version"
 echo "ok: version $version everywhere"
 
+# In Japanese under a Japanese locale (made here from the C library's own
+# locale sources), in English under the C locale.
+[ -f "$at/share/locale/ja/LC_MESSAGES/renda98.mo" ] || fail "no Japanese catalogue in the install"
+mkdir -p "$work/locale"
+localedef -i ja_JP -f UTF-8 "$work/locale/ja_JP.UTF-8" 2>"$work/out" ||
+    { cat "$work/out" >&2; fail "localedef could not make ja_JP.UTF-8"; }
+japanese() { LOCPATH="$work/locale" LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= "$at/bin/renda98" "$@"; }
+english() { LANG=C LC_ALL= LANGUAGE= "$at/bin/renda98" "$@"; }
+help_ja=$(japanese --help)
+[ "$(echo "$help_ja" | head -n 1)" = "使い方: renda98 [オプション]..." ] || fail "no Japanese help: $(echo "$help_ja" | head -n 2)"
+[ "$(echo "$help_ja" | grep -Eo '^  --[a-z-]+')" = "$(echo "$options" | sed 's/^/  /')" ] ||
+    fail "the Japanese help lists other options than the English one"
+untranslated=$(english --help | sed 1,3d | cut -c25- | grep -Fxf - <(echo "$help_ja" | sed 1,3d | cut -c25-))
+[ -z "$untranslated" ] || fail "help lines left in English under ja_JP.UTF-8: $untranslated"
+japanese --frames=0 >"$work/out" 2>&1 && fail "--frames=0 was taken"
+[ "$(cat "$work/out")" = "renda98: --frames には 1 から 10^12 までの整数を指定してください（'0' ではなく）" ] ||
+    fail "the Japanese message of a bad option is: $(cat "$work/out")"
+english --frames=0 >"$work/out" 2>&1 && fail "--frames=0 was taken"
+[ "$(cat "$work/out")" = "renda98: --frames wants a whole number from 1 to 10^12, not '0'" ] ||
+    fail "the message of a bad option under LANG=C is: $(cat "$work/out")"
+[ "$(japanese --headless --keys "$at/share/renda98/demos/space.keys" --trace - | md5sum)" = \
+    "$(english --headless --keys "$at/share/renda98/demos/space.keys" --trace - | md5sum)" ] ||
+    fail "the trace under ja_JP.UTF-8 is not the trace under C"
+echo "ok: Japanese under ja_JP.UTF-8, English under C, the same trace under both"
+
 # The installed program replays the installed demos, from another folder, to
 # the traces kept of them.
 cd "$work" || fail "no work folder"

@@ -12,6 +12,7 @@
 #include "backends/window/display.hpp"
 #include "backends/window/texture.hpp"
 #include "backends/window/layout.hpp"
+#include "messages/messages.hpp"
 
 namespace platform {
 
@@ -21,7 +22,7 @@ namespace {
 // without one.
 std::string sdl_error() {
     const char* reason = SDL_GetError();
-    return reason != nullptr && *reason != '\0' ? reason : "SDL gave no reason";
+    return reason != nullptr && *reason != '\0' ? reason : tr("SDL gave no reason");
 }
 
 constexpr const char* kWindowTitle = "renda98";

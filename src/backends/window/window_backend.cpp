@@ -14,6 +14,7 @@
 #include "backends/window/pace.hpp"
 #include "backends/window/screenshot.hpp"
 #include "backends/window/video.hpp"
+#include "messages/messages.hpp"
 
 namespace platform {
 
@@ -43,7 +44,7 @@ public:
         std::string error;
         video_ = Video::open(settings_, error);
         if (!video_) {
-            std::fprintf(stderr, "renda98: cannot open a window: %s\n", error.c_str());
+            std::fprintf(stderr, "renda98: %s\n", formatted(tr("cannot open a window: %s"), error.c_str()).c_str());
             return false;
         }
         return true;
@@ -113,9 +114,9 @@ private:
     void screenshot() {
         const Screenshot shot = save_screenshot(shown_, current_directory());
         if (shot.saved) {
-            std::fprintf(stderr, "renda98: screenshot saved to %s\n", shot.path.c_str());
+            std::fprintf(stderr, "renda98: %s\n", formatted(tr("screenshot saved to %s"), shot.path.c_str()).c_str());
         } else {
-            std::fprintf(stderr, "renda98: screenshot not saved: %s\n", shot.error.c_str());
+            std::fprintf(stderr, "renda98: %s\n", formatted(tr("screenshot not saved: %s"), shot.error.c_str()).c_str());
         }
     }
 
