@@ -24,6 +24,12 @@ bool parse_real(std::string_view s, double lo, double hi, double& out) {
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) && out >= lo && out <= hi;
 }
 
+// The message for a value an option does not take: `message` (translated)
+// with the value in place of its one %s.
+std::string refused(const char* message, std::string_view value) {
+    return formatted(message, std::string(value).c_str());
+}
+
 using Setter = std::string (*)(Options&, std::string_view);
 
 struct OptionSpec {
@@ -57,9 +63,9 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"--frames", "N", N_("stop after N frames (1 to 10^12; default 1000000)"),
      [](Options& o, std::string_view v) {
-         return parse_count(v, 1, kMaxFrames, o.frames) ? std::string()
-                                                         : formatted(tr("--frames wants a whole number from 1 to 10^12, not '%s'"),
-                                                                     std::string(v).c_str());
+         return parse_count(v, 1, kMaxFrames, o.frames)
+                    ? std::string()
+                    : refused(tr("--frames wants a whole number from 1 to 10^12, not '%s'"), v);
      }},
     {"--snap", "N:FILE.png", N_("save what the screen shows after flip N as a PNG (repeatable)"),
      [](Options& o, std::string_view v) {
@@ -67,7 +73,7 @@ constexpr OptionSpec kOptions[] = {
          SnapRequest snap;
          if (colon == std::string_view::npos || colon + 1 == v.size() ||
              !parse_count(v.substr(0, colon), 1, kMaxFrames, snap.frame)) {
-             return formatted(tr("--snap wants N:FILE.png with N from 1 to 10^12, not '%s'"), std::string(v).c_str());
+             return refused(tr("--snap wants N:FILE.png with N from 1 to 10^12, not '%s'"), v);
          }
          snap.path = v.substr(colon + 1);
          o.snaps.push_back(std::move(snap));
@@ -76,7 +82,7 @@ constexpr OptionSpec kOptions[] = {
     {"--scale", "N", N_("window: whole scale factor 1 to 16 (default: the largest that fits, 2 where it fits)"),
      [](Options& o, std::string_view v) {
          uint64_t n = 0;
-         if (!parse_count(v, 1, 16, n)) return formatted(tr("--scale wants a whole number from 1 to 16, not '%s'"), std::string(v).c_str());
+         if (!parse_count(v, 1, 16, n)) return refused(tr("--scale wants a whole number from 1 to 16, not '%s'"), v);
          o.scale = static_cast<int>(n);
          return std::string();
      }},
@@ -86,13 +92,13 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, std::string_view v) {
          if (v == "4:3") o.aspect_4_3 = true;
          else if (v == "1:1") o.aspect_4_3 = false;
-         else return formatted(tr("--aspect wants 4:3 or 1:1, not '%s'"), std::string(v).c_str());
+         else return refused(tr("--aspect wants 4:3 or 1:1, not '%s'"), v);
          return std::string();
      }},
     {"--fps", "F", N_("window: frames a second, 1 to 1000 (default 60; the PC-98 refreshed at 56.42)"),
      [](Options& o, std::string_view v) {
          return parse_real(v, 1.0, 1000.0, o.fps) ? std::string()
-                                                  : formatted(tr("--fps wants a number from 1 to 1000, not '%s'"), std::string(v).c_str());
+                                                  : refused(tr("--fps wants a number from 1 to 1000, not '%s'"), v);
      }},
     {"--stats", "", N_("window: print the measured pace on stderr at exit"),
      [](Options& o, std::string_view) { o.stats = true; return std::string(); }},

@@ -76,7 +76,9 @@ int run_program(int argc, char** argv, void (*game)()) {
     }
     for (const auto& snap : options.snaps) {
         std::string error;
-        if (!check_writable(snap.path, error)) return fail(formatted(tr("cannot write snap '%s': %s"), snap.path.c_str(), error.c_str()));
+        if (!check_writable(snap.path, error)) {
+            return fail(formatted(tr("cannot write snap '%s': %s"), snap.path.c_str(), error.c_str()));
+        }
     }
     Trace trace;
     if (!options.trace_path.empty()) {

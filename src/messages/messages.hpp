@@ -17,8 +17,9 @@ namespace platform {
 void start_messages();
 
 // The message in the player's language, or `english` itself when the
-// catalogue has no translation of it.
-const char* tr(const char* english);
+// catalogue has no translation of it; a format's arguments are checked
+// against `english`.
+const char* tr(const char* english) __attribute__((format_arg(1)));
 
 // printf into a string: `format` a translated message whose arguments may
 // come in another order (%1$s, %2$s).

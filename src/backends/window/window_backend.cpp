@@ -113,11 +113,9 @@ private:
 
     void screenshot() {
         const Screenshot shot = save_screenshot(shown_, current_directory());
-        if (shot.saved) {
-            std::fprintf(stderr, "renda98: %s\n", formatted(tr("screenshot saved to %s"), shot.path.c_str()).c_str());
-        } else {
-            std::fprintf(stderr, "renda98: %s\n", formatted(tr("screenshot not saved: %s"), shot.error.c_str()).c_str());
-        }
+        const std::string message = shot.saved ? formatted(tr("screenshot saved to %s"), shot.path.c_str())
+                                               : formatted(tr("screenshot not saved: %s"), shot.error.c_str());
+        std::fprintf(stderr, "renda98: %s\n", message.c_str());
     }
 
     VideoSettings settings_;
