@@ -3,8 +3,8 @@
 # debootstrap --variant=minbase of bookworm in a temporary folder, apt-get
 # install of the package alone (apt pulls what it depends on), then as a
 # player with the usual PATH: renda98 on the PATH and in the menu, its
-# --version, and both installed demos replayed headless to the traces kept
-# of them. Fails when apt pulled in any build or test tool. Needs root (for
+# --version, its help in Japanese, and both installed demos replayed headless
+# to the traces kept of them. Fails when apt pulled in any build or test tool. Needs root (for
 # debootstrap and chroot) and Debian's mirror.
 #
 #   tools/check_deb.sh dist/renda98_VERSION_ARCH.deb [MIRROR]
@@ -60,6 +60,9 @@ echo "check_deb: renda98 is $path"
 [ -f "$root/usr/share/icons/hicolor/48x48/apps/renda98.png" ] || fail "no icon"
 version=$(as_player 'renda98 --version') || fail "renda98 --version failed"
 echo "check_deb: renda98 --version: $version"
+usage=$(as_player 'LANGUAGE=ja renda98 --help | head -n 1') || fail "renda98 --help failed"
+[ "$usage" = "使い方: renda98 [オプション]..." ] || fail "no Japanese help with LANGUAGE=ja: $usage"
+echo "check_deb: LANGUAGE=ja renda98 --help: $usage"
 for demo in space keypad; do
     as_player "renda98 --headless --keys /usr/share/renda98/demos/$demo.keys --trace $demo.trace" ||
         fail "the $demo demo ended with status $?"
