@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Window window = std::strtoul(argv[2], nullptr, 0);
-    const bool ok = is_close ? close_window(display, window)
-                             : flood(display, window, argv[3], std::strtol(argv[4], nullptr, 10));
+    const bool ok =
+        is_close ? close_window(display, window) : flood(display, window, argv[3], std::strtol(argv[4], nullptr, 10));
     XSync(display, False);
     XCloseDisplay(display);
     if (!ok) std::fprintf(stderr, "x11_poke: %s failed\n", argv[1]);

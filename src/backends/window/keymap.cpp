@@ -13,6 +13,7 @@ struct ScanPair {
 
 // Physical keys by their place on the board: the JIS layout's @ [ ] ^ ; :
 // sit where a US board has [ ] \ = ; ' .
+// clang-format off
 constexpr ScanPair kScanPairs[] = {
     {SDL_SCANCODE_ESCAPE, 0x00},
     {SDL_SCANCODE_1, 0x01}, {SDL_SCANCODE_2, 0x02}, {SDL_SCANCODE_3, 0x03}, {SDL_SCANCODE_4, 0x04},
@@ -64,6 +65,7 @@ constexpr ScanPair kScanPairs[] = {
     {SDL_SCANCODE_LALT, 0x73}, {SDL_SCANCODE_RALT, 0x73},  // GRPH
     {SDL_SCANCODE_LCTRL, 0x74}, {SDL_SCANCODE_RCTRL, 0x74},
 };
+// clang-format on
 
 constexpr std::array<int16_t, SDL_NUM_SCANCODES> make_scan_table() {
     std::array<int16_t, SDL_NUM_SCANCODES> table{};
@@ -80,6 +82,7 @@ struct CharPair {
 };
 
 // Keys whose character does not come from the layout's key code.
+// clang-format off
 constexpr CharPair kConsoleChars[] = {
     {SDL_SCANCODE_KP_ENTER, 13},
     // The PC-98 console's cursor codes.
@@ -91,6 +94,7 @@ constexpr CharPair kConsoleChars[] = {
     {SDL_SCANCODE_KP_PLUS, '+'}, {SDL_SCANCODE_KP_EQUALS, '='}, {SDL_SCANCODE_KP_COMMA, ','},
     {SDL_SCANCODE_KP_PERIOD, '.'},
 };
+// clang-format on
 
 }  // namespace
 

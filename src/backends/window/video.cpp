@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "machine/palette.hpp"
-#include "backends/window/texture.hpp"
 #include "backends/window/layout.hpp"
+#include "backends/window/texture.hpp"
+#include "machine/palette.hpp"
 
 namespace platform {
 
@@ -81,9 +81,8 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
     int scale = settings.scale;
     if (scale == 0) {
         SDL_Rect desktop;
-        scale = SDL_GetDisplayUsableBounds(0, &desktop) == 0
-                    ? opening_scale(desktop.w, desktop.h, settings.aspect_4_3)
-                    : 1;
+        scale =
+            SDL_GetDisplayUsableBounds(0, &desktop) == 0 ? opening_scale(desktop.w, desktop.h, settings.aspect_4_3) : 1;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
