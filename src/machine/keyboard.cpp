@@ -22,9 +22,7 @@ void Keyboard::apply(const KeyEvent& event) {
         case KeyEvent::Kind::up:
             if (valid_scan(event.scan)) map_[event.scan / 8] &= static_cast<uint8_t>(~bit_of(event.scan));
             break;
-        case KeyEvent::Kind::chr:
-            push_char(event.code);
-            break;
+        case KeyEvent::Kind::chr: push_char(event.code); break;
     }
 }
 

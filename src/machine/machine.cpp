@@ -120,9 +120,7 @@ int16_t Machine::pc98key(int16_t function, int16_t value) {
     switch (function & 0xFF) {
         case kKeyInit:  // the key map is always sensed; nothing to start
             break;
-        case kKeyGroupState:
-            r = keyboard_.group(value & 0xFF);
-            break;
+        case kKeyGroupState: r = keyboard_.group(value & 0xFF); break;
         default:  // the game calls no other BIOS function
             break;
     }

@@ -85,8 +85,7 @@ public:
                     // No key stays down while another window has the keyboard.
                     if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) input.release_all();
                     break;
-                default:
-                    break;
+                default: break;
             }
         }
         if (script_) script_->feed(input);
