@@ -13,13 +13,13 @@
 
 #include <unistd.h>
 
+#include "backends/headless/headless.hpp"
+#include "backends/window/texture.hpp"
 #include "game/globals.hpp"
 #include "game/scenes.hpp"
 #include "harness.hpp"
-#include "backends/headless/headless.hpp"
 #include "machine/machine.hpp"
 #include "machine/screen.hpp"
-#include "backends/window/texture.hpp"
 
 namespace {
 
@@ -181,7 +181,8 @@ void update_scaled(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     int rows = 0;
-    for (int py = 0; py < kScreenHeight; ++py) rows += std::memcmp(frames[0].row(py), frames[1].row(py), kRowBytes) != 0;
+    for (int py = 0; py < kScreenHeight; ++py)
+        rows += std::memcmp(frames[0].row(py), frames[1].row(py), kRowBytes) != 0;
     state.counters["rows"] = rows;
 }
 BENCHMARK(update_scaled)->Name("page_to_argb_scaled/2/title_update")->Unit(benchmark::kMicrosecond);

@@ -62,10 +62,10 @@ protected:
 
 struct RollCase {
     const char* name;
-    Extended speed;          // modo on entry
-    std::vector<int> crossings; // frames that draw the ball at x 640 or beyond
+    Extended speed;              // modo on entry
+    std::vector<int> crossings;  // frames that draw the ball at x 640 or beyond
     int stop_frame;
-    double score;               // as "%10f" prints it, rounded to six places
+    double score;  // as "%10f" prints it, rounded to six places
     const char* score_text;
 };
 
@@ -101,10 +101,10 @@ TEST_P(FlightRolls, RollScreensScoreAndEnd) {
         SCOPED_TRACE("frame " + std::to_string(f));
         int ly = label_y(fr[f]);
         for (int haba = 1; haba <= 6; ++haba) {
-            EXPECT_TRUE(draws(fr[f], "line " + std::to_string(100 * haba) + " 350 " + std::to_string(100 * haba) +
-                                         " 353"));
-            EXPECT_TRUE(draws(fr[f], "outtextxy " + std::to_string(100 * haba - 14) + " " + std::to_string(ly) +
-                                         " " + harness::sjis_hex(std::to_string(100 * haba + 600 * screen))));
+            EXPECT_TRUE(
+                draws(fr[f], "line " + std::to_string(100 * haba) + " 350 " + std::to_string(100 * haba) + " 353"));
+            EXPECT_TRUE(draws(fr[f], "outtextxy " + std::to_string(100 * haba - 14) + " " + std::to_string(ly) + " " +
+                                         harness::sjis_hex(std::to_string(100 * haba + 600 * screen))));
         }
         bool crossing = std::find(c.crossings.begin(), c.crossings.end(), f) != c.crossings.end();
         if (crossing) {
@@ -130,7 +130,7 @@ TEST_P(FlightRolls, RollScreensScoreAndEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlightRolls, ::testing::ValuesIn(kRolls),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FlightScreen, ReturnWhileRollingIsDroppedAndAWaitingReturnEndsTheStopFrame) {
     // Two Returns typed in frame 178: the first is read while the ball still

@@ -52,8 +52,8 @@ TEST(FuzzInputs, GameCorpusAndRegressionsKeepEveryInvariant) {
 TEST(FuzzInputs, QuickSeedPlaysAWholeChallengeAndEndsOnEsc) {
     // The seed that reaches the end, decoded: if the event encoding drifts,
     // the fuzzer starts from nothing.
-    const auto events = fuzzcheck::decode_events(
-        slurp(fs::path(RENDA98_FUZZ_DIR) / "corpus/game/quick_challenge_then_esc"));
+    const auto events =
+        fuzzcheck::decode_events(slurp(fs::path(RENDA98_FUZZ_DIR) / "corpus/game/quick_challenge_then_esc"));
     ASSERT_EQ(events.size(), 10u);
     EXPECT_EQ(events.back().at.flip, 236u);
     EXPECT_EQ(events.back().event.code, 27);

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "game/globals.hpp"
 #include "backends/headless/headless.hpp"
+#include "game/globals.hpp"
 #include "host/keyscript.hpp"
 #include "machine/hex.hpp"
 #include "machine/machine.hpp"

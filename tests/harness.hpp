@@ -77,8 +77,8 @@ struct ProcessRun {
 
 // How the game is started, beyond its arguments.
 struct Launch {
-    std::string_view input;         // its standard input; empty: /dev/null
-    std::vector<std::string> env;   // NAME=VALUE, set for the run
+    std::string_view input;                 // its standard input; empty: /dev/null
+    std::vector<std::string> env;           // NAME=VALUE, set for the run
     rlim_t max_file_bytes = RLIM_INFINITY;  // as `ulimit -f`: a write past it fails
 };
 

@@ -71,10 +71,8 @@ TEST(Keymap, HammeredKeysLandOnTheBitsTheChargeScreenSenses) {
         uint16_t mask;
     };
     const Sensed sensed[] = {
-        {SDL_SCANCODE_SPACE, kGroup6, kG6Space},
-        {SDL_SCANCODE_KP_1, kGroup9, kG9Keypad1},
-        {SDL_SCANCODE_KP_2, kGroup9, kG9Keypad2},
-        {SDL_SCANCODE_RETURN, kGroup3, kG3Return},
+        {SDL_SCANCODE_SPACE, kGroup6, kG6Space},     {SDL_SCANCODE_KP_1, kGroup9, kG9Keypad1},
+        {SDL_SCANCODE_KP_2, kGroup9, kG9Keypad2},    {SDL_SCANCODE_RETURN, kGroup3, kG3Return},
         {SDL_SCANCODE_KP_ENTER, kGroup3, kG3Return},
     };
     for (const Sensed& s : sensed) {
@@ -104,11 +102,10 @@ TEST(Keymap, ScanCodeByPlaceCharacterByLayout) {
 TEST(Keymap, OnlyTwinKeysShareAScanCode) {
     using Holders = std::multimap<int16_t, SDL_Scancode>;
     const Holders expected_twins = {
-        {0x1C, SDL_SCANCODE_RETURN}, {0x1C, SDL_SCANCODE_KP_ENTER},
-        {0x28, SDL_SCANCODE_BACKSLASH}, {0x28, SDL_SCANCODE_NONUSHASH},
-        {0x70, SDL_SCANCODE_LSHIFT}, {0x70, SDL_SCANCODE_RSHIFT},
-        {0x73, SDL_SCANCODE_LALT}, {0x73, SDL_SCANCODE_RALT},
-        {0x74, SDL_SCANCODE_LCTRL}, {0x74, SDL_SCANCODE_RCTRL},
+        {0x1C, SDL_SCANCODE_RETURN},    {0x1C, SDL_SCANCODE_KP_ENTER}, {0x28, SDL_SCANCODE_BACKSLASH},
+        {0x28, SDL_SCANCODE_NONUSHASH}, {0x70, SDL_SCANCODE_LSHIFT},   {0x70, SDL_SCANCODE_RSHIFT},
+        {0x73, SDL_SCANCODE_LALT},      {0x73, SDL_SCANCODE_RALT},     {0x74, SDL_SCANCODE_LCTRL},
+        {0x74, SDL_SCANCODE_RCTRL},
     };
     Holders holders;
     for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
@@ -122,8 +119,7 @@ TEST(Keymap, OnlyTwinKeysShareAScanCode) {
         if (holders.count(it->first) < 2) continue;
         auto [from, to] = holders.equal_range(it->first);
         auto [want_from, want_to] = expected_twins.equal_range(it->first);
-        EXPECT_EQ(Holders(from, to), Holders(want_from, want_to))
-            << "scan code 0x" << std::hex << it->first;
+        EXPECT_EQ(Holders(from, to), Holders(want_from, want_to)) << "scan code 0x" << std::hex << it->first;
     }
     EXPECT_EQ(pc98_scan(static_cast<SDL_Scancode>(SDL_NUM_SCANCODES)), kNoScan);
 }

@@ -35,8 +35,9 @@ TEST(EventTiming, StampPicksTheFlipAndThePollWithinItsFrame) {
         std::vector<std::string> polls;  // frame 1's four, then frame 2's
     };
     const Case cases[] = {
-        {"", {"kbhit 0", "pc98key 4 6 0", "kbhit 0", "pc98key 4 6 0", "kbhit 0", "pc98key 4 6 0", "kbhit 0",
-              "pc98key 4 6 0"}},
+        {"",
+         {"kbhit 0", "pc98key 4 6 0", "kbhit 0", "pc98key 4 6 0", "kbhit 0", "pc98key 4 6 0", "kbhit 0",
+          "pc98key 4 6 0"}},
         // n alone is n.0: in before the first poll after flip n.
         {"1 down space",
          {"kbhit -1", "pc98key 4 6 16", "kbhit -1", "pc98key 4 6 16", "kbhit -1", "pc98key 4 6 16", "kbhit -1",

@@ -13,8 +13,13 @@ TEST(Printable, InvisibleBytesAreWrittenAsHexAndVisibleTextStays) {
         {"スペース.keys", "スペース.keys"},
         {"caf\xC3\xA9", "caf\xC3\xA9"},
         // The byte-order mark, zero-width space and joiner, a direction mark.
-        {"\xEF\xBB\xBF" "10", "\\xef\\xbb\\xbf10"},
-        {"a\xE2\x80\x8B" "b\xE2\x80\x8D" "c\xE2\x80\x8F", "a\\xe2\\x80\\x8bb\\xe2\\x80\\x8dc\\xe2\\x80\\x8f"},
+        {"\xEF\xBB\xBF"
+         "10",
+         "\\xef\\xbb\\xbf10"},
+        {"a\xE2\x80\x8B"
+         "b\xE2\x80\x8D"
+         "c\xE2\x80\x8F",
+         "a\\xe2\\x80\\x8bb\\xe2\\x80\\x8dc\\xe2\\x80\\x8f"},
         // Control bytes, DEL and a C1 control.
         {"a\tb\nc\x1b[0m\x7f", "a\\x09b\\x0ac\\x1b[0m\\x7f"},
         {"\xC2\x85", "\\xc2\\x85"},

@@ -70,7 +70,7 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
     std::vector<Case> cases = {
         {{"--headless", "--bogus"}, "unknown option '--bogus'"},
         {{"--headless", "--frames"}, "--frames needs a value"},
-        {{"--headless", "--keys"}, "--keys needs a value: FILE"},
+        {{"--headless", "--keys"}, "--keys needs a value: FILE|-"},
         {{"--headless", "--frames", "ten"}, "--frames wants a whole number"},
         {{"--headless", "--frames", "0"}, "--frames wants a whole number"},
         {{"--headless", "--frames", "-5"}, "--frames wants a whole number"},
@@ -130,8 +130,10 @@ TEST(Runner, TraceOrRecordingThatCannotBeWrittenStopsTheRunAtTheFirstFailedWrite
     TempDir dir;
     auto trace = harness::run_game({"--headless", "--trace", "/dev/full", "--snap", "5000:" + (dir / "late.png")});
     EXPECT_EQ(trace.status, 2);
-    EXPECT_EQ(trace.err, "renda98: writing trace '/dev/full' failed: No space left on device\n"
-                         "renda98: snap '" + (dir / "late.png") + "' not written: the run ended before frame 5000\n");
+    EXPECT_EQ(trace.err,
+              "renda98: writing trace '/dev/full' failed: No space left on device\n"
+              "renda98: snap '" +
+                  (dir / "late.png") + "' not written: the run ended before frame 5000\n");
 
     // A recording that outgrows the largest file allowed (ulimit -f), over
     // 100 KiB of key lines from a tap a frame.
@@ -139,11 +141,13 @@ TEST(Runner, TraceOrRecordingThatCannotBeWrittenStopsTheRunAtTheFirstFailedWrite
     for (int flip = 1; flip <= 5000; ++flip) taps += std::to_string(flip) + " tap x\n";
     harness::Launch small_files;
     small_files.max_file_bytes = 16 << 10;
-    auto recording = harness::run_game({"--headless", "--record", dir / "r.keys", "--snap", "5000:" + (dir / "late.png")},
-                                       taps, small_files);
+    auto recording = harness::run_game(
+        {"--headless", "--record", dir / "r.keys", "--snap", "5000:" + (dir / "late.png")}, taps, small_files);
     EXPECT_EQ(recording.status, 2);
-    EXPECT_EQ(recording.err, "renda98: writing recording '" + (dir / "r.keys") + "' failed: File too large\n"
-                             "renda98: snap '" + (dir / "late.png") + "' not written: the run ended before frame 5000\n");
+    EXPECT_EQ(recording.err, "renda98: writing recording '" + (dir / "r.keys") +
+                                 "' failed: File too large\n"
+                                 "renda98: snap '" +
+                                 (dir / "late.png") + "' not written: the run ended before frame 5000\n");
 }
 
 // With --trace - the trace's lines come out in call order with the game's
@@ -175,12 +179,15 @@ TEST(Runner, KeyScriptFromStandardInput) {
 // As some editors save it: a byte-order mark before the first stamp. One
 // anywhere else is shown in the message, not hidden in it.
 TEST(Runner, KeyScriptWithAByteOrderMarkAndMessagesThatShowInvisibleBytes) {
-    auto marked = harness::run_game({"--headless", "--frames", "3", "--trace", "-"}, "\xEF\xBB\xBF" "1 char 13\n");
+    auto marked = harness::run_game({"--headless", "--frames", "3", "--trace", "-"},
+                                    "\xEF\xBB\xBF"
+                                    "1 char 13\n");
     ASSERT_EQ(marked.status, 0) << marked.err;
     EXPECT_NE(marked.out.find("getch 13"), std::string::npos);
 
     TempDir dir;
-    std::ofstream(dir / "marked.keys") << "1 char 13\n\xEF\xBB\xBF" "2 char 13\n";
+    std::ofstream(dir / "marked.keys") << "1 char 13\n\xEF\xBB\xBF"
+                                          "2 char 13\n";
     auto late_mark = harness::run_game({"--headless", "--keys", dir / "marked.keys"});
     EXPECT_EQ(late_mark.status, 2);
     EXPECT_EQ(late_mark.err, "renda98: " + (dir / "marked.keys") + ":2: stamp '\\xef\\xbb\\xbf2' is not a number\n");
@@ -201,8 +208,8 @@ TEST(Runner, KeyScriptMayComeThroughAPipe) {
 
 TEST(Runner, SnapIsTheShownPageAsATwoColourPng) {
     TempDir dir;
-    auto run = harness::run_game({"--headless", "--frames", "3", "--snap", "1:" + (dir / "one.png"), "--snap",
-                                  "3:" + (dir / "three.png")});
+    auto run = harness::run_game(
+        {"--headless", "--frames", "3", "--snap", "1:" + (dir / "one.png"), "--snap", "3:" + (dir / "three.png")});
     ASSERT_EQ(run.status, 0) << run.err;
     // After the first flip page 1 is shown, and nothing has been drawn on it.
     png_image one{};

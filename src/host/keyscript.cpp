@@ -24,6 +24,7 @@ namespace {
 // Every key of the PC-98 keyboard with its unshifted character of the JIS
 // layout; keys that type no character here (XFER, ROLL UP, ROLL DOWN, INS,
 // HOME, HELP, NFER, the function keys, the shift keys) carry kNoChar.
+// clang-format off
 const std::vector<KeyName> kKeyNames = {
     {"esc", 0x00, 27},     {"escape", 0x00, 27},
     {"1", 0x01, '1'},      {"2", 0x02, '2'},        {"3", 0x03, '3'},       {"4", 0x04, '4'},
@@ -61,6 +62,7 @@ const std::vector<KeyName> kKeyNames = {
     {"f5", 0x66, kNoChar}, {"f6", 0x67, kNoChar}, {"f7", 0x68, kNoChar}, {"f8", 0x69, kNoChar},
     {"f9", 0x6A, kNoChar}, {"f10", 0x6B, kNoChar},
 };
+// clang-format on
 
 constexpr std::string_view kScanPrefix = "scan:";
 constexpr std::string_view kNoCharWord = "none";
@@ -90,9 +92,7 @@ std::string hex_byte(char c) {
     return hex;
 }
 
-std::string stamp_text(const Stamp& s) {
-    return std::to_string(s.flip) + "." + std::to_string(s.poll);
-}
+std::string stamp_text(const Stamp& s) { return std::to_string(s.flip) + "." + std::to_string(s.poll); }
 
 std::vector<std::string_view> split_fields(std::string_view line) {
     std::vector<std::string_view> fields;
@@ -124,15 +124,13 @@ bool parse_decimal(std::string_view digits, uint64_t max, uint64_t& value, bool&
 
 // Parses one stamp; returns the error message, empty on success.
 std::string parse_stamp(std::string_view field, Stamp& stamp) {
-    const bool numeric = std::all_of(field.begin(), field.end(), [](char c) {
-        return is_digit(c) || c == '.' || c == '+' || c == '-';
-    });
+    const bool numeric =
+        std::all_of(field.begin(), field.end(), [](char c) { return is_digit(c) || c == '.' || c == '+' || c == '-'; });
     if (!numeric || !std::any_of(field.begin(), field.end(), is_digit))
         return formatted(tr("stamp %s is not a number"), quoted(field).c_str());
     const size_t dot = field.find('.');
     const std::string_view flip_digits = field.substr(0, dot);
-    const std::string_view poll_digits =
-        dot == std::string_view::npos ? std::string_view("0") : field.substr(dot + 1);
+    const std::string_view poll_digits = dot == std::string_view::npos ? std::string_view("0") : field.substr(dot + 1);
     uint64_t flip = 0, poll = 0;
     bool flip_over = false, poll_over = false;
     const bool flip_ok = parse_decimal(flip_digits, kMaxFlip, flip, flip_over);
@@ -157,10 +155,8 @@ std::string parse_code(std::string_view field, int16_t& code) {
         if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
         return -1;
     };
-    const bool all_digits =
-        std::all_of(digits.begin(), digits.end(), [&](char c) { return digit_value(c) >= 0; });
-    if (digits.empty() || !all_digits)
-        return formatted(tr("character code %s is not a number"), quoted(field).c_str());
+    const bool all_digits = std::all_of(digits.begin(), digits.end(), [&](char c) { return digit_value(c) >= 0; });
+    if (digits.empty() || !all_digits) return formatted(tr("character code %s is not a number"), quoted(field).c_str());
     int value = 0;
     for (char c : digits) {
         value = value * (hex ? 16 : 10) + digit_value(c);
@@ -208,8 +204,7 @@ public:
 
 private:
     std::string parse_line(std::string_view line) {
-        if (line.size() > kMaxLineBytes)
-            return formatted(tr("line is %zu bytes long (at most 1024)"), line.size());
+        if (line.size() > kMaxLineBytes) return formatted(tr("line is %zu bytes long (at most 1024)"), line.size());
         if (const auto bad = std::find_if(line.begin(), line.end(), is_binary); bad != line.end())
             return formatted(tr("binary byte %s in the line"), hex_byte(*bad).c_str());
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
@@ -262,8 +257,8 @@ private:
 const std::vector<KeyName>& key_names() { return kKeyNames; }
 
 std::optional<KeyName> find_key(std::string_view name) {
-    const auto it = std::find_if(kKeyNames.begin(), kKeyNames.end(),
-                                 [name](const KeyName& key) { return key.name == name; });
+    const auto it =
+        std::find_if(kKeyNames.begin(), kKeyNames.end(), [name](const KeyName& key) { return key.name == name; });
     if (it == kKeyNames.end()) return std::nullopt;
     return *it;
 }
@@ -296,8 +291,8 @@ std::string script_line(const ScriptedEvent& scripted) {
         return has_char ? stamp + " char " + std::to_string(event.code) : std::string();
     }
     if (!has_key) return {};
-    const auto named = std::find_if(kKeyNames.begin(), kKeyNames.end(),
-                                    [&](const KeyName& key) { return key.scan == event.scan; });
+    const auto named =
+        std::find_if(kKeyNames.begin(), kKeyNames.end(), [&](const KeyName& key) { return key.scan == event.scan; });
     char scan_name[16];
     std::snprintf(scan_name, sizeof scan_name, "scan:0x%02x", static_cast<unsigned>(event.scan));
     const std::string_view key = named != kKeyNames.end() ? named->name : std::string_view(scan_name);

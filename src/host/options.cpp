@@ -42,8 +42,12 @@ struct OptionSpec {
 // Every option of the program, in the order --help lists them.
 constexpr OptionSpec kOptions[] = {
     {"--headless", "", N_("run without a window or pacing, as fast as it goes"),
-     [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
-    {"--keys", "FILE", N_("feed the keyboard from a key script (in a window: watch it, live keys ignored)"),
+     [](Options& o, std::string_view) {
+         o.headless = true;
+         return std::string();
+     }},
+    {"--keys", "FILE|-",
+     N_("feed the keyboard from a key script, - for stdin (in a window: watch it, live keys ignored)"),
      [](Options& o, std::string_view v) {
          if (v.empty()) return std::string(tr("--keys wants a file name, not ''"));
          o.keys_path = v;
@@ -87,12 +91,18 @@ constexpr OptionSpec kOptions[] = {
          return std::string();
      }},
     {"--fullscreen", "", N_("window: start in desktop fullscreen (Alt+Return or F11 toggles)"),
-     [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
+     [](Options& o, std::string_view) {
+         o.fullscreen = true;
+         return std::string();
+     }},
     {"--aspect", "4:3|1:1", N_("window: 4:3 shows pixels 1.2 times as tall as wide, as a PC-98 monitor did"),
      [](Options& o, std::string_view v) {
-         if (v == "4:3") o.aspect_4_3 = true;
-         else if (v == "1:1") o.aspect_4_3 = false;
-         else return refused(tr("--aspect wants 4:3 or 1:1, not '%s'"), v);
+         if (v == "4:3")
+             o.aspect_4_3 = true;
+         else if (v == "1:1")
+             o.aspect_4_3 = false;
+         else
+             return refused(tr("--aspect wants 4:3 or 1:1, not '%s'"), v);
          return std::string();
      }},
     {"--fps", "F", N_("window: frames a second, 1 to 1000 (default 60; the PC-98 refreshed at 56.42)"),
@@ -101,11 +111,20 @@ constexpr OptionSpec kOptions[] = {
                                                   : refused(tr("--fps wants a number from 1 to 1000, not '%s'"), v);
      }},
     {"--stats", "", N_("window: print the measured pace on stderr at exit"),
-     [](Options& o, std::string_view) { o.stats = true; return std::string(); }},
+     [](Options& o, std::string_view) {
+         o.stats = true;
+         return std::string();
+     }},
     {"--help", "", N_("show this help"),
-     [](Options& o, std::string_view) { o.help = true; return std::string(); }},
+     [](Options& o, std::string_view) {
+         o.help = true;
+         return std::string();
+     }},
     {"--version", "", N_("show the version"),
-     [](Options& o, std::string_view) { o.version = true; return std::string(); }},
+     [](Options& o, std::string_view) {
+         o.version = true;
+         return std::string();
+     }},
 };
 
 }  // namespace
@@ -151,8 +170,9 @@ ParsedOptions parse_options(int argc, char** argv) {
 }
 
 std::string help_text() {
-    std::string text = tr("Usage: renda98 [OPTION]...\n"
-                          "A PC-9801 key-hammering game: pull the ball back, let it fly, beat the best score.\n\n");
+    std::string text =
+        tr("Usage: renda98 [OPTION]...\n"
+           "A PC-9801 key-hammering game: pull the ball back, let it fly, beat the best score.\n\n");
     for (const auto& o : kOptions) {
         std::string left = "  ";
         left += o.name;
@@ -160,8 +180,10 @@ std::string help_text() {
             left += ' ';
             left += o.argument;
         }
-        if (left.size() < 24) left.resize(24, ' ');
-        else left += "  ";
+        if (left.size() < 24)
+            left.resize(24, ' ');
+        else
+            left += "  ";
         text += left + tr(o.help.data()) + "\n";
     }
     return text;

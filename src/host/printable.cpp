@@ -38,8 +38,8 @@ size_t utf8_character(std::string_view text, char32_t& code) {
 // hyphen, zero-width spaces and joiners, direction marks and embeddings,
 // word joiners and invisible operators, and the byte-order mark.
 bool invisible(char32_t c) {
-    return (c >= 0x80 && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
-           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+    return (c >= 0x80 && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
 }
 
 void append_escaped(std::string& out, std::string_view bytes) {

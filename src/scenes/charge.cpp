@@ -15,8 +15,8 @@ void game_main() {
     int16_t konko = 0;  // keypad key whose turn it is: 0 keypad 1, 1 keypad 2
     uint16_t keydat;    // group 6 (Space) sensed at the start of this frame
     uint16_t keydat_old = 0;
-    uint16_t keydat1;   // group 9 (keypad 1 and 2)
-    uint16_t keydat2;   // group 3 (Return)
+    uint16_t keydat1;  // group 9 (keypad 1 and 2)
+    uint16_t keydat2;  // group 3 (Return)
     Extended first_yy = 100;
     Extended second_yy = 100;
     Extended return_yy = 120;
@@ -84,13 +84,13 @@ void game_main() {
         keydat1 = static_cast<uint16_t>(pc98key(kKeyGroupState, kGroup9));
         keydat2 = static_cast<uint16_t>(pc98key(kKeyGroupState, kGroup3));
 
-        if ((keydat1 & kG9Keypad1) && !((keydat1 & kG9Keypad1) && (keydat1 & kG9Keypad2)) &&
-            kon == 0 && ero == 1 && konko == 0) {
+        if ((keydat1 & kG9Keypad1) && !((keydat1 & kG9Keypad1) && (keydat1 & kG9Keypad2)) && kon == 0 && ero == 1 &&
+            konko == 0) {
             x = x - hiki;
             konko = 1;
         }
-        if ((keydat1 & kG9Keypad2) && !((keydat1 & kG9Keypad1) && (keydat1 & kG9Keypad2)) &&
-            kon == 0 && ero == 1 && konko == 1) {
+        if ((keydat1 & kG9Keypad2) && !((keydat1 & kG9Keypad1) && (keydat1 & kG9Keypad2)) && kon == 0 && ero == 1 &&
+            konko == 1) {
             x = x - hiki;
             konko = 0;
         }

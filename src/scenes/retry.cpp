@@ -14,8 +14,8 @@ void owaru() {
     double oti_y = 0.0;  // top of the text
     double oti = 0.0;    // its speed, downwards
     double g = 0.32;
-    int16_t hane = 0;    // floor contacts
-    int16_t haji = 0;    // kicks given
+    int16_t hane = 0;  // floor contacts
+    int16_t haji = 0;  // kicks given
     int16_t key;
     char text[256];
 

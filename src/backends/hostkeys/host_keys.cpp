@@ -8,6 +8,7 @@ namespace {
 
 // Physical keys by their place on the board: the JIS layout's @ [ ] ^ ; :
 // sit where a US board has [ ] \ = ; ' .
+// clang-format off
 constexpr HostKey kHostKeys[] = {
     {0x29, "Escape", 0x00, kNoChar},
     {0x1E, "Digit1", 0x01, kNoChar}, {0x1F, "Digit2", 0x02, kNoChar}, {0x20, "Digit3", 0x03, kNoChar},
@@ -65,6 +66,7 @@ constexpr HostKey kHostKeys[] = {
     {0xE2, "AltLeft", 0x73, kNoChar}, {0xE6, "AltRight", 0x73, kNoChar},  // GRPH
     {0xE0, "ControlLeft", 0x74, kNoChar}, {0xE4, "ControlRight", 0x74, kNoChar},
 };
+// clang-format on
 
 // The keyboard page's usages all lie below 0x100.
 constexpr size_t kUsages = 0x100;
