@@ -72,8 +72,14 @@ play: build
 demo: build
 	$(BUILD)/renda98 --keys demos/$(DEMO).keys
 
-# The game, its menu entry, icons, metainfo, manual page and demos.
-install: build
+# The game, its menu entry, icons, metainfo, manual page, messages and demos.
+# After a build for the same PREFIX it configures nothing and rebuilds
+# nothing, so that `make && sudo make install` leaves the build folder as the
+# user's own.
+install:
+	@grep -qx 'CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)' $(BUILD)/CMakeCache.txt 2>/dev/null || \
+		$(MAKE) --no-print-directory build
+	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
 uninstall:
