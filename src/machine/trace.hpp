@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "machine/buffered_writer.hpp"
@@ -51,8 +50,6 @@ private:
     bool on_ = false;
     BufferedWriter out_;
     std::string& buffer_ = out_.pending();
-    struct Decoder;
-    std::unique_ptr<Decoder> decoder_;
 };
 
 }  // namespace platform

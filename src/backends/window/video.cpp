@@ -121,12 +121,17 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
     if (video->renderer_ == nullptr) {
         // The window's pixels in plain memory, not in a texture of a renderer.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_GetWindowSurface(video->window_) == nullptr) {
+        if (SDL_GetWindowSurface(video->window_) != nullptr) {
+            SDL_AddEventWatch(&Video::watch_resize, video.get());
+            return video;
+        }
+        // A Wayland window has no pixels of its own: only a renderer can
+        // draw it, with GL on the CPU where there is no GPU.
+        video->renderer_ = SDL_CreateRenderer(video->window_, -1, 0);
+        if (video->renderer_ == nullptr) {
             error = sdl_error();
             return nullptr;
         }
-        SDL_AddEventWatch(&Video::watch_resize, video.get());
-        return video;
     }
     // XRGB8888: the bytes page_to_argb writes, and the window's own format,
     // so the scaled copy converts nothing.
