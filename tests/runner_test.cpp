@@ -44,8 +44,7 @@ TEST(Runner, TraceFileMatchesTraceOnStdout) {
     auto to_file = harness::run_game({"--headless", "--frames", "30", "--trace", dir / "t.txt"}, "3 tap space\n");
     auto to_stdout = harness::run_game({"--headless", "--frames", "30", "--trace", "-"}, "3 tap space\n");
     ASSERT_EQ(to_file.status, 0) << to_file.err;
-    std::ifstream in(dir / "t.txt");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = slurp(dir / "t.txt");
     EXPECT_EQ(text, to_stdout.out);
     EXPECT_NE(text.find("getch 32"), std::string::npos);
 }
