@@ -134,6 +134,10 @@ std::string slurp(const std::string& path) {
 ProcessRun run_game(const std::vector<std::string>& args, std::string_view keyscript) {
     const char* binary = std::getenv("RENDA98");
     if (binary == nullptr) throw std::runtime_error("RENDA98 is not set (run the tests through ctest)");
+    return run_binary(binary, args, keyscript);
+}
+
+ProcessRun run_binary(const std::string& binary, const std::vector<std::string>& args, std::string_view keyscript) {
     char dir_template[] = "/tmp/renda98-test-XXXXXX";
     const char* dir = mkdtemp(dir_template);
     if (dir == nullptr) throw std::runtime_error("cannot make a temporary directory");
@@ -153,7 +157,7 @@ ProcessRun run_game(const std::vector<std::string>& args, std::string_view keysc
         std::vector<char*> argv;
         for (auto& s : argv_strings) argv.push_back(s.data());
         argv.push_back(nullptr);
-        execv(binary, argv.data());
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     int wstatus = 0;

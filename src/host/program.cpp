@@ -17,7 +17,9 @@
 #include "host/options.hpp"
 #include "host/recorder.hpp"
 #include "machine/trace.hpp"
+#if RENDA98_WINDOW
 #include "backends/window/window_backend.hpp"
+#endif
 
 namespace platform {
 
@@ -150,6 +152,9 @@ int run_program(int argc, char** argv, void (*game)()) {
         return 0;
     }
     if (!options.headless && !options.snaps.empty()) return fail("--snap works with --headless only");
+#if !RENDA98_WINDOW
+    if (!options.headless) return fail("this build has no window: run it with --headless");
+#endif
 
     std::optional<std::vector<ScriptedEvent>> events;
     if (!options.keys_path.empty()) {
@@ -188,9 +193,11 @@ int run_program(int argc, char** argv, void (*game)()) {
         status = run_on(backend, trace, recording, options, game);
         failures = backend.snap_failures();
     } else {
+#if RENDA98_WINDOW
         trace.set_flush_at(4096);
         const WindowSettings settings{{options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats};
         status = run_on(*make_window_backend(settings, std::move(events)), trace, recording, options, game);
+#endif
     }
     if (!trace.flush()) {
         std::fprintf(stderr, "renda98: writing trace '%s' failed\n", options.trace_path.c_str());
