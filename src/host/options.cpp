@@ -34,8 +34,11 @@ struct OptionSpec {
 // Every option of the program, in the order --help lists them.
 constexpr OptionSpec kOptions[] = {
     {"--headless", "", "run without a window or pacing, as fast as it goes",
-     [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
-    {"--keys", "FILE", "feed the keyboard from a key script (in a window: watch it, live keys ignored)",
+     [](Options& o, std::string_view) {
+         o.headless = true;
+         return std::string();
+     }},
+    {"--keys", "FILE|-", "feed the keyboard from a key script, - for stdin (in a window: watch it, live keys ignored)",
      [](Options& o, std::string_view v) {
          if (v.empty()) return std::string("--keys wants a file name, not ''");
          o.keys_path = v;
@@ -55,9 +58,9 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"--frames", "N", "stop after N frames (1 to 10^12; default 1000000)",
      [](Options& o, std::string_view v) {
-         return parse_count(v, 1, kMaxFrames, o.frames) ? std::string()
-                                                         : "--frames wants a whole number from 1 to 10^12, not '" +
-                                                               std::string(v) + "'";
+         return parse_count(v, 1, kMaxFrames, o.frames)
+                    ? std::string()
+                    : "--frames wants a whole number from 1 to 10^12, not '" + std::string(v) + "'";
      }},
     {"--snap", "N:FILE.png", "save what the screen shows after flip N as a PNG (repeatable)",
      [](Options& o, std::string_view v) {
@@ -74,17 +77,24 @@ constexpr OptionSpec kOptions[] = {
     {"--scale", "N", "window: whole scale factor 1 to 16 (default: the largest that fits, 2 where it fits)",
      [](Options& o, std::string_view v) {
          uint64_t n = 0;
-         if (!parse_count(v, 1, 16, n)) return "--scale wants a whole number from 1 to 16, not '" + std::string(v) + "'";
+         if (!parse_count(v, 1, 16, n))
+             return "--scale wants a whole number from 1 to 16, not '" + std::string(v) + "'";
          o.scale = static_cast<int>(n);
          return std::string();
      }},
     {"--fullscreen", "", "window: start in desktop fullscreen (Alt+Return or F11 toggles)",
-     [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
+     [](Options& o, std::string_view) {
+         o.fullscreen = true;
+         return std::string();
+     }},
     {"--aspect", "4:3|1:1", "window: 4:3 shows pixels 1.2 times as tall as wide, as a PC-98 monitor did",
      [](Options& o, std::string_view v) {
-         if (v == "4:3") o.aspect_4_3 = true;
-         else if (v == "1:1") o.aspect_4_3 = false;
-         else return "--aspect wants 4:3 or 1:1, not '" + std::string(v) + "'";
+         if (v == "4:3")
+             o.aspect_4_3 = true;
+         else if (v == "1:1")
+             o.aspect_4_3 = false;
+         else
+             return "--aspect wants 4:3 or 1:1, not '" + std::string(v) + "'";
          return std::string();
      }},
     {"--fps", "F", "window: frames a second, 1 to 1000 (default 60; the PC-98 refreshed at 56.42)",
@@ -93,11 +103,20 @@ constexpr OptionSpec kOptions[] = {
                                                   : "--fps wants a number from 1 to 1000, not '" + std::string(v) + "'";
      }},
     {"--stats", "", "window: print the measured pace on stderr at exit",
-     [](Options& o, std::string_view) { o.stats = true; return std::string(); }},
+     [](Options& o, std::string_view) {
+         o.stats = true;
+         return std::string();
+     }},
     {"--help", "", "show this help",
-     [](Options& o, std::string_view) { o.help = true; return std::string(); }},
+     [](Options& o, std::string_view) {
+         o.help = true;
+         return std::string();
+     }},
     {"--version", "", "show the version",
-     [](Options& o, std::string_view) { o.version = true; return std::string(); }},
+     [](Options& o, std::string_view) {
+         o.version = true;
+         return std::string();
+     }},
 };
 
 }  // namespace
@@ -152,8 +171,10 @@ std::string help_text() {
             left += ' ';
             left += o.argument;
         }
-        if (left.size() < 24) left.resize(24, ' ');
-        else left += "  ";
+        if (left.size() < 24)
+            left.resize(24, ' ');
+        else
+            left += "  ";
         text += left + std::string(o.help) + "\n";
     }
     return text;

@@ -75,18 +75,17 @@ public:
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
-            case SDL_QUIT:  // the window closed, SIGINT or SIGTERM
-                throw RunEnded{0};
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (!window_key(event.key) && live) input.apply(key_event(event.key));
-                break;
-            case SDL_WINDOWEVENT:
-                // No key stays down while another window has the keyboard.
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) input.release_all();
-                break;
-            default:
-                break;
+                case SDL_QUIT:  // the window closed, SIGINT or SIGTERM
+                    throw RunEnded{0};
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    if (!window_key(event.key) && live) input.apply(key_event(event.key));
+                    break;
+                case SDL_WINDOWEVENT:
+                    // No key stays down while another window has the keyboard.
+                    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) input.release_all();
+                    break;
+                default: break;
             }
         }
         if (script_) script_->feed(input);
@@ -97,8 +96,8 @@ private:
     bool window_key(const SDL_KeyboardEvent& key) {
         if (key.type != SDL_KEYDOWN) return false;
         const SDL_Scancode scancode = key.keysym.scancode;
-        const bool alt_return = (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
-                                (key.keysym.mod & KMOD_ALT) != 0;
+        const bool alt_return =
+            (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
         if (alt_return || scancode == SDL_SCANCODE_F11) {
             if (!key.repeat) video_->toggle_fullscreen();
             return true;
@@ -124,7 +123,7 @@ private:
     Pace pace_;
     std::optional<PaceStats> stats_;
     std::chrono::nanoseconds cpu_at_first_frame_{};
-    Page shown_;  // what the screen shows, for F12
+    Page shown_;                        // what the screen shows, for F12
     std::optional<ScriptFeed> script_;  // the keys to play; none: the live keys
 };
 
