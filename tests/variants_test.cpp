@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,23 +33,18 @@ struct Variant {
 // from the charge screen's second frame on, then Return, which launches;
 // long after the ball has stopped, Return for the score and ESC.
 std::string key_script(const Variant& v) {
-    std::string s;
-    const auto at = [&](int flip, const std::string& what) { s += std::to_string(flip) + " " + what + "\n"; };
-    if (v.mode == Mode::keypad) at(0, "char 32");
-    at(0, "char 13");
-    at(v.power_frame, "char 32");
-    at(v.power_frame, "char 32");
+    std::ostringstream s;
+    if (v.mode == Mode::keypad) s << "0 char 32\n";
+    s << "0 char 13\n";
+    s << v.power_frame << " char 32\n" << v.power_frame << " char 32\n";
     int flip = v.power_frame + 3;
     for (int i = 0; i < v.hits; ++i, flip += v.every) {
-        const std::string key = v.mode == Mode::space ? "space" : i % 2 == 0 ? "kp1" : "kp2";
-        at(flip, "down " + key);
-        at(flip + 1, "up " + key);
+        const char* key = v.mode == Mode::space ? "space" : i % 2 == 0 ? "kp1" : "kp2";
+        s << flip << " down " << key << "\n" << flip + 1 << " up " << key << "\n";
     }
-    at(flip, "down return");
-    at(flip + 1, "up return");
-    at(flip + 900, "char 13");
-    at(flip + 900, "char 27");
-    return s;
+    s << flip << " down return\n" << flip + 1 << " up return\n";
+    s << flip + 900 << " char 13\n" << flip + 900 << " char 27\n";
+    return s.str();
 }
 
 uint64_t fnv1a(const std::string& text) {
@@ -58,17 +54,25 @@ uint64_t fnv1a(const std::string& text) {
 }
 
 std::string name_of(const Variant& v) {
-    return std::string(v.mode == Mode::space ? "Space" : "Keypad") + "Power" + std::to_string(v.power_frame) + "Hits" +
-           std::to_string(v.hits) + "Every" + std::to_string(v.every);
+    std::ostringstream name;
+    name << (v.mode == Mode::space ? "Space" : "Keypad") << "Power" << v.power_frame << "Hits" << v.hits << "Every"
+         << v.every;
+    return name.str();
 }
 
 // Where two traces part: the frame and both lines.
 std::string first_difference(const std::string& got, const std::string& want) {
     const auto a = harness::split_lines(got), b = harness::split_lines(want);
+    const std::string end = "(end of trace)";
     uint64_t frame = 0;
     for (size_t i = 0; i < a.size() || i < b.size(); ++i) {
-        const std::string l = i < a.size() ? a[i] : "(end of trace)", r = i < b.size() ? b[i] : "(end of trace)";
-        if (l != r) return "frame " + std::to_string(frame) + ", line " + std::to_string(i + 1) + ":\n  this build: " + l + "\n  reference:  " + r;
+        const std::string& l = i < a.size() ? a[i] : end;
+        const std::string& r = i < b.size() ? b[i] : end;
+        if (l != r) {
+            std::ostringstream where;
+            where << "frame " << frame << ", line " << i + 1 << ":\n  this build: " << l << "\n  reference:  " << r;
+            return where.str();
+        }
         if (l.starts_with("setactivepage")) ++frame;
     }
     return "no difference";
@@ -92,11 +96,14 @@ TEST_P(PowerAndHits, TraceIsTheX87Ones) {
     std::string where;
     // Given an x87 build to compare with, say where the traces part.
     if (const char* reference = std::getenv("RENDA98_REFERENCE")) {
-        where = "\n" + first_difference(run.out, harness::run_binary(reference, {"--headless", "--trace", "-"}, script).out);
+        where = first_difference(run.out, harness::run_binary(reference, {"--headless", "--trace", "-"}, script).out);
     }
-    ADD_FAILURE() << "the trace is not the kept one" << where << "\n(if the change is meant, the row is " << row << ")";
+    ADD_FAILURE() << "the trace is not the kept one\n"
+                  << where << "\n(if the change is meant, the row is " << row << ")";
 }
 
+// One row a line: the mode, the power frame, the hits, their rhythm, the digest.
+// clang-format off
 const Variant kVariants[] = {
     {Mode::space, 2, 1, 2, 0xb974f4ececed0e77},
     {Mode::space, 2, 1, 5, 0xf354921ba2d30e8b},
@@ -195,8 +202,9 @@ const Variant kVariants[] = {
     {Mode::keypad, 760, 8, 5, 0x0f9017bc1e2cda95},
     {Mode::keypad, 760, 25, 2, 0x53c25509a5375606},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Variants, PowerAndHits, ::testing::ValuesIn(kVariants),
-                         [](const ::testing::TestParamInfo<Variant>& info) { return name_of(info.param); });
+                         [](const ::testing::TestParamInfo<Variant>& p) { return name_of(p.param); });
 
 }  // namespace

@@ -22,9 +22,7 @@ bool Trace::open_file(const std::string& path, std::string& error) {
     return true;
 }
 
-void Trace::open_memory() {
-    on_ = true;
-}
+void Trace::open_memory() { on_ = true; }
 
 void Trace::begin(const char* name) { buffer_ += name; }
 
