@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "backends/headless/headless.hpp"
-#include "backends/window/window_backend.hpp"
 #include "host/keyscript.hpp"
 #include "host/options.hpp"
 #include "host/printable.hpp"
@@ -14,12 +13,31 @@
 #include "host/recording_header.hpp"
 #include "host/script_file.hpp"
 #include "host/writable.hpp"
+#include "machine/backend.hpp"
 #include "machine/machine.hpp"
 #include "machine/trace.hpp"
+#if RENDA98_WINDOW
+#include "backends/window/window_backend.hpp"
+#endif
 
 namespace platform {
 
 namespace {
+
+#if !RENDA98_WINDOW
+// A build without the window (the ARM64 one): graphics cannot be opened,
+// and the game stops as the PC-98 does without its driver.
+class NoWindow : public Backend {
+public:
+    bool open() override {
+        std::fputs("renda98: cannot open a window: this build has none (run it with --headless)\n", stderr);
+        return false;
+    }
+    void close() override {}
+    void show(const Page&) override {}
+    void take_events(KeyInput&) override {}
+};
+#endif
 
 // Every line the program writes on stderr: one line, nothing hidden.
 void report(const std::string& message) { std::fprintf(stderr, "renda98: %s\n", printable(message).c_str()); }
@@ -99,10 +117,15 @@ int run_program(int argc, char** argv, void (*game)()) {
         status = run_on(backend, trace, recording, options, game);
         snap_failures = backend.snap_failures();
     } else {
+#if RENDA98_WINDOW
         trace.set_flush_at(4096);
         const WindowSettings settings{
             {options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats};
         status = run_on(*make_window_backend(settings, std::move(events)), trace, recording, options, game);
+#else
+        NoWindow no_window;
+        status = run_on(no_window, trace, recording, options, game);
+#endif
     }
     // A failed write of the trace or the recording has ended the run at once.
     std::vector<std::string> failures;
