@@ -109,6 +109,12 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--snap", "3:" + (dir / "adir")}, "it is a directory"},
         {{"--headless", "--snap", "3:" + (dir / "pipe")}, "pipe': it is not a regular file"},
         {{"--headless", "--stats=yes"}, "--stats takes no value"},
+        {{"--headless", "--map", "Zed=kp1"}, "--map: unknown host key 'Zed'"},
+        {{"--headless", "--map", "pad:triangle=space"}, "--map: unknown pad button 'triangle'"},
+        {{"--headless", "--map", "Z=kp9x"}, "--map: unknown PC-98 key 'kp9x'"},
+        {{"--headless", "--map", "Z"}, "--map wants HOST=KEY (say Z=kp1 or pad:a=space), not 'Z'"},
+        {{"--headless", "--map", "=kp1"}, "--map wants HOST=KEY"},
+        {{"--headless", "--map=Z="}, "--map wants HOST=KEY"},
     };
     // Root reads a file whatever its mode says.
     if (geteuid() != 0) cases.push_back({{"--headless", "--keys", dir / "locked.keys"}, "Permission denied"});

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "host/keyscript.hpp"
+
 namespace platform {
 
 namespace {
@@ -20,6 +22,35 @@ bool parse_real(std::string_view s, double lo, double hi, double& out) {
     if (s.empty() || s.front() == '+' || s.front() == '-') return false;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) && out >= lo && out <= hi;
+}
+
+std::string_view trimmed(std::string_view s) {
+    const size_t start = s.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return {};
+    return s.substr(start, s.find_last_not_of(" \t") - start + 1);
+}
+
+// HOST=KEY: the host key or pad button HOST stands for the PC-98 key KEY
+// from now on, or for nothing with KEY none.
+std::string add_binding(Options& o, std::string_view v) {
+    const size_t eq = v.rfind('=');
+    const std::string_view host = trimmed(v.substr(0, eq == std::string_view::npos ? 0 : eq));
+    const std::string_view key = eq == std::string_view::npos ? std::string_view() : trimmed(v.substr(eq + 1));
+    if (host.empty() || key.empty()) {
+        return "--map wants HOST=KEY (say Z=kp1 or pad:a=space), not '" + std::string(v) + "'";
+    }
+    KeyBinding binding;
+    if (std::string error = find_host_input(host, binding.from); !error.empty()) return "--map: " + error;
+    if (key != "none") {
+        const std::optional<KeyName> named = find_key(key);
+        if (!named) {
+            return "--map: unknown PC-98 key '" + std::string(key) +
+                   "' (a key-script name: kp1, kp2, space, return, esc, up, down ..., or none)";
+        }
+        binding.to = {named->scan, named->code};
+    }
+    o.bindings.push_back(binding);
+    return {};
 }
 
 using Setter = std::string (*)(Options&, std::string_view);
@@ -94,6 +125,10 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"--stats", "", "window: print the measured pace on stderr at exit",
      [](Options& o, std::string_view) { o.stats = true; return std::string(); }},
+    {"--map", "HOST=KEY",
+     "window: host key HOST (SDL's name, or pad:BUTTON) stands for the key KEY (a key-script name, or none); "
+     "repeatable",
+     add_binding},
     {"--help", "", "show this help",
      [](Options& o, std::string_view) { o.help = true; return std::string(); }},
     {"--version", "", "show the version",

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backends/headless/headless.hpp"
+#include "backends/window/key_binding.hpp"
 
 namespace platform {
 
@@ -21,6 +22,7 @@ struct Options {
     bool aspect_4_3 = false; // window: pixels 1.2 times as tall as wide
     double fps = 60.0;       // window: frames a second
     bool stats = false;      // window: pace summary on stderr at exit
+    std::vector<KeyBinding> bindings;  // window: --map, in order given
     bool help = false;
     bool version = false;
 };

@@ -189,7 +189,8 @@ int run_program(int argc, char** argv, void (*game)()) {
         failures = backend.snap_failures();
     } else {
         trace.set_flush_at(4096);
-        const WindowSettings settings{{options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats};
+        const WindowSettings settings{
+            {options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats, options.bindings};
         status = run_on(*make_window_backend(settings, std::move(events)), trace, recording, options, game);
     }
     if (!trace.flush()) {

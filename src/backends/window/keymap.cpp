@@ -38,6 +38,7 @@ constexpr ScanPair kScanPairs[] = {
     {SDL_SCANCODE_INTERNATIONAL1, 0x33},  // ro
     {SDL_SCANCODE_SPACE, 0x34},
     {SDL_SCANCODE_INTERNATIONAL4, 0x35},  // henkan: XFER
+    {SDL_SCANCODE_RALT, 0x35},            // a US board's right Alt: XFER, as emulators have it
     {SDL_SCANCODE_PAGEUP, 0x36},          // ROLL UP
     {SDL_SCANCODE_PAGEDOWN, 0x37},        // ROLL DOWN
     {SDL_SCANCODE_INSERT, 0x38}, {SDL_SCANCODE_DELETE, 0x39},
@@ -61,7 +62,7 @@ constexpr ScanPair kScanPairs[] = {
     {SDL_SCANCODE_LSHIFT, 0x70}, {SDL_SCANCODE_RSHIFT, 0x70},
     {SDL_SCANCODE_CAPSLOCK, 0x71},
     {SDL_SCANCODE_INTERNATIONAL2, 0x72},  // katakana/hiragana: KANA
-    {SDL_SCANCODE_LALT, 0x73}, {SDL_SCANCODE_RALT, 0x73},  // GRPH
+    {SDL_SCANCODE_LALT, 0x73},  // GRPH
     {SDL_SCANCODE_LCTRL, 0x74}, {SDL_SCANCODE_RCTRL, 0x74},
 };
 

@@ -12,6 +12,7 @@
 
 #include "backends/window/keymap.hpp"
 #include "backends/window/pace.hpp"
+#include "backends/window/remap.hpp"
 #include "backends/window/screenshot.hpp"
 #include "backends/window/video.hpp"
 
@@ -34,7 +35,7 @@ std::string current_directory() {
 class WindowBackend final : public Backend {
 public:
     WindowBackend(const WindowSettings& settings, std::optional<std::vector<ScriptedEvent>> script)
-        : settings_(settings.video), pace_(settings.fps) {
+        : settings_(settings.video), pace_(settings.fps), inputs_(settings.bindings) {
         if (settings.stats) stats_.emplace();
         if (script) script_.emplace(std::move(*script));
     }
@@ -79,7 +80,7 @@ public:
                 throw RunEnded{0};
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!window_key(event.key) && live) input.apply(key_event(event.key));
+                if (!window_key(event.key) && live) input.apply(inputs_.key_event(event.key));
                 break;
             case SDL_WINDOWEVENT:
                 // No key stays down while another window has the keyboard.
@@ -122,6 +123,7 @@ private:
     VideoSettings settings_;
     std::unique_ptr<Video> video_;
     Pace pace_;
+    InputMap inputs_;
     std::optional<PaceStats> stats_;
     std::chrono::nanoseconds cpu_at_first_frame_{};
     Page shown_;  // what the screen shows, for F12

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "backends/window/key_binding.hpp"
 #include "backends/window/video.hpp"
 #include "machine/backend.hpp"
 #include "machine/stamp.hpp"
@@ -19,6 +20,7 @@ struct WindowSettings {
     VideoSettings video;
     double fps = 60.0;   // frames a second
     bool stats = false;  // pace summary on stderr at exit
+    std::vector<KeyBinding> bindings;  // the player's keys and pad buttons, in order given
 };
 
 std::unique_ptr<Backend> make_window_backend(const WindowSettings& settings,
