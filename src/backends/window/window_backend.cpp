@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "backends/window/gamepad.hpp"
 #include "backends/window/keymap.hpp"
 #include "backends/window/pace.hpp"
 #include "backends/window/remap.hpp"
@@ -47,6 +48,8 @@ public:
             std::fprintf(stderr, "renda98: cannot open a window: %s\n", error.c_str());
             return false;
         }
+        pads_ = Gamepads::start(error);
+        if (!pads_) std::fprintf(stderr, "renda98: playing without gamepads: %s\n", error.c_str());
         return true;
     }
 
@@ -55,6 +58,7 @@ public:
         if (stats_ && stats_->frames() > 0) {
             std::fprintf(stderr, "%s\n", stats_->summary(process_cpu_time() - cpu_at_first_frame_).c_str());
         }
+        pads_.reset();
         video_.reset();
     }
 
@@ -69,8 +73,8 @@ public:
         }
     }
 
-    // The window's events are taken in at every poll, so a key counts from
-    // the first poll after it happens.
+    // The window's events are taken in at every poll, so a key or a pad's
+    // button counts from the first poll after it changes.
     void take_events(KeyInput& input) override {
         const bool live = !script_;
         SDL_Event event;
@@ -82,9 +86,21 @@ public:
             case SDL_KEYUP:
                 if (!window_key(event.key) && live) input.apply(inputs_.key_event(event.key));
                 break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (!live) break;
+                [[fallthrough]];
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (pads_) pads_->take(event, inputs_, input);
+                break;
             case SDL_WINDOWEVENT:
-                // No key stays down while another window has the keyboard.
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) input.release_all();
+                // No key or button stays down while another window has the
+                // keyboard.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) {
+                    input.release_all();
+                    if (pads_) pads_->forget_held();
+                }
                 break;
             default:
                 break;
@@ -122,6 +138,7 @@ private:
 
     VideoSettings settings_;
     std::unique_ptr<Video> video_;
+    std::unique_ptr<Gamepads> pads_;  // closed before the video stops SDL
     Pace pace_;
     InputMap inputs_;
     std::optional<PaceStats> stats_;

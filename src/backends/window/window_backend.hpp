@@ -1,5 +1,5 @@
 // The backend a player uses: a window on SDL2, paced frames, and the PC
-// keyboard as a PC-98 one.
+// keyboard and any gamepad as a PC-98 keyboard, with the player's own keys.
 #pragma once
 
 #include <memory>
@@ -14,8 +14,8 @@
 namespace platform {
 
 // With a `script` the window shows the scripted play at its pace and leaves
-// the live keys out of the game; its own keys (F11, F12, Alt+Return) and
-// closing it still work.
+// the live keys and pads out of the game; its own keys (F11, F12,
+// Alt+Return) and closing it still work.
 struct WindowSettings {
     VideoSettings video;
     double fps = 60.0;   // frames a second
