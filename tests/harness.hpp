@@ -1,7 +1,10 @@
 // Running scenes and the whole game headless, for tests.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,5 +57,15 @@ struct ProcessRun {
 // Runs the game binary (path in $RENDA98) with `args`; a non-empty `keyscript`
 // is written to a temporary file and passed with --keys.
 ProcessRun run_game(const std::vector<std::string>& args, std::string_view keyscript = {});
+
+// A folder of the test's own under the temporary directory, removed with
+// all it holds at the end of the scope; `dir / "name"` is a path in it.
+struct TempDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("renda98-test-" + std::to_string(::getpid()));
+    TempDir() { std::filesystem::create_directories(path); }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
 
 }  // namespace harness

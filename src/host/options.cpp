@@ -1,8 +1,10 @@
 #include "host/options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "host/keyscript.hpp"
 
@@ -55,11 +57,17 @@ std::string add_binding(Options& o, std::string_view v) {
 
 using Setter = std::string (*)(Options&, std::string_view);
 
+// Where an option may be given: the player's settings are the window's
+// options and the keys; what a run reads and writes, and the modes of the
+// program, are said on the command line each time.
+enum class Where : uint8_t { command_line, also_settings_file };
+
 struct OptionSpec {
     std::string_view name;
     std::string_view argument;  // empty: a flag without a value
     std::string_view help;
-    Setter set;
+    Setter set;  // a flag's setter is given "" on the command line, yes or no from a settings file
+    Where where = Where::command_line;
 };
 
 // Every option of the program, in the order --help lists them.
@@ -108,27 +116,38 @@ constexpr OptionSpec kOptions[] = {
          if (!parse_count(v, 1, 16, n)) return "--scale wants a whole number from 1 to 16, not '" + std::string(v) + "'";
          o.scale = static_cast<int>(n);
          return std::string();
-     }},
+     },
+     Where::also_settings_file},
     {"--fullscreen", "", "window: start in desktop fullscreen (Alt+Return or F11 toggles)",
-     [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
+     [](Options& o, std::string_view v) { o.fullscreen = v != "no"; return std::string(); }, Where::also_settings_file},
     {"--aspect", "4:3|1:1", "window: 4:3 shows pixels 1.2 times as tall as wide, as a PC-98 monitor did",
      [](Options& o, std::string_view v) {
          if (v == "4:3") o.aspect_4_3 = true;
          else if (v == "1:1") o.aspect_4_3 = false;
          else return "--aspect wants 4:3 or 1:1, not '" + std::string(v) + "'";
          return std::string();
-     }},
+     },
+     Where::also_settings_file},
     {"--fps", "F", "window: frames a second, 1 to 1000 (default 60; the PC-98 refreshed at 56.42)",
      [](Options& o, std::string_view v) {
          return parse_real(v, 1.0, 1000.0, o.fps) ? std::string()
                                                   : "--fps wants a number from 1 to 1000, not '" + std::string(v) + "'";
-     }},
+     },
+     Where::also_settings_file},
     {"--stats", "", "window: print the measured pace on stderr at exit",
-     [](Options& o, std::string_view) { o.stats = true; return std::string(); }},
+     [](Options& o, std::string_view v) { o.stats = v != "no"; return std::string(); }, Where::also_settings_file},
     {"--map", "HOST=KEY",
      "window: host key HOST (SDL's name, or pad:BUTTON) stands for the key KEY (a key-script name, or none); "
      "repeatable",
-     add_binding},
+     add_binding, Where::also_settings_file},
+    {"--config", "FILE", "read the settings from FILE (default: ~/.config/renda98/renda98.conf, window only)",
+     [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string("--config wants a file name, not ''");
+         o.config_path = v;
+         return std::string();
+     }},
+    {"--no-config", "", "read no settings file",
+     [](Options& o, std::string_view) { o.no_config = true; return std::string(); }},
     {"--help", "", "show this help",
      [](Options& o, std::string_view) { o.help = true; return std::string(); }},
     {"--version", "", "show the version",
@@ -137,8 +156,8 @@ constexpr OptionSpec kOptions[] = {
 
 }  // namespace
 
-ParsedOptions parse_options(int argc, char** argv) {
-    ParsedOptions parsed;
+ParsedOptions parse_options(int argc, char** argv, Options start) {
+    ParsedOptions parsed{std::move(start), {}};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string_view value;
@@ -174,6 +193,21 @@ ParsedOptions parse_options(int argc, char** argv) {
         }
     }
     return parsed;
+}
+
+std::string set_from_settings(Options& options, std::string_view name, std::string_view value) {
+    const auto option = std::find_if(std::begin(kOptions), std::end(kOptions), [name](const OptionSpec& o) {
+        return o.name.substr(2) == name;
+    });
+    if (option == std::end(kOptions) || name.empty()) return "unknown option '" + std::string(name) + "'";
+    if (option->where != Where::also_settings_file) return std::string(name) + " is for the command line only";
+    if (option->argument.empty() && value != "yes" && value != "no") {
+        return std::string(name) + " wants yes or no, not '" + std::string(value) + "'";
+    }
+    // The option's own message, as the file names it.
+    std::string error = option->set(options, value);
+    if (error.starts_with(option->name)) error.erase(0, 2);
+    return error;
 }
 
 std::string help_text() {

@@ -16,6 +16,8 @@
 #include "machine/machine.hpp"
 #include "host/options.hpp"
 #include "host/recorder.hpp"
+#include "host/settings_file.hpp"
+#include "host/text_file.hpp"
 #include "machine/trace.hpp"
 #include "backends/window/window_backend.hpp"
 
@@ -23,45 +25,9 @@ namespace platform {
 
 namespace {
 
-constexpr size_t kMaxScriptBytes = 64u << 20;
-
 int fail(const std::string& message) {
     std::fprintf(stderr, "renda98: %s\n", message.c_str());
     return 2;
-}
-
-// Reads a whole key script, at most 64 MiB of it from a file of any kind (a
-// pipe, a device); false when `error` says why not.
-bool read_script(const std::string& path, std::string& text, std::string& error) {
-    std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        error = "cannot read key script '" + path + "': no such file";
-        return false;
-    }
-    if (std::filesystem::is_directory(status)) {
-        error = "cannot read key script '" + path + "': it is a directory";
-        return false;
-    }
-    std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!in) {
-        error = "cannot read key script '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    char chunk[1 << 16];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) {
-        text.append(chunk, n);
-        if (text.size() > kMaxScriptBytes) {
-            error = "key script '" + path + "' is over 64 MiB";
-            return false;
-        }
-    }
-    if (std::ferror(in.get())) {
-        error = "cannot read key script '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    return true;
 }
 
 // A snap is written at the end of a frame; say now if it could never be.
@@ -138,7 +104,7 @@ int run_on(Backend& backend, Trace& trace, Recorder* recorder, const Options& op
 }  // namespace
 
 int run_program(int argc, char** argv, void (*game)()) {
-    ParsedOptions parsed = parse_options(argc, argv);
+    ParsedOptions parsed = parse_options_and_settings(argc, argv);
     if (!parsed.error.empty()) return fail(parsed.error);
     const Options& options = parsed.options;
     if (options.help) {
@@ -154,7 +120,7 @@ int run_program(int argc, char** argv, void (*game)()) {
     std::optional<std::vector<ScriptedEvent>> events;
     if (!options.keys_path.empty()) {
         std::string text, error;
-        if (!read_script(options.keys_path, text, error)) return fail(error);
+        if (!read_text_file(options.keys_path, "key script", text, error)) return fail(error);
         ParseResult script = parse_keyscript(text);
         if (!script.error.empty()) {
             return fail(options.keys_path + ":" + std::to_string(script.error_line) + ": " + script.error);

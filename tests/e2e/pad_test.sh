@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game on a gamepad and on a laptop's keys, as a player meets them: the
 # real program in a real window under Xvfb, with SDL's virtual joystick
-# preloaded into it (virtual_pad) and the keyboard remapped (--map Z=kp1
-# --map X=kp2). The pad is plugged in on the title screen, plays a whole
+# preloaded into it (virtual_pad) and the keyboard remapped: Z to keypad 1
+# by the player's settings file, X to keypad 2 by --map over the file's
+# keypad 3. The pad is plugged in on the title screen, plays a whole
 # challenge in the Space mode and one in the alternating mode; Z and X play a
 # third; the focus lost or the pad pulled out with a button held lets go of
 # its key; plugged in again, Back ends the game. The recording, replayed headless without any
@@ -49,13 +50,16 @@ scene_count() { shown=$(texts_drawn "$1"); }
 seen() { [ "$(texts_drawn "$1")" -gt "$2" ]; }
 
 recording="$work/recording.keys"
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/renda98"
+printf '# a laptop\nmap = Z=kp1\nmap = X=kp3  # the command line says kp2\n' >"$XDG_CONFIG_HOME/renda98/renda98.conf"
 start_xvfb
 # A second window to take the focus away from the game's.
 xlogo -geometry 64x64+1500+1100 >/dev/null 2>&1 &
 other_pid=$!
 find_other() { other=$(xdotool search --class xlogo | head -n 1); [ -n "$other" ]; }
 wait_until 30 "second window" find_other
-start_game --scale 1 --record "$recording" --map Z=kp1 --map X=kp2
+start_game --scale 1 --record "$recording" --map X=kp2
 # A player's window has the keyboard, and SDL takes in a pad's presses only then.
 xdotool windowfocus --sync "$window" || fail "xdotool could not focus the game"
 
@@ -156,7 +160,7 @@ for x in "${least[@]}"; do [ "$x" -lt 380 ] || fail "a charge screen's hits did 
 for key in kp1 kp2 space return esc down; do
     grep -q " down $key\$" "$recording" || fail "the recording has no down of $key"
 done
-grep -Eq " (down|up) (z|x)( |\$)" "$recording" && fail "the recording holds Z or X, not the keys they stand for"
+grep -Eq " (down|up) (z|x|kp3)( |\$)" "$recording" && fail "the recording holds Z, X or keypad 3, not the keys they stand for"
 
 # --- Replayed headless, with neither the remap nor the pad.
 "$game" --headless --keys "$recording" --trace "$work/headless.trace" >"$work/out" 2>"$work/err" ||
