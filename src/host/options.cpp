@@ -140,7 +140,7 @@ constexpr OptionSpec kOptions[] = {
      "window: host key HOST (SDL's name, or pad:BUTTON) stands for the key KEY (a key-script name, or none); "
      "repeatable",
      add_binding, Where::also_settings_file},
-    {"--config", "FILE", "read the settings from FILE (default: ~/.config/renda98/renda98.conf, window only)",
+    {"--config", "FILE", "read the settings from FILE (a window reads ~/.config/renda98/renda98.conf by default)",
      [](Options& o, std::string_view v) {
          if (v.empty()) return std::string("--config wants a file name, not ''");
          o.config_path = v;
