@@ -1,4 +1,4 @@
-# renda98: make play, make demo, make test, make build, make bench, make deps (see README.md)
+# renda98: make play, make demo, make test, make test-quick, make build, make bench, make deps (see README.md)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DEMO ?= space
@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps deps-build build test test-sanitize fuzz bench play demo clean
+.PHONY: all deps deps-build build test test-quick test-sanitize format-check fuzz bench play demo clean
 
 all: build
 
@@ -20,24 +20,37 @@ deps-build:
 deps:
 	@sh tools/deps.sh test
 
+# Every build here makes a compiler warning an error.
 build: deps-build
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRENDA98_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The suite in the release build, again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzzer on top of its corpus.
+# The whole suite: the source's formatting, the tests in the release build,
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, then each
+# fuzzer on top of its corpus.
 test: deps build
+	$(MAKE) --no-print-directory format-check
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory fuzz
 
+# For the edit loop: the unit and scene tests of the release build, without
+# the soaks and the window's end-to-end tests (ctest label `slow`).
+test-quick: deps build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE slow
+
+# Every C++ source as clang-format (.clang-format) writes it.
+format-check: deps
+	sh tools/format.sh --check
+
 test-sanitize: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENDA98_SANITIZE=ON
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENDA98_SANITIZE=ON -DRENDA98_WERROR=ON
 	cmake --build build-asan -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 fuzz: deps
-	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DRENDA98_FUZZ=ON
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DRENDA98_FUZZ=ON \
+		-DRENDA98_WERROR=ON
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_keyscript fuzz_game
 	sh tools/fuzz.sh build-fuzz/fuzz $(FUZZ_SECONDS)
 

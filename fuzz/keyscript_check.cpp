@@ -155,7 +155,8 @@ std::string check_accepted(const std::vector<std::string_view>& lines, const Par
             const std::string scan = "scan:" + std::to_string(e.event.scan);
             const platform::KeyName* key = key_of(e.event);
             if (e.event.kind == KeyEvent::Kind::down) {
-                again += "down " + scan + " " + (e.event.code == platform::kNoChar ? "none" : std::to_string(e.event.code));
+                again +=
+                    "down " + scan + " " + (e.event.code == platform::kNoChar ? "none" : std::to_string(e.event.code));
             } else if (key != nullptr) {
                 again += "up " + std::string(key->name);
             } else if (e.event.code == platform::kNoChar) {

@@ -74,11 +74,9 @@ TEST(Keymap, HammeredKeysLandOnTheBitsTheChargeScreenSenses) {
         uint16_t mask;
     };
     const Sensed sensed[] = {
-        {SDL_SCANCODE_SPACE, kGroupSpace, kBitSpace},
-        {SDL_SCANCODE_KP_1, kGroupKeypad, kBitKeypad1},
-        {SDL_SCANCODE_KP_2, kGroupKeypad, kBitKeypad2},
-        {SDL_SCANCODE_RETURN, kGroupReturn, kBitReturn},
-        {SDL_SCANCODE_KP_ENTER, kGroupReturn, kBitReturn},
+        {SDL_SCANCODE_SPACE, kGroup6, kG6Space},     {SDL_SCANCODE_KP_1, kGroup9, kG9Keypad1},
+        {SDL_SCANCODE_KP_2, kGroup9, kG9Keypad2},    {SDL_SCANCODE_RETURN, kGroup3, kG3Return},
+        {SDL_SCANCODE_KP_ENTER, kGroup3, kG3Return},
     };
     for (const Sensed& s : sensed) {
         SCOPED_TRACE(static_cast<int>(s.scancode));
@@ -90,7 +88,7 @@ TEST(Keymap, HammeredKeysLandOnTheBitsTheChargeScreenSenses) {
     Keyboard kb;
     kb.apply({KeyEvent::Kind::down, pc98_scan(SDL_SCANCODE_1), kNoChar});
     kb.apply({KeyEvent::Kind::down, pc98_scan(SDL_SCANCODE_2), kNoChar});
-    EXPECT_EQ(kb.group(kGroupKeypad), 0);
+    EXPECT_EQ(kb.group(kGroup9), 0);
 }
 
 // The scan code follows the key's place, the character the layout: on an
@@ -107,11 +105,10 @@ TEST(Keymap, ScanCodeByPlaceCharacterByLayout) {
 TEST(Keymap, OnlyTwinKeysShareAScanCode) {
     using Holders = std::multimap<int16_t, SDL_Scancode>;
     const Holders expected_twins = {
-        {0x1C, SDL_SCANCODE_RETURN}, {0x1C, SDL_SCANCODE_KP_ENTER},
-        {0x28, SDL_SCANCODE_BACKSLASH}, {0x28, SDL_SCANCODE_NONUSHASH},
-        {0x70, SDL_SCANCODE_LSHIFT}, {0x70, SDL_SCANCODE_RSHIFT},
-        {0x35, SDL_SCANCODE_INTERNATIONAL4}, {0x35, SDL_SCANCODE_RALT},
-        {0x74, SDL_SCANCODE_LCTRL}, {0x74, SDL_SCANCODE_RCTRL},
+        {0x1C, SDL_SCANCODE_RETURN},         {0x1C, SDL_SCANCODE_KP_ENTER}, {0x28, SDL_SCANCODE_BACKSLASH},
+        {0x28, SDL_SCANCODE_NONUSHASH},      {0x70, SDL_SCANCODE_LSHIFT},   {0x70, SDL_SCANCODE_RSHIFT},
+        {0x35, SDL_SCANCODE_INTERNATIONAL4}, {0x35, SDL_SCANCODE_RALT},     {0x74, SDL_SCANCODE_LCTRL},
+        {0x74, SDL_SCANCODE_RCTRL},
     };
     Holders holders;
     for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
@@ -125,8 +122,7 @@ TEST(Keymap, OnlyTwinKeysShareAScanCode) {
         if (holders.count(it->first) < 2) continue;
         auto [from, to] = holders.equal_range(it->first);
         auto [want_from, want_to] = expected_twins.equal_range(it->first);
-        EXPECT_EQ(Holders(from, to), Holders(want_from, want_to))
-            << "scan code 0x" << std::hex << it->first;
+        EXPECT_EQ(Holders(from, to), Holders(want_from, want_to)) << "scan code 0x" << std::hex << it->first;
     }
     EXPECT_EQ(pc98_scan(static_cast<SDL_Scancode>(SDL_NUM_SCANCODES)), kNoScan);
 }
@@ -147,16 +143,16 @@ SDL_KeyboardEvent host_key(Uint32 type, SDL_Scancode scancode, SDL_Keycode keyco
 TEST(Keymap, AutoRepeatTypesAgainButIsNoFreshPress) {
     Keyboard kb;
     kb.apply(key_event(host_key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, SDLK_SPACE)));
-    EXPECT_EQ(kb.group(kGroupSpace), kBitSpace);
+    EXPECT_EQ(kb.group(kGroup6), kG6Space);
     for (int i = 0; i < 3; ++i) {
         const KeyEvent repeat = key_event(host_key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, SDLK_SPACE, true));
         EXPECT_EQ(repeat.kind, KeyEvent::Kind::chr);
         EXPECT_EQ(repeat.scan, kNoScan);
         kb.apply(repeat);
-        EXPECT_EQ(kb.group(kGroupSpace), kBitSpace);
+        EXPECT_EQ(kb.group(kGroup6), kG6Space);
     }
     kb.apply(key_event(host_key(SDL_KEYUP, SDL_SCANCODE_SPACE, SDLK_SPACE)));
-    EXPECT_EQ(kb.group(kGroupSpace), 0);
+    EXPECT_EQ(kb.group(kGroup6), 0);
     ASSERT_EQ(kb.buffered(), 4);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(kb.take_char(), kCharSpace);
 }
@@ -194,16 +190,16 @@ TEST(Remap, MappedKeyPlaysItsPc98KeyInBothViews) {
     const InputMap map({binding("Z", kKp1), binding("X", kKp2)});
     Keyboard kb;
     kb.apply(map.key_event(host_key(SDL_KEYDOWN, SDL_SCANCODE_Z, SDLK_z)));
-    EXPECT_EQ(kb.group(kGroupKeypad), kBitKeypad1);
+    EXPECT_EQ(kb.group(kGroup9), kG9Keypad1);
     EXPECT_EQ(kb.group(5), 0) << "Z's own bit";
     const KeyEvent repeat = map.key_event(host_key(SDL_KEYDOWN, SDL_SCANCODE_Z, SDLK_z, true));
     EXPECT_EQ(repeat.kind, KeyEvent::Kind::chr);
     kb.apply(repeat);
     kb.apply(map.key_event(host_key(SDL_KEYUP, SDL_SCANCODE_Z, SDLK_z)));
     kb.apply(map.key_event(host_key(SDL_KEYDOWN, SDL_SCANCODE_X, SDLK_x)));
-    EXPECT_EQ(kb.group(kGroupKeypad), kBitKeypad2);
+    EXPECT_EQ(kb.group(kGroup9), kG9Keypad2);
     kb.apply(map.key_event(host_key(SDL_KEYUP, SDL_SCANCODE_X, SDLK_x)));
-    EXPECT_EQ(kb.group(kGroupKeypad), 0);
+    EXPECT_EQ(kb.group(kGroup9), 0);
     ASSERT_EQ(kb.buffered(), 3);
     EXPECT_EQ(kb.take_char(), '1');
     EXPECT_EQ(kb.take_char(), '1');
@@ -224,13 +220,25 @@ TEST(Remap, EachHostKeyStandsForTheKeyOfItsLastBinding) {
         {"left alone", {binding("Z", kKp1)}, SDL_SCANCODE_KP_1, SDLK_KP_1, {KeyEvent::Kind::down, 0x4A, '1'}},
         {"mapped away", {binding("Keypad 1", kSpace)}, SDL_SCANCODE_KP_1, SDLK_KP_1, {KeyEvent::Kind::down, 0x34, 32}},
         {"silenced", {binding("1", {})}, SDL_SCANCODE_1, SDLK_1, {KeyEvent::Kind::down, kNoScan, kNoChar}},
-        {"mapped twice", {binding("Z", kKp1), binding("z", kKp2)}, SDL_SCANCODE_Z, SDLK_z,
+        {"mapped twice",
+         {binding("Z", kKp1), binding("z", kKp2)},
+         SDL_SCANCODE_Z,
+         SDLK_z,
          {KeyEvent::Kind::down, 0x4B, '2'}},
-        {"a key that types nothing", {binding("Left Shift", kKp2)}, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT,
+        {"a key that types nothing",
+         {binding("Left Shift", kKp2)},
+         SDL_SCANCODE_LSHIFT,
+         SDLK_LSHIFT,
          {KeyEvent::Kind::down, 0x4B, '2'}},
-        {"to a key that types nothing", {binding("Space", {0x35, kNoChar})}, SDL_SCANCODE_SPACE, SDLK_SPACE,
+        {"to a key that types nothing",
+         {binding("Space", {0x35, kNoChar})},
+         SDL_SCANCODE_SPACE,
+         SDLK_SPACE,
          {KeyEvent::Kind::down, 0x35, kNoChar}},
-        {"a pad button leaves the keys alone", {binding("pad:a", kKp1)}, SDL_SCANCODE_A, SDLK_a,
+        {"a pad button leaves the keys alone",
+         {binding("pad:a", kKp1)},
+         SDL_SCANCODE_A,
+         SDLK_a,
          {KeyEvent::Kind::down, 0x1D, 'a'}},
     };
     for (const Case& c : cases) {
@@ -306,11 +314,8 @@ TEST(Remap, HostInputsAreFoundBySdlsNames) {
         const char* message;
     };
     const Bad bad[] = {
-        {"Zed", "unknown host key 'Zed'"},
-        {"", "unknown host key ''"},
-        {"pad:", "unknown pad button ''"},
-        {"pad:z", "unknown pad button 'z'"},
-        {"Pad:a", "unknown host key 'Pad:a'"},
+        {"Zed", "unknown host key 'Zed'"},   {"", "unknown host key ''"},           {"pad:", "unknown pad button ''"},
+        {"pad:z", "unknown pad button 'z'"}, {"Pad:a", "unknown host key 'Pad:a'"},
     };
     for (const Bad& b : bad) {
         HostInput input;

@@ -13,14 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using harness::slurp;
 using harness::TempDir;
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // The event lines of a recording, without its comment header.
 std::string events_of(const std::string& recording) {

@@ -22,12 +22,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -113,9 +117,9 @@ TEST(SettingsFile, FirstBadLineIsNamedByItsNumber) {
 
 TEST(SettingsFile, ThePlayersOwnFileIsReadForTheWindowOnly) {
     harness::TempDir dir;
-    write_file(dir.path / "xdg/renda98/renda98.conf", "scale = 5\n");
-    write_file(dir.path / "home/.config/renda98/renda98.conf", "scale = 6\n");
-    write_file(dir.path / "other.conf", "scale = 7\n");
+    write_file(dir.path() / "xdg/renda98/renda98.conf", "scale = 5\n");
+    write_file(dir.path() / "home/.config/renda98/renda98.conf", "scale = 6\n");
+    write_file(dir.path() / "other.conf", "scale = 7\n");
     const ScopedEnv xdg("XDG_CONFIG_HOME", (dir / "xdg").c_str());
     const ScopedEnv home("HOME", (dir / "home").c_str());
     struct Case {
@@ -156,11 +160,12 @@ TEST(SettingsFile, ThePlayersOwnFileIsReadForTheWindowOnly) {
 // opens; a headless run does not read the file at all.
 TEST(SettingsFile, BadOwnFileStopsTheGameButNotAHeadlessRun) {
     harness::TempDir dir;
-    write_file(dir.path / "renda98/renda98.conf", "map = Z=kp1\nfps = fast\n");
-    const ScopedEnv xdg("XDG_CONFIG_HOME", dir.path.c_str());
+    write_file(dir.path() / "renda98/renda98.conf", "map = Z=kp1\nfps = fast\n");
+    const ScopedEnv xdg("XDG_CONFIG_HOME", dir.path().c_str());
     const harness::ProcessRun window = harness::run_game({});
     EXPECT_EQ(window.status, 2);
-    EXPECT_EQ(window.err, "renda98: " + dir / "renda98/renda98.conf" + ":2: fps wants a number from 1 to 1000, not 'fast'\n");
+    EXPECT_EQ(window.err,
+              "renda98: " + dir / "renda98/renda98.conf" + ":2: fps wants a number from 1 to 1000, not 'fast'\n");
     EXPECT_EQ(window.out, "");
     const harness::ProcessRun headless = harness::run_game({"--headless", "--frames", "3"});
     EXPECT_EQ(headless.status, 0) << headless.err;

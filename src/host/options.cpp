@@ -73,8 +73,11 @@ struct OptionSpec {
 // Every option of the program, in the order --help lists them.
 constexpr OptionSpec kOptions[] = {
     {"--headless", "", "run without a window or pacing, as fast as it goes",
-     [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
-    {"--keys", "FILE", "feed the keyboard from a key script (in a window: watch it, live keys ignored)",
+     [](Options& o, std::string_view) {
+         o.headless = true;
+         return std::string();
+     }},
+    {"--keys", "FILE|-", "feed the keyboard from a key script, - for stdin (in a window: watch it, live keys ignored)",
      [](Options& o, std::string_view v) {
          if (v.empty()) return std::string("--keys wants a file name, not ''");
          o.keys_path = v;
@@ -94,9 +97,9 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"--frames", "N", "stop after N frames (1 to 10^12; default 1000000)",
      [](Options& o, std::string_view v) {
-         return parse_count(v, 1, kMaxFrames, o.frames) ? std::string()
-                                                         : "--frames wants a whole number from 1 to 10^12, not '" +
-                                                               std::string(v) + "'";
+         return parse_count(v, 1, kMaxFrames, o.frames)
+                    ? std::string()
+                    : "--frames wants a whole number from 1 to 10^12, not '" + std::string(v) + "'";
      }},
     {"--snap", "N:FILE.png", "save what the screen shows after flip N as a PNG (repeatable)",
      [](Options& o, std::string_view v) {
@@ -113,18 +116,26 @@ constexpr OptionSpec kOptions[] = {
     {"--scale", "N", "window: whole scale factor 1 to 16 (default: the largest that fits, 2 where it fits)",
      [](Options& o, std::string_view v) {
          uint64_t n = 0;
-         if (!parse_count(v, 1, 16, n)) return "--scale wants a whole number from 1 to 16, not '" + std::string(v) + "'";
+         if (!parse_count(v, 1, 16, n))
+             return "--scale wants a whole number from 1 to 16, not '" + std::string(v) + "'";
          o.scale = static_cast<int>(n);
          return std::string();
      },
      Where::also_settings_file},
     {"--fullscreen", "", "window: start in desktop fullscreen (Alt+Return or F11 toggles)",
-     [](Options& o, std::string_view v) { o.fullscreen = v != "no"; return std::string(); }, Where::also_settings_file},
+     [](Options& o, std::string_view v) {
+         o.fullscreen = v != "no";
+         return std::string();
+     },
+     Where::also_settings_file},
     {"--aspect", "4:3|1:1", "window: 4:3 shows pixels 1.2 times as tall as wide, as a PC-98 monitor did",
      [](Options& o, std::string_view v) {
-         if (v == "4:3") o.aspect_4_3 = true;
-         else if (v == "1:1") o.aspect_4_3 = false;
-         else return "--aspect wants 4:3 or 1:1, not '" + std::string(v) + "'";
+         if (v == "4:3")
+             o.aspect_4_3 = true;
+         else if (v == "1:1")
+             o.aspect_4_3 = false;
+         else
+             return "--aspect wants 4:3 or 1:1, not '" + std::string(v) + "'";
          return std::string();
      },
      Where::also_settings_file},
@@ -135,7 +146,11 @@ constexpr OptionSpec kOptions[] = {
      },
      Where::also_settings_file},
     {"--stats", "", "window: print the measured pace on stderr at exit",
-     [](Options& o, std::string_view v) { o.stats = v != "no"; return std::string(); }, Where::also_settings_file},
+     [](Options& o, std::string_view v) {
+         o.stats = v != "no";
+         return std::string();
+     },
+     Where::also_settings_file},
     {"--map", "HOST=KEY",
      "window: host key HOST (SDL's name, or pad:BUTTON) stands for the key KEY (a key-script name, or none); "
      "repeatable",
@@ -147,11 +162,20 @@ constexpr OptionSpec kOptions[] = {
          return std::string();
      }},
     {"--no-config", "", "read no settings file",
-     [](Options& o, std::string_view) { o.no_config = true; return std::string(); }},
+     [](Options& o, std::string_view) {
+         o.no_config = true;
+         return std::string();
+     }},
     {"--help", "", "show this help",
-     [](Options& o, std::string_view) { o.help = true; return std::string(); }},
+     [](Options& o, std::string_view) {
+         o.help = true;
+         return std::string();
+     }},
     {"--version", "", "show the version",
-     [](Options& o, std::string_view) { o.version = true; return std::string(); }},
+     [](Options& o, std::string_view) {
+         o.version = true;
+         return std::string();
+     }},
 };
 
 }  // namespace
@@ -196,9 +220,8 @@ ParsedOptions parse_options(int argc, char** argv, Options start) {
 }
 
 std::string set_from_settings(Options& options, std::string_view name, std::string_view value) {
-    const auto option = std::find_if(std::begin(kOptions), std::end(kOptions), [name](const OptionSpec& o) {
-        return o.name.substr(2) == name;
-    });
+    const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                     [name](const OptionSpec& o) { return o.name.substr(2) == name; });
     if (option == std::end(kOptions) || name.empty()) return "unknown option '" + std::string(name) + "'";
     if (option->where != Where::also_settings_file) return std::string(name) + " is for the command line only";
     if (option->argument.empty() && value != "yes" && value != "no") {
@@ -221,8 +244,10 @@ std::string help_text() {
             left += ' ';
             left += o.argument;
         }
-        if (left.size() < 24) left.resize(24, ' ');
-        else left += "  ";
+        if (left.size() < 24)
+            left.resize(24, ' ');
+        else
+            left += "  ";
         text += left + std::string(o.help) + "\n";
     }
     return text;

@@ -13,19 +13,19 @@ namespace platform {
 
 struct Options {
     bool headless = false;
-    std::string keys_path;   // key script; empty: none
-    std::string trace_path;  // trace file, "-" for stdout; empty: no trace
-    std::string record_path; // key script of the keys as played; empty: none
+    std::string keys_path;        // key script; empty: none
+    std::string trace_path;       // trace file, "-" for stdout; empty: no trace
+    std::string record_path;      // key script of the keys as played; empty: none
     uint64_t frames = 1'000'000;  // page flips to run before stopping
     std::vector<SnapRequest> snaps;
-    int scale = 0;           // window: whole factor; 0 picks one that fits
+    int scale = 0;  // window: whole factor; 0 picks one that fits
     bool fullscreen = false;
-    bool aspect_4_3 = false; // window: pixels 1.2 times as tall as wide
-    double fps = 60.0;       // window: frames a second
-    bool stats = false;      // window: pace summary on stderr at exit
+    bool aspect_4_3 = false;           // window: pixels 1.2 times as tall as wide
+    double fps = 60.0;                 // window: frames a second
+    bool stats = false;                // window: pace summary on stderr at exit
     std::vector<KeyBinding> bindings;  // window: --map, in order given
-    std::string config_path; // settings file to read; empty: the player's own, if any
-    bool no_config = false;  // read no settings file
+    std::string config_path;           // settings file to read; empty: the player's own, if any
+    bool no_config = false;            // read no settings file
     bool help = false;
     bool version = false;
 };

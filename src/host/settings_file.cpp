@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/text_file.hpp"
+#include "host/script_file.hpp"
 
 namespace platform {
 
@@ -79,7 +79,7 @@ ParsedOptions parse_options_and_settings(int argc, char** argv) {
     }
     if (path.empty()) return command;
     std::string text, error;
-    if (!read_text_file(path, "settings file", text, error)) return {{}, error};
+    if (!read_text(path, "settings file", text, error)) return {{}, error};
     Options from_file;
     if (error = apply_settings(text, from_file); !error.empty()) return {{}, path + ":" + error};
     return parse_options(argc, argv, std::move(from_file));

@@ -5,14 +5,14 @@
 # headless and then in the window, must give the trace of the played session
 # line for line.
 #
-# The play includes bursts of key events sent with no delay, until some of
-# them have come in between two polls of one frame, and a focus loss with
-# Space held down.
+# The play includes a stream of key events, until some of them have come in
+# between two polls of one frame, and a focus loss with Space held down.
 #
-#   replay_test.sh RENDA98
+#   replay_test.sh RENDA98 X11_POKE
 set -u
 
 renda98=$(realpath "$1")
+x11_poke=$(realpath "$2")
 total_limit=240  # seconds for the whole test
 . "$(dirname "$0")/xplay.sh"
 
@@ -25,7 +25,8 @@ sub_frame_lines() { grep -Ec '^[0-9]+\.[0-9]+ ' "$recording" 2>/dev/null; }
 
 start_xvfb
 # A second window to take the focus away from the game's.
-xlogo -geometry 64x64+1500+1100 >/dev/null 2>&1 &
+xlogo -geometry 64x64+1500+1100 >"$work/xlogo.log" 2>&1 &
+other_pid=$!
 find_other() { other=$(xdotool search --class xlogo | head -n 1); [ -n "$other" ]; }
 wait_until 30 "second window" find_other
 
@@ -41,15 +42,15 @@ key space
 key space
 wait_until 30 "charge screen" has_text "$charge_hex"
 for _ in 1 2 3 4; do press_until_sensed space 6 16 tap; done
-bursts=0
+# Space pressed and released 20,000 times a second, a second at a time,
+# until an event has come in between two polls of one frame.
+streamed=0
 until [ "$(sub_frame_lines)" -gt 0 ]; do
-    [ "$bursts" -ge 400 ] && fail "no key event of $bursts bursts came in between two polls of a frame"
-    xdotool key --window "$window" --delay 0 space space space space space space ||
-        fail "xdotool could not type a burst"
-    bursts=$((bursts + 1))
-    sleep 0.02
+    [ "$streamed" -ge 60 ] && fail "no key event of ${streamed}s of streaming came in between two polls of a frame"
+    "$x11_poke" stream "$window" space 1 || fail "x11_poke could not stream Space"
+    streamed=$((streamed + 1))
 done
-echo "ok: events between the polls of one frame after $bursts bursts: $(sub_frame_lines) n.k lines"
+echo "ok: events between the polls of one frame after ${streamed}s of streaming: $(sub_frame_lines) n.k lines"
 
 # Focus lost with Space held: the window lets go of the key, and the
 # recording says so, though the X server still holds it down.

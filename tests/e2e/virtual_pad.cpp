@@ -69,9 +69,9 @@ struct VirtualPad {
         if (command == "unplug") return unplug();
         const size_t space = command.find(' ');
         const std::string verb = command.substr(0, space);
-        const SDL_GameControllerButton button = space == std::string::npos
-            ? SDL_CONTROLLER_BUTTON_INVALID
-            : SDL_GameControllerGetButtonFromString(command.substr(space + 1).c_str());
+        const SDL_GameControllerButton button =
+            space == std::string::npos ? SDL_CONTROLLER_BUTTON_INVALID
+                                       : SDL_GameControllerGetButtonFromString(command.substr(space + 1).c_str());
         if ((verb != "down" && verb != "up") || button == SDL_CONTROLLER_BUTTON_INVALID || joystick == nullptr ||
             SDL_JoystickSetVirtualButton(joystick, button, verb == "down" ? SDL_PRESSED : SDL_RELEASED) != 0) {
             std::fprintf(stderr, "virtual pad: cannot carry out '%s'\n", command.c_str());

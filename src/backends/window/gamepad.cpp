@@ -21,21 +21,18 @@ Gamepads::~Gamepads() {
 
 void Gamepads::take(const SDL_Event& event, const InputMap& map, KeyInput& input) {
     switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED:  // also sent for the pads there at start
-        plug(event.cdevice.which);
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        unplug(event.cdevice.which, map, input);
-        break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-        if (Pad* pad = find(event.cbutton.which)) {
-            press(*pad, static_cast<SDL_GameControllerButton>(event.cbutton.button),
-                  event.type == SDL_CONTROLLERBUTTONDOWN, map, input);
-        }
-        break;
-    default:
-        break;
+        case SDL_CONTROLLERDEVICEADDED:  // also sent for the pads there at start
+            plug(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED: unplug(event.cdevice.which, map, input); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (Pad* pad = find(event.cbutton.which)) {
+                press(*pad, static_cast<SDL_GameControllerButton>(event.cbutton.button),
+                      event.type == SDL_CONTROLLERBUTTONDOWN, map, input);
+            }
+            break;
+        default: break;
     }
 }
 
@@ -70,7 +67,8 @@ void Gamepads::press(Pad& pad, SDL_GameControllerButton button, bool down, const
     if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX || pad.held[button] == down) return;
     pad.held[button] = down;
     const Pc98Key key = map.pad_key(button);
-    input.apply(down ? KeyEvent{KeyEvent::Kind::down, key.scan, key.code} : KeyEvent{KeyEvent::Kind::up, key.scan, kNoChar});
+    input.apply(down ? KeyEvent{KeyEvent::Kind::down, key.scan, key.code}
+                     : KeyEvent{KeyEvent::Kind::up, key.scan, kNoChar});
 }
 
 }  // namespace platform

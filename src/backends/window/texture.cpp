@@ -33,7 +33,8 @@ void page_to_argb(const Page& page, uint32_t* out, size_t pitch) {
     auto* line = reinterpret_cast<unsigned char*>(out);
     for (int py = 0; py < kScreenHeight; ++py, line += pitch) {
         const uint8_t* row = page.row(py);
-        for (int b = 0; b < kRowBytes; ++b) std::memcpy(line + b * sizeof(EightPixels), kBytePixels[row[b]].data(), sizeof(EightPixels));
+        for (int b = 0; b < kRowBytes; ++b)
+            std::memcpy(line + b * sizeof(EightPixels), kBytePixels[row[b]].data(), sizeof(EightPixels));
     }
 }
 
@@ -41,7 +42,8 @@ ScaledPageToArgb::ScaledPageToArgb(int factor) : factor_(factor) {
     const size_t pixels_per_byte = 8 * static_cast<size_t>(factor_);
     byte_pixels_.resize(256 * pixels_per_byte);
     for (size_t byte = 0; byte < 256; ++byte) {
-        for (size_t i = 0; i < pixels_per_byte; ++i) byte_pixels_[byte * pixels_per_byte + i] = kBytePixels[byte][i / factor_];
+        for (size_t i = 0; i < pixels_per_byte; ++i)
+            byte_pixels_[byte * pixels_per_byte + i] = kBytePixels[byte][i / factor_];
     }
 }
 

@@ -8,13 +8,21 @@
 #include <filesystem>
 #include <system_error>
 
-#include "machine/palette.hpp"
-#include "backends/window/texture.hpp"
+#include "backends/window/display.hpp"
 #include "backends/window/layout.hpp"
+#include "backends/window/texture.hpp"
+#include "machine/palette.hpp"
 
 namespace platform {
 
 namespace {
+
+// SDL's reason for the failure just seen; some of SDL's drivers fail
+// without one.
+std::string sdl_error() {
+    const char* reason = SDL_GetError();
+    return reason != nullptr && *reason != '\0' ? reason : "SDL gave no reason";
+}
 
 constexpr const char* kWindowTitle = "renda98";
 
@@ -71,8 +79,15 @@ std::array<SDL_Rect, 4> bars_around(const PixelRect& r, int w, int h) {
 std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& error) {
     // SDL turns SIGINT and SIGTERM into a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    const DisplayEnvironment env = DisplayEnvironment::current();
+    const std::string drivers = display_drivers(env);
+    if (drivers.empty()) {
+        error = no_display_reason(env);
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+        error = env.driver_named() ? sdl_error() : no_display_reason(env);
         SDL_Quit();
         return nullptr;
     }
@@ -81,16 +96,15 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
     int scale = settings.scale;
     if (scale == 0) {
         SDL_Rect desktop;
-        scale = SDL_GetDisplayUsableBounds(0, &desktop) == 0
-                    ? opening_scale(desktop.w, desktop.h, settings.aspect_4_3)
-                    : 1;
+        scale =
+            SDL_GetDisplayUsableBounds(0, &desktop) == 0 ? opening_scale(desktop.w, desktop.h, settings.aspect_4_3) : 1;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     video->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       picture_width() * scale, picture_height(settings.aspect_4_3) * scale, flags);
     if (video->window_ == nullptr) {
-        error = SDL_GetError();
+        error = sdl_error();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(video->window_, picture_width() / 2, picture_height(settings.aspect_4_3) / 2);
@@ -101,25 +115,30 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
     bool failed = false;
     video->renderer_ = make_renderer(video->window_, failed);
     if (failed) {
-        error = SDL_GetError();
+        error = sdl_error();
         return nullptr;
     }
     if (video->renderer_ == nullptr) {
         // The window's pixels in plain memory, not in a texture of a renderer.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_GetWindowSurface(video->window_) == nullptr) {
-            error = SDL_GetError();
+        if (SDL_GetWindowSurface(video->window_) != nullptr) {
+            SDL_AddEventWatch(&Video::watch_resize, video.get());
+            return video;
+        }
+        // A Wayland window has no pixels of its own: only a renderer can
+        // draw it, with GL on the CPU where there is no GPU.
+        video->renderer_ = SDL_CreateRenderer(video->window_, -1, 0);
+        if (video->renderer_ == nullptr) {
+            error = sdl_error();
             return nullptr;
         }
-        SDL_AddEventWatch(&Video::watch_resize, video.get());
-        return video;
     }
     // XRGB8888: the bytes page_to_argb writes, and the window's own format,
     // so the scaled copy converts nothing.
     video->texture_ = SDL_CreateTexture(video->renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                         kScreenWidth, kScreenHeight);
     if (video->texture_ == nullptr) {
-        error = SDL_GetError();
+        error = sdl_error();
         return nullptr;
     }
     SDL_SetTextureScaleMode(video->texture_, SDL_ScaleModeNearest);

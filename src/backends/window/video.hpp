@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "machine/raster.hpp"
-#include "backends/window/texture.hpp"
 #include "backends/window/layout.hpp"
+#include "backends/window/texture.hpp"
+#include "machine/raster.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;

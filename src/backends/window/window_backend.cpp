@@ -80,30 +80,29 @@ public:
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
-            case SDL_QUIT:  // the window closed, SIGINT or SIGTERM
-                throw RunEnded{0};
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (!window_key(event.key) && live) input.apply(inputs_.key_event(event.key));
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
-                if (!live) break;
-                [[fallthrough]];
-            case SDL_CONTROLLERDEVICEADDED:
-            case SDL_CONTROLLERDEVICEREMOVED:
-                if (pads_) pads_->take(event, inputs_, input);
-                break;
-            case SDL_WINDOWEVENT:
-                // No key or button stays down while another window has the
-                // keyboard.
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) {
-                    input.release_all();
-                    if (pads_) pads_->forget_held();
-                }
-                break;
-            default:
-                break;
+                case SDL_QUIT:  // the window closed, SIGINT or SIGTERM
+                    throw RunEnded{0};
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    if (!window_key(event.key) && live) input.apply(inputs_.key_event(event.key));
+                    break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                case SDL_CONTROLLERBUTTONUP:
+                    if (!live) break;
+                    [[fallthrough]];
+                case SDL_CONTROLLERDEVICEADDED:
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    if (pads_) pads_->take(event, inputs_, input);
+                    break;
+                case SDL_WINDOWEVENT:
+                    // No key or button stays down while another window has the
+                    // keyboard.
+                    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) {
+                        input.release_all();
+                        if (pads_) pads_->forget_held();
+                    }
+                    break;
+                default: break;
             }
         }
         if (script_) script_->feed(input);
@@ -114,8 +113,8 @@ private:
     bool window_key(const SDL_KeyboardEvent& key) {
         if (key.type != SDL_KEYDOWN) return false;
         const SDL_Scancode scancode = key.keysym.scancode;
-        const bool alt_return = (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
-                                (key.keysym.mod & KMOD_ALT) != 0;
+        const bool alt_return =
+            (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
         if (alt_return || scancode == SDL_SCANCODE_F11) {
             if (!key.repeat) video_->toggle_fullscreen();
             return true;
@@ -143,7 +142,7 @@ private:
     InputMap inputs_;
     std::optional<PaceStats> stats_;
     std::chrono::nanoseconds cpu_at_first_frame_{};
-    Page shown_;  // what the screen shows, for F12
+    Page shown_;                        // what the screen shows, for F12
     std::optional<ScriptFeed> script_;  // the keys to play; none: the live keys
 };
 

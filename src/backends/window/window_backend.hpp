@@ -18,8 +18,8 @@ namespace platform {
 // Alt+Return) and closing it still work.
 struct WindowSettings {
     VideoSettings video;
-    double fps = 60.0;   // frames a second
-    bool stats = false;  // pace summary on stderr at exit
+    double fps = 60.0;                 // frames a second
+    bool stats = false;                // pace summary on stderr at exit
     std::vector<KeyBinding> bindings;  // the player's keys and pad buttons, in order given
 };
 
