@@ -13,13 +13,13 @@
 
 #include <unistd.h>
 
+#include "backends/headless/headless.hpp"
+#include "backends/window/texture.hpp"
 #include "game/globals.hpp"
 #include "game/scenes.hpp"
 #include "harness.hpp"
-#include "backends/headless/headless.hpp"
 #include "machine/machine.hpp"
 #include "machine/screen.hpp"
-#include "backends/window/texture.hpp"
 
 namespace {
 
@@ -31,13 +31,7 @@ using platform::kTextureRowBytes;
 constexpr size_t kPageBytes = kRowBytes * kScreenHeight;
 constexpr size_t kTextureBytes = kTextureRowBytes * kScreenHeight;
 
-// The longest text the game draws: the retry question, 64 bytes.
-constexpr char kRetryText[] =
-    "\x82\xe0\x82\xa4\x88\xea\x89\xf1\x82\xe2\x82\xc1\x82\xc4\x82\xad"
-    "\x82\xea\x82\xdc\x82\xb7\x81\x5b\x81\x48\x81\x40\x81\x40"
-    "\x82\xa2\x82\xa2\x82\xe6-\x81\x84\x83\x58\x83\x79\x81\x5b\x83\x58"
-    "\x81\x40\x81\x40\x82\xa2\x82\xe2-\x81\x84\x82\x64\x82\x72\x82\x62";
-static_assert(sizeof kRetryText - 1 == 64);
+static_assert(sizeof kRetryQuestion - 1 == 64, "the longest text the game draws");
 
 // A machine with graphics open, trace off, no keys; the run ends as flip
 // frame_limit + 1 begins.
@@ -54,7 +48,7 @@ struct OpenMachine {
 };
 
 // The globals as a run starts them, with `speed` left in modo.
-void start_globals(long double speed) {
+void start_globals(Extended speed) {
     harness::reset_globals();
     modo = speed;
 }
@@ -64,7 +58,7 @@ void start_globals(long double speed) {
 // so the frame limit ends each batch. One iteration is one frame.
 constexpr uint64_t kFramesPerBatch = 1000;
 
-void scene_frames(benchmark::State& state, void (*scene)(), long double speed) {
+void scene_frames(benchmark::State& state, void (*scene)(), Extended speed) {
     while (state.KeepRunningBatch(kFramesPerBatch)) {
         start_globals(speed);
         OpenMachine open(kFramesPerBatch);
@@ -78,13 +72,13 @@ void scene_frames(benchmark::State& state, void (*scene)(), long double speed) {
 }
 
 // The title: logo, menu, scrolling introduction, challenger count.
-BENCHMARK_CAPTURE(scene_frames, title, game_title, 0.0L)->Name("frame/title")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scene_frames, level, game_level, 0.0L)->Name("frame/level")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scene_frames, charge, game_main, 0.0L)->Name("frame/charge")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, title, game_title, 0.0)->Name("frame/title")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, level, game_level, 0.0)->Name("frame/level")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, charge, game_main, 0.0)->Name("frame/charge")->Unit(benchmark::kMicrosecond);
 // Speed 0: the ball has stopped at once and the score and the best score are
 // formatted and drawn every frame, the flight screen's busiest frame.
-BENCHMARK_CAPTURE(scene_frames, flight, game_susumu, 0.0L)->Name("frame/flight")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scene_frames, retry, owaru, 0.0L)->Name("frame/retry")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, flight, game_susumu, 0.0)->Name("frame/flight")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, retry, owaru, 0.0)->Name("frame/retry")->Unit(benchmark::kMicrosecond);
 
 void clear_page(benchmark::State& state) {
     OpenMachine open(UINT64_MAX);
@@ -120,7 +114,7 @@ BENCHMARK_CAPTURE(draw_circle, r30, 30)->Name("circle/r30");
 void draw_longest_text(benchmark::State& state) {
     OpenMachine open(UINT64_MAX);
     for (auto _ : state) {
-        ::outtextxy(5, 200, kRetryText);
+        ::outtextxy(5, 200, kRetryQuestion);
         benchmark::ClobberMemory();
     }
 }
@@ -128,7 +122,7 @@ BENCHMARK(draw_longest_text)->Name("outtextxy/retry_64_bytes");
 
 // The conversion of a title frame into a packed 640 x 400 texture.
 void convert_page(benchmark::State& state) {
-    start_globals(0.0L);
+    start_globals(0.0);
     OpenMachine open(1);
     try {
         game_title();
@@ -146,7 +140,7 @@ BENCHMARK(convert_page)->Name("page_to_argb")->Unit(benchmark::kMicrosecond);
 // The title frame already scaled, as the window writes it into its own
 // pixels where the CPU draws them: 1280 x 800 at factor 2, 1920 x 1200 at 3.
 platform::Page title_page(uint64_t frames) {
-    start_globals(0.0L);
+    start_globals(0.0);
     OpenMachine open(frames);
     try {
         game_title();
@@ -190,7 +184,8 @@ void update_scaled(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     int rows = 0;
-    for (int py = 0; py < kScreenHeight; ++py) rows += std::memcmp(frames[0].row(py), frames[1].row(py), kRowBytes) != 0;
+    for (int py = 0; py < kScreenHeight; ++py)
+        rows += std::memcmp(frames[0].row(py), frames[1].row(py), kRowBytes) != 0;
     state.counters["rows"] = rows;
 }
 BENCHMARK(update_scaled)->Name("page_to_argb_scaled/2/title_update")->Unit(benchmark::kMicrosecond);

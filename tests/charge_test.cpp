@@ -1,8 +1,8 @@
 // The charge screen: key sensing and hits, the launch, the end, the prompts.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,8 @@
 
 namespace {
 
+using harness::texts;
+
 const std::string kSpacePrompt = harness::sjis_hex("さあ、スペースを連打するんだ！");
 const std::string kKeypadPrompt = harness::sjis_hex("さあ、１と２を交互に連打するんだ！");
 const std::string kReturnPrompt = harness::sjis_hex("そして、リターンで発射！");
@@ -21,7 +23,7 @@ class ChargeScreen : public ::testing::Test {
 protected:
     void SetUp() override { harness::reset_globals(); }
 
-    harness::SceneRun run(int16_t mode, long double pull, std::string_view script) {
+    harness::SceneRun run(int16_t mode, Extended pull, std::string_view script) {
         ero = mode;
         hiki = pull;
         return harness::run_scene(game_main, script, 2000);
@@ -37,25 +39,16 @@ std::vector<std::string> ball_calls(const std::vector<std::string>& frame) {
     return out;
 }
 
-// Texts drawn in one frame, as "X Y HEX".
-std::vector<std::string> texts(const std::vector<std::string>& frame) {
-    std::vector<std::string> out;
-    for (const auto& c : frame) {
-        if (c.starts_with("outtextxy ")) out.push_back(c.substr(10));
-    }
-    return out;
-}
-
 struct Flight {
     std::vector<std::vector<std::string>> ball;  // per frame, from frame 1
-    long double modo;
+    Extended modo;
 };
 
 // The ball as the game moves it: pulled toward 380 until the launch, a hit
 // of `pull` in each frame listed, the launch in frame `launch`.
-Flight expected_flight(long double pull, const std::set<int>& hits, int launch) {
-    Flight f{{}, 0.0L};
-    long double bx = 380.0L;
+Flight expected_flight(Extended pull, const std::set<int>& hits, int launch) {
+    Flight f{{}, 0.0};
+    Extended bx = 380.0;
     for (int frame = 1;; ++frame) {
         if (frame <= launch) f.modo = (380 - bx) * 0.025;
         bx = bx + f.modo;
@@ -71,15 +64,16 @@ Flight expected_flight(long double pull, const std::set<int>& hits, int launch) 
 struct HitCase {
     const char* name;
     int16_t mode;
-    long double pull;
+    Extended pull;
     const char* script;
     std::set<int> hit_frames;
     int launch_frame;
 };
 
+// clang-format off
 const HitCase kHitCases[] = {
     {"ReturnInFirstFrame", 0, 10, "0 down return", {}, 1},
-    {"SpaceHeldFromTheStartIsOneHit", 0, 200 / 12.0L, "0 down space\n8 down return", {1}, 8},
+    {"SpaceHeldFromTheStartIsOneHit", 0, Extended(200) / 12, "0 down space\n8 down return", {1}, 8},
     {"SpacePressedEveryOtherFrame", 0, 10,
      "1 down space\n2 up space\n3 down space\n4 up space\n9 down return", {2, 4}, 9},
     {"PressAndReleaseBetweenSamplesIsNotSeen", 0, 10, "2 tap space\n5 down return", {}, 5},
@@ -88,7 +82,7 @@ const HitCase kHitCases[] = {
      {1, 4, 6, 8}, 14},
     {"KeypadKeysDoNothingInSpaceMode", 0, 10, "1 down kp1\n3 up kp1\n3 down kp2\n5 down return", {}, 5},
     {"SpaceDoesNothingInAlternatingMode", 1, 10, "0 down space\n2 up space\n3 down space\n5 down return", {}, 5},
-    {"KeypadKeysInTurnKeypad1First", 1, 4 / 12.0L,
+    {"KeypadKeysInTurnKeypad1First", 1, Extended(4) / 12,
      "1 down kp1\n3 up kp1\n3 down kp2\n5 up kp2\n5 down kp1\n8 down return", {1, 3, 5}, 8},
     {"Keypad2FirstCountsNothing", 1, 10,
      "1 down kp2\n3 up kp2\n4 down kp2\n5 up kp2\n6 down kp1\n9 down return", {6}, 9},
@@ -103,6 +97,7 @@ const HitCase kHitCases[] = {
     {"ReturnCountsOnce", 0, 10, "0 down space\n2 down return\n3 up return\n5 down return", {1}, 2},
     {"ReturnCharacterAloneDoesNotLaunch", 0, 10, "0 char 13\n4 down return", {}, 4},
 };
+// clang-format on
 
 void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
@@ -119,19 +114,19 @@ TEST_P(ChargeHits, BallAndLaunchSpeedFollowTheHits) {
         EXPECT_EQ(ball_calls(fr[f]), want.ball[f - 1]) << "frame " << f;
     }
     EXPECT_EQ(modo, want.modo);
-    EXPECT_GE(x, 640.0L);
-    EXPECT_LT(x, 640.0L + modo);
+    EXPECT_GE(x, 640.0);
+    EXPECT_LT(x, 640.0 + modo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChargeHits, ::testing::ValuesIn(kHitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ChargeScreen, LaunchWithoutHitsRunsFiftyTwoFramesAtSpeedFive) {
-    x = 100.0L;  // whatever the last challenge left
-    modo = 42.0L;
+    x = 100.0;  // whatever the last challenge left
+    modo = 42.0;
     auto r = run(0, 10, "0 down return");
     ASSERT_TRUE(r.returned);
-    EXPECT_EQ(modo, 5.0L);
+    EXPECT_EQ(modo, 5.0);
     auto fr = harness::frames(r.calls);
     ASSERT_EQ(fr.size(), 54u);  // the launch frame and 52 more
     for (int f = 1; f <= 53; ++f) {
@@ -151,6 +146,7 @@ TEST_F(ChargeScreen, CallsOfAFrameInOrder) {
     ASSERT_EQ(fr[0].size(), 2u);
     EXPECT_TRUE(fr[0][0].starts_with("pc98key 3 0 "));
     EXPECT_EQ(fr[0][1], "pc98key 4 6 0");
+    // clang-format off
     const std::vector<std::string> first = {
         "setactivepage 0", "setvisualpage 1", "clearviewport",
         "line 0 350 640 350",
@@ -164,7 +160,9 @@ TEST_F(ChargeScreen, CallsOfAFrameInOrder) {
         // group 6 of the next frame, before its flip
         "pc98key 4 6 0",
     };
+    // clang-format on
     EXPECT_EQ(fr[1], first);
+    // clang-format off
     const std::vector<std::string> last = {
         "setactivepage 0", "setvisualpage 1", "clearviewport",
         "line 0 350 640 350",
@@ -174,13 +172,14 @@ TEST_F(ChargeScreen, CallsOfAFrameInOrder) {
         "kbhit 0", "pc98key 4 9 0", "pc98key 4 3 16",
         "clearviewport",
     };
+    // clang-format on
     EXPECT_EQ(fr.back(), last);
 }
 
 TEST_F(ChargeScreen, HikiZeroLaunchesAtSpeedFiveWhateverIsHammered) {
     auto r = run(0, 0, "0 down space\n2 up space\n3 down space\n4 down comma\n6 down return");
     ASSERT_TRUE(r.returned);
-    EXPECT_EQ(modo, 5.0L);
+    EXPECT_EQ(modo, 5.0);
     EXPECT_EQ(harness::frames(r.calls).size(), 6u + 52u + 1u);
 }
 

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/backend.hpp"
 #include "host/keyscript.hpp"
+#include "machine/backend.hpp"
+#include "machine/numbers.hpp"
 
 namespace invariants {
 
@@ -36,7 +37,7 @@ struct Tally {
     uint64_t flips = 0;             // page flips run
     uint64_t launches[2] = {0, 0};  // balls launched on the charge screen, by mode
     uint64_t chars_read = 0;
-    bool ended_by_game = false;     // closegraph came (ESC at the retry prompt)
+    bool ended_by_game = false;  // closegraph came (ESC at the retry prompt)
 };
 
 // Checked at every keyboard poll and page flip:
@@ -76,7 +77,7 @@ private:
     bool read_since_last_look_ = false;
     int16_t nin_ = 1;
     double top_ = 0.0;
-    long double x_ = 380.0L;
+    Extended x_ = 380.0;
 };
 
 // Runs the whole game (run_challenges) on a fresh machine with the globals

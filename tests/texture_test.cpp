@@ -5,9 +5,9 @@
 #include <iterator>
 #include <vector>
 
+#include "backends/window/texture.hpp"
 #include "machine/palette.hpp"
 #include "machine/raster.hpp"
-#include "backends/window/texture.hpp"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST(ScaledTexture, EveryPagePixelIsASquareBlockAndThePaddingIsLeftAlone) {
         to_argb.write(page, texture.data(), pitch_pixels * sizeof(uint32_t));
         for (int y = 0; y < kScreenHeight * c.factor; ++y) {
             for (int x = 0; x < pitch_pixels; ++x) {
-                const uint32_t expected = x >= width                                ? kUntouched
+                const uint32_t expected = x >= width                               ? kUntouched
                                           : page.pixel(x / c.factor, y / c.factor) ? kInkArgb
                                                                                    : kBlack;
                 ASSERT_EQ(texture[static_cast<size_t>(y) * pitch_pixels + x], expected)
@@ -111,7 +111,7 @@ TEST(ScaledTexture, AnUpdateWritesOnlyTheChangedRows) {
         std::vector<platform::RowSpan> changed_rows;
         to_argb.update(after, shown, updated.data(), pitch, changed_rows);
         EXPECT_EQ(changed_rows, (std::vector<platform::RowSpan>{
-                                   {0, 2, 0, 2}, {57, 58, 57, 58}, {kScreenHeight - 1, kScreenHeight, 79, 80}}))
+                                    {0, 2, 0, 2}, {57, 58, 57, 58}, {kScreenHeight - 1, kScreenHeight, 79, 80}}))
             << "factor " << factor;
         to_argb.write(after, whole.data(), pitch);
         EXPECT_EQ(shown.bits, after.bits) << "factor " << factor;

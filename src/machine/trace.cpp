@@ -1,74 +1,28 @@
 #include "machine/trace.hpp"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
+
+#include "machine/hex.hpp"
+#include "machine/run_ended.hpp"
+#include "machine/sjis.hpp"
 
 namespace platform {
 
-// Shift-JIS to UTF-8 for the readable copy of each text (code page 932, so
-// 0x5C is a backslash and the comment stays plain ASCII where the text is).
-struct Trace::Decoder {
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    ~Decoder() {
-        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-    }
-    void append(std::string& out, const char* text) {
-        if (cd == reinterpret_cast<iconv_t>(-1)) return;
-        const size_t start = out.size();
-        char* in = const_cast<char*>(text);
-        size_t in_left = std::strlen(text);
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        while (in_left > 0) {
-            char chunk[256];
-            char* o = chunk;
-            size_t o_left = sizeof chunk;
-            size_t r = iconv(cd, &in, &in_left, &o, &o_left);
-            out.append(chunk, static_cast<size_t>(o - chunk));
-            if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-                out += "\xEF\xBF\xBD";  // a byte that is no character
-                ++in;
-                --in_left;
-                iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            }
-        }
-        // A control byte in a text must not break the trace's lines.
-        for (size_t i = start; i < out.size(); ++i) {
-            if (static_cast<unsigned char>(out[i]) < 0x20 || out[i] == 0x7F) out[i] = '?';
-        }
-    }
-};
-
 Trace::Trace() = default;
 
-Trace::~Trace() {
-    flush();
-    if (owns_file_) std::fclose(file_);
-}
+Trace::~Trace() = default;
 
 bool Trace::open_file(const std::string& path, std::string& error) {
     if (path == "-") {
-        file_ = stdout;
-    } else {
-        file_ = std::fopen(path.c_str(), "w");
-        if (file_ == nullptr) {
-            error = std::strerror(errno);
-            return false;
-        }
-        owns_file_ = true;
+        out_.open_stdout();
+    } else if (!out_.open(path, error)) {
+        return false;
     }
     on_ = true;
-    decoder_ = std::make_unique<Decoder>();
-    buffer_.reserve(flush_at_ + 512);
     return true;
 }
 
-void Trace::open_memory() {
-    on_ = true;
-    decoder_ = std::make_unique<Decoder>();
-}
+void Trace::open_memory() { on_ = true; }
 
 void Trace::begin(const char* name) { buffer_ += name; }
 
@@ -80,7 +34,7 @@ void Trace::number(int v) {
 
 void Trace::end_line() {
     buffer_ += '\n';
-    if (file_ != nullptr && buffer_.size() >= flush_at_) flush();
+    if (!out_.written()) throw RunEnded{2};
 }
 
 void Trace::call(const char* name) {
@@ -119,7 +73,6 @@ void Trace::call(const char* name, int a, int b, int c, int d) {
 }
 
 void Trace::text(int x, int y, const char* text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     begin("outtextxy");
     number(x);
     number(y);
@@ -128,24 +81,17 @@ void Trace::text(int x, int y, const char* text) {
         buffer_ += '-';
     } else {
         for (const char* p = text; *p != '\0'; ++p) {
-            auto byte = static_cast<unsigned char>(*p);
-            buffer_ += kHex[byte >> 4];
-            buffer_ += kHex[byte & 15];
+            append_hex(buffer_, static_cast<unsigned char>(*p));
         }
         buffer_ += " # ";
-        decoder_->append(buffer_, text);
+        const size_t start = buffer_.size();
+        append_as_utf8(buffer_, text);
+        // A control byte in a text must not break the trace's lines.
+        for (size_t i = start; i < buffer_.size(); ++i) {
+            if (static_cast<unsigned char>(buffer_[i]) < 0x20 || buffer_[i] == 0x7F) buffer_[i] = '?';
+        }
     }
     end_line();
-}
-
-bool Trace::flush() {
-    if (file_ == nullptr) return !write_failed_;
-    if (!buffer_.empty()) {
-        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) write_failed_ = true;
-        buffer_.clear();
-    }
-    if (std::fflush(file_) != 0) write_failed_ = true;
-    return !write_failed_;
 }
 
 }  // namespace platform

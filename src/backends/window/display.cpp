@@ -38,8 +38,9 @@ std::string no_display_reason(const DisplayEnvironment& env) {
         reason += set(env.wayland_display) ? ", WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR is not"
                                            : ", WAYLAND_DISPLAY is not set";
     } else {
-        reason += set(env.wayland_display) ? ", WAYLAND_DISPLAY '" + std::string(env.wayland_display) + "' does not answer"
-                                           : ", no Wayland display in XDG_RUNTIME_DIR";
+        reason += set(env.wayland_display)
+                      ? ", WAYLAND_DISPLAY '" + std::string(env.wayland_display) + "' does not answer"
+                      : ", no Wayland display in XDG_RUNTIME_DIR";
     }
     return reason + ")";
 }

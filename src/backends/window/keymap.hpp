@@ -1,6 +1,7 @@
-// A PC keyboard as a PC-98 keyboard: each physical key (SDL scancode) stands
-// for the PC-98 key at the same place, as PC-98 emulators map them, and types
-// the character the host's layout gives it.
+// SDL's keys as PC-98 keys, through the table every PC-keyboard backend
+// shares (backends/hostkeys): each physical key (SDL scancode) stands for the
+// PC-98 key at the same place and types the character the host's layout
+// gives it.
 #pragma once
 
 #include <SDL_events.h>

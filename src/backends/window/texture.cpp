@@ -34,7 +34,8 @@ void page_to_argb(const Page& page, uint32_t* out, size_t pitch) {
     auto* line = reinterpret_cast<unsigned char*>(out);
     for (int py = 0; py < kScreenHeight; ++py, line += pitch) {
         const uint8_t* row = page.row(py);
-        for (int b = 0; b < kRowBytes; ++b) std::memcpy(line + b * sizeof(EightPixels), kBytePixels[row[b]].data(), sizeof(EightPixels));
+        for (int b = 0; b < kRowBytes; ++b)
+            std::memcpy(line + b * sizeof(EightPixels), kBytePixels[row[b]].data(), sizeof(EightPixels));
     }
 }
 
@@ -42,7 +43,8 @@ ScaledPageToArgb::ScaledPageToArgb(int factor) : factor_(factor) {
     const size_t pixels_per_byte = 8 * static_cast<size_t>(factor_);
     byte_pixels_.resize(256 * pixels_per_byte);
     for (size_t byte = 0; byte < 256; ++byte) {
-        for (size_t i = 0; i < pixels_per_byte; ++i) byte_pixels_[byte * pixels_per_byte + i] = kBytePixels[byte][i / factor_];
+        for (size_t i = 0; i < pixels_per_byte; ++i)
+            byte_pixels_[byte * pixels_per_byte + i] = kBytePixels[byte][i / factor_];
     }
 }
 
@@ -72,7 +74,8 @@ void ScaledPageToArgb::write_row(const Page& page, int py, unsigned char* block,
 
 void ScaledPageToArgb::write(const Page& page, uint32_t* out, size_t pitch) const {
     auto* block = reinterpret_cast<unsigned char*>(out);
-    for (int py = 0; py < kScreenHeight; ++py, block += factor_ * pitch) write_row(page, py, block, pitch, 0, kRowBytes);
+    for (int py = 0; py < kScreenHeight; ++py, block += factor_ * pitch)
+        write_row(page, py, block, pitch, 0, kRowBytes);
 }
 
 void ScaledPageToArgb::update(const Page& page, Page& shown, uint32_t* out, size_t pitch,

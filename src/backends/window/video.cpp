@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "machine/palette.hpp"
 #include "backends/window/display.hpp"
-#include "backends/window/texture.hpp"
 #include "backends/window/layout.hpp"
+#include "backends/window/texture.hpp"
+#include "machine/palette.hpp"
 
 namespace platform {
 
@@ -96,9 +96,8 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
     int scale = settings.scale;
     if (scale == 0) {
         SDL_Rect desktop;
-        scale = SDL_GetDisplayUsableBounds(0, &desktop) == 0
-                    ? opening_scale(desktop.w, desktop.h, settings.aspect_4_3)
-                    : 1;
+        scale =
+            SDL_GetDisplayUsableBounds(0, &desktop) == 0 ? opening_scale(desktop.w, desktop.h, settings.aspect_4_3) : 1;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -241,19 +240,16 @@ int Video::watch_window(void* video, SDL_Event* event) {
     if (event->type != SDL_WINDOWEVENT) return 0;
     auto* self = static_cast<Video*>(video);
     switch (event->window.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        self->shown_valid_ = false;
-        break;
-    case SDL_WINDOWEVENT_EXPOSED:
-        // Part of the window was hidden, and what it showed is lost.
-        if (self->renderer_ != nullptr) {
-            self->shown_valid_ = false;
-        } else {
-            self->push_whole_ = true;
-        }
-        break;
-    default:
-        break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: self->shown_valid_ = false; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // Part of the window was hidden, and what it showed is lost.
+            if (self->renderer_ != nullptr) {
+                self->shown_valid_ = false;
+            } else {
+                self->push_whole_ = true;
+            }
+            break;
+        default: break;
     }
     return 0;
 }

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/raster.hpp"
-#include "backends/window/texture.hpp"
 #include "backends/window/layout.hpp"
+#include "backends/window/texture.hpp"
+#include "machine/raster.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
