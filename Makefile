@@ -14,8 +14,12 @@ FUZZ_SECONDS ?= 60
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps deps-build build test test-quick test-sanitize format-check fuzz bench play demo install uninstall \
-	deb deb-check clean
+# The tests that run whole games through the program; the ARM64 build runs
+# them under the emulator against the x87 build's traces.
+WHOLE_GAME_TESTS = ThreeChallenges.*:Demos.*:PowerGaugeInTheGame.*:Runner.*:Recording.*:Variants/*
+
+.PHONY: all deps deps-build build build-portable build-arm64 test test-quick test-sanitize test-portable \
+	test-arm64 format-check fuzz bench play demo install uninstall deb deb-check clean
 
 all: build
 
@@ -31,14 +35,39 @@ build: deps-build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRENDA98_WERROR=ON -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The native build with the software extended real in place of the x87's.
+build-portable: deps-build
+	cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=Release -DRENDA98_SOFT_EXTENDED=ON -DRENDA98_WERROR=ON
+	cmake --build build-portable -j $(JOBS)
+
+# The game for 64-bit ARM Linux, headless only; the build-time generators
+# come from the native build.
+build-arm64: deps build
+	cmake -S . -B build-arm64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+		-DRENDA98_WINDOW=OFF -DRENDA98_HOST_TOOLS=$(abspath $(BUILD)) -DRENDA98_WERROR=ON
+	cmake --build build-arm64 -j $(JOBS)
+
 # The whole suite: the source's formatting, the tests in the release build,
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, then each
-# fuzzer on top of its corpus.
+# fuzzer on top of its corpus; then the build with the software extended
+# real, and the ARM64 build under its emulator.
 test: deps build
 	$(MAKE) --no-print-directory format-check
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory fuzz
+	$(MAKE) --no-print-directory test-portable
+	$(MAKE) --no-print-directory test-arm64
+
+# Everything but the window's end-to-end tests, which the native build runs.
+test-portable: deps build-portable
+	ctest --test-dir build-portable --output-on-failure -j $(JOBS) -E 'window_e2e|window_faults|replay_e2e'
+
+# The whole games on the ARM64 build under qemu-user, checked against the
+# traces the x87 build writes.
+test-arm64: deps build build-arm64
+	RENDA98=build-arm64/renda98-emulated RENDA98_REFERENCE=$(BUILD)/renda98 \
+		$(BUILD)/tests/renda_tests --gtest_filter='$(WHOLE_GAME_TESTS)' --gtest_brief=1
 
 # For the edit loop: the unit and scene tests of the release build, without
 # the soaks and the window's end-to-end tests (ctest label `slow`).
@@ -98,4 +127,4 @@ deb-check: deb
 	sh tools/check_deb.sh dist/renda98_*.deb
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz dist
+	rm -rf $(BUILD) build-asan build-fuzz build-portable build-arm64 dist

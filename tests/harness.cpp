@@ -147,6 +147,11 @@ TempDir::~TempDir() {
 ProcessRun run_game(const std::vector<std::string>& args, std::string_view keyscript, const Launch& launch) {
     const char* binary = std::getenv("RENDA98");
     if (binary == nullptr) throw std::runtime_error("RENDA98 is not set (run the tests through ctest)");
+    return run_binary(binary, args, keyscript, launch);
+}
+
+ProcessRun run_binary(const std::string& binary, const std::vector<std::string>& args, std::string_view keyscript,
+                      const Launch& launch) {
     const TempDir dir;
     std::vector<std::string> argv_strings{binary};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
@@ -175,7 +180,7 @@ ProcessRun run_game(const std::vector<std::string>& args, std::string_view keysc
             const rlimit limit{launch.max_file_bytes, launch.max_file_bytes};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        execv(binary, argv.data());
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     int wstatus = 0;

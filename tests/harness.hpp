@@ -85,5 +85,8 @@ struct Launch {
 // Runs the game binary (path in $RENDA98) with `args`; a non-empty `keyscript`
 // is written to a temporary file and passed with --keys.
 ProcessRun run_game(const std::vector<std::string>& args, std::string_view keyscript = {}, const Launch& launch = {});
+// The same with the game binary at `binary`.
+ProcessRun run_binary(const std::string& binary, const std::vector<std::string>& args, std::string_view keyscript = {},
+                      const Launch& launch = {});
 
 }  // namespace harness

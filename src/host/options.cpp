@@ -1,9 +1,12 @@
 #include "host/options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
+#include "host/keyscript.hpp"
 #include "messages/messages.hpp"
 
 namespace platform {
@@ -30,13 +33,51 @@ std::string refused(const char* message, std::string_view value) {
     return formatted(message, std::string(value).c_str());
 }
 
+std::string_view trimmed(std::string_view s) {
+    const size_t start = s.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return {};
+    return s.substr(start, s.find_last_not_of(" \t") - start + 1);
+}
+
+// HOST=KEY: the host key or pad button HOST stands for the PC-98 key KEY
+// from now on, or for nothing with KEY none.
+std::string add_binding(Options& o, std::string_view v) {
+    const size_t eq = v.rfind('=');
+    const std::string_view host = trimmed(v.substr(0, eq == std::string_view::npos ? 0 : eq));
+    const std::string_view key = eq == std::string_view::npos ? std::string_view() : trimmed(v.substr(eq + 1));
+    if (host.empty() || key.empty()) {
+        return refused(tr("--map wants HOST=KEY (say Z=kp1 or pad:a=space), not '%s'"), v);
+    }
+    KeyBinding binding;
+    if (std::string error = find_host_input(host, binding.from); !error.empty())
+        return formatted(tr("--map: %s"), error.c_str());
+    if (key != "none") {
+        const std::optional<KeyName> named = find_key(key);
+        if (!named) {
+            return refused(
+                tr("--map: unknown PC-98 key '%s' (a key-script name: kp1, kp2, space, return, esc, up, down ..., or "
+                   "none)"),
+                key);
+        }
+        binding.to = {named->scan, named->code};
+    }
+    o.bindings.push_back(binding);
+    return {};
+}
+
 using Setter = std::string (*)(Options&, std::string_view);
+
+// Where an option may be given: the player's settings are the window's
+// options and the keys; what a run reads and writes, and the modes of the
+// program, are said on the command line each time.
+enum class Where : uint8_t { command_line, also_settings_file };
 
 struct OptionSpec {
     std::string_view name;
     std::string_view argument;  // empty: a flag without a value
     std::string_view help;
-    Setter set;
+    Setter set;  // a flag's setter is given "" on the command line, yes or no from a settings file
+    Where where = Where::command_line;
 };
 
 // Every option of the program, in the order --help lists them.
@@ -89,12 +130,14 @@ constexpr OptionSpec kOptions[] = {
          if (!parse_count(v, 1, 16, n)) return refused(tr("--scale wants a whole number from 1 to 16, not '%s'"), v);
          o.scale = static_cast<int>(n);
          return std::string();
-     }},
+     },
+     Where::also_settings_file},
     {"--fullscreen", "", N_("window: start in desktop fullscreen (Alt+Return or F11 toggles)"),
-     [](Options& o, std::string_view) {
-         o.fullscreen = true;
+     [](Options& o, std::string_view v) {
+         o.fullscreen = v != "no";
          return std::string();
-     }},
+     },
+     Where::also_settings_file},
     {"--aspect", "4:3|1:1", N_("window: 4:3 shows pixels 1.2 times as tall as wide, as a PC-98 monitor did"),
      [](Options& o, std::string_view v) {
          if (v == "4:3")
@@ -104,15 +147,33 @@ constexpr OptionSpec kOptions[] = {
          else
              return refused(tr("--aspect wants 4:3 or 1:1, not '%s'"), v);
          return std::string();
-     }},
+     },
+     Where::also_settings_file},
     {"--fps", "F", N_("window: frames a second, 1 to 1000 (default 60; the PC-98 refreshed at 56.42)"),
      [](Options& o, std::string_view v) {
          return parse_real(v, 1.0, 1000.0, o.fps) ? std::string()
                                                   : refused(tr("--fps wants a number from 1 to 1000, not '%s'"), v);
-     }},
+     },
+     Where::also_settings_file},
     {"--stats", "", N_("window: print the measured pace on stderr at exit"),
+     [](Options& o, std::string_view v) {
+         o.stats = v != "no";
+         return std::string();
+     },
+     Where::also_settings_file},
+    {"--map", "HOST=KEY",
+     N_("window: host key HOST (SDL's name, or pad:BUTTON) stands for the key KEY (a key-script name, or none); "
+        "repeatable"),
+     add_binding, Where::also_settings_file},
+    {"--config", "FILE", N_("read the settings from FILE (a window reads ~/.config/renda98/renda98.conf by default)"),
+     [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string(tr("--config wants a file name, not ''"));
+         o.config_path = v;
+         return std::string();
+     }},
+    {"--no-config", "", N_("read no settings file"),
      [](Options& o, std::string_view) {
-         o.stats = true;
+         o.no_config = true;
          return std::string();
      }},
     {"--help", "", N_("show this help"),
@@ -129,8 +190,8 @@ constexpr OptionSpec kOptions[] = {
 
 }  // namespace
 
-ParsedOptions parse_options(int argc, char** argv) {
-    ParsedOptions parsed;
+ParsedOptions parse_options(int argc, char** argv, Options start) {
+    ParsedOptions parsed{std::move(start), {}};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string_view value;
@@ -150,7 +211,7 @@ ParsedOptions parse_options(int argc, char** argv) {
         }
         if (option->argument.empty()) {
             if (inline_value) {
-                parsed.error = formatted(tr("%s takes no value"), std::string(option->name).c_str());
+                parsed.error = refused(tr("%s takes no value"), option->name);
                 return parsed;
             }
         } else if (!inline_value) {
@@ -167,6 +228,20 @@ ParsedOptions parse_options(int argc, char** argv) {
         }
     }
     return parsed;
+}
+
+std::string set_from_settings(Options& options, std::string_view name, std::string_view value) {
+    const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                     [name](const OptionSpec& o) { return o.name.substr(2) == name; });
+    if (option == std::end(kOptions) || name.empty()) return refused(tr("unknown option '%s'"), name);
+    if (option->where != Where::also_settings_file) return refused(tr("%s is for the command line only"), name);
+    if (option->argument.empty() && value != "yes" && value != "no") {
+        return formatted(tr("%s wants yes or no, not '%s'"), std::string(name).c_str(), std::string(value).c_str());
+    }
+    // The option's own message, as the file names it.
+    std::string error = option->set(options, value);
+    if (error.starts_with(option->name)) error.erase(0, 2);
+    return error;
 }
 
 std::string help_text() {

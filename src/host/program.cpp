@@ -6,21 +6,41 @@
 #include <vector>
 
 #include "backends/headless/headless.hpp"
-#include "backends/window/window_backend.hpp"
 #include "host/keyscript.hpp"
 #include "host/options.hpp"
 #include "host/printable.hpp"
 #include "host/recorder.hpp"
 #include "host/recording_header.hpp"
 #include "host/script_file.hpp"
+#include "host/settings_file.hpp"
 #include "host/writable.hpp"
+#include "machine/backend.hpp"
 #include "machine/machine.hpp"
 #include "machine/trace.hpp"
 #include "messages/messages.hpp"
+#if RENDA98_WINDOW
+#include "backends/window/window_backend.hpp"
+#endif
 
 namespace platform {
 
 namespace {
+
+#if !RENDA98_WINDOW
+// A build without the window (the ARM64 one): graphics cannot be opened,
+// and the game stops as the PC-98 does without its driver.
+class NoWindow : public Backend {
+public:
+    bool open() override {
+        const std::string reason = tr("this build has none (run it with --headless)");
+        std::fprintf(stderr, "renda98: %s\n", formatted(tr("cannot open a window: %s"), reason.c_str()).c_str());
+        return false;
+    }
+    void close() override {}
+    void show(const Page&) override {}
+    void take_events(KeyInput&) override {}
+};
+#endif
 
 // Every line the program writes on stderr: one line, nothing hidden.
 void report(const std::string& message) { std::fprintf(stderr, "renda98: %s\n", printable(message).c_str()); }
@@ -50,7 +70,7 @@ int run_on(Backend& backend, Trace& trace, Recorder* recorder, const Options& op
 
 int run_program(int argc, char** argv, void (*game)()) {
     start_messages();
-    ParsedOptions parsed = parse_options(argc, argv);
+    ParsedOptions parsed = parse_options_and_settings(argc, argv);
     if (!parsed.error.empty()) return fail(parsed.error);
     const Options& options = parsed.options;
     if (options.help) {
@@ -103,10 +123,15 @@ int run_program(int argc, char** argv, void (*game)()) {
         status = run_on(backend, trace, recording, options, game);
         snap_failures = backend.snap_failures();
     } else {
+#if RENDA98_WINDOW
         trace.set_flush_at(4096);
         const WindowSettings settings{
-            {options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats};
+            {options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats, options.bindings};
         status = run_on(*make_window_backend(settings, std::move(events)), trace, recording, options, game);
+#else
+        NoWindow no_window;
+        status = run_on(no_window, trace, recording, options, game);
+#endif
     }
     // A failed write of the trace or the recording has ended the run at once.
     std::vector<std::string> failures;

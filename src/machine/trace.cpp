@@ -1,8 +1,6 @@
 #include "machine/trace.hpp"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 
 #include "machine/hex.hpp"
 #include "machine/run_ended.hpp"

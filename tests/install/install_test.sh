@@ -49,7 +49,9 @@ for page in $man_pages; do
     mandoc -Tlint -Wall "$man" >"$work/out" 2>&1 || { cat "$work/out" >&2; fail "mandoc -Tlint: $page"; }
     grep -q "$prefix/share/renda98/demos/space.keys" "$man" || fail "$page does not name the installed demos"
     for option in $options; do
-        grep -q "^\.It Fl \\\\${option#-}" "$man" || fail "$page has no entry for $option"
+        # mdoc's Fl writes the first dash; the page escapes every other one.
+        entry=".It Fl $(printf '%s' "${option#-}" | sed 's/-/\\-/g')"
+        grep -qxF "$entry" "$man" || grep -qF "$entry " "$man" || fail "$page has no entry for $option"
     done
 done
 echo "ok: $(echo "$man_pages" | wc -w) manual page(s) lint clean and document $(echo "$options" | wc -w) options"
