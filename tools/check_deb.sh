@@ -60,9 +60,11 @@ echo "check_deb: renda98 is $path"
 [ -f "$root/usr/share/icons/hicolor/48x48/apps/renda98.png" ] || fail "no icon"
 version=$(as_player 'renda98 --version') || fail "renda98 --version failed"
 echo "check_deb: renda98 --version: $version"
-usage=$(as_player 'LANGUAGE=ja renda98 --help | head -n 1') || fail "renda98 --help failed"
+# A minimal system has no Japanese locale: the C library's own UTF-8 one,
+# with Japanese as the language of the messages.
+usage=$(as_player 'LANG=C.UTF-8 LANGUAGE=ja renda98 --help | head -n 1') || fail "renda98 --help failed"
 [ "$usage" = "使い方: renda98 [オプション]..." ] || fail "no Japanese help with LANGUAGE=ja: $usage"
-echo "check_deb: LANGUAGE=ja renda98 --help: $usage"
+echo "check_deb: LANG=C.UTF-8 LANGUAGE=ja renda98 --help: $usage"
 for demo in space keypad; do
     as_player "renda98 --headless --keys /usr/share/renda98/demos/$demo.keys --trace $demo.trace" ||
         fail "the $demo demo ended with status $?"
