@@ -201,9 +201,12 @@ void update_scaled(benchmark::State& state) {
     std::vector<uint32_t> pixels(kTextureBytes * kFactor * kFactor / sizeof(uint32_t));
     platform::Page shown = frames[0];
     to_argb.write(shown, pixels.data(), kTextureRowBytes * kFactor);
+    std::vector<platform::RowSpan> changed_rows;
+    changed_rows.reserve(kScreenHeight);
     int next = 1;
     for (auto _ : state) {
-        to_argb.update(frames[next], shown, pixels.data(), kTextureRowBytes * kFactor);
+        changed_rows.clear();
+        to_argb.update(frames[next], shown, pixels.data(), kTextureRowBytes * kFactor, changed_rows);
         next ^= 1;
         benchmark::ClobberMemory();
     }

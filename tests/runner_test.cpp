@@ -44,8 +44,7 @@ TEST(Runner, TraceFileMatchesTraceOnStdout) {
     auto to_file = harness::run_game({"--headless", "--frames", "30", "--trace", dir / "t.txt"}, "3 tap space\n");
     auto to_stdout = harness::run_game({"--headless", "--frames", "30", "--trace", "-"}, "3 tap space\n");
     ASSERT_EQ(to_file.status, 0) << to_file.err;
-    std::ifstream in(dir / "t.txt");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = slurp(dir / "t.txt");
     EXPECT_EQ(text, to_stdout.out);
     EXPECT_NE(text.find("getch 32"), std::string::npos);
 }
@@ -61,6 +60,14 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
     std::ofstream(dir / "binary.keys", std::ios::binary) << std::string("\x1f\x8b\x08\x00\x00\x00\n\x03", 8);
     std::ofstream(dir / "locked.keys") << "1 tap space\n";
     fs::permissions(dir / "locked.keys", fs::perms::none);
+    std::ofstream(dir / "scale.conf") << "# the window\nscale = x2\n";
+    std::ofstream(dir / "unknown.conf") << "sclae = 2\n";
+    std::ofstream(dir / "trace.conf") << "trace = t.txt\n";
+    std::ofstream(dir / "config.conf") << "config = other.conf\n";
+    std::ofstream(dir / "bare.conf") << "fullscreen\n";
+    std::ofstream(dir / "flag.conf") << "fullscreen = maybe\n";
+    std::ofstream(dir / "map.conf") << "map = Z=kp1\nmap = Zed=kp2  # typo\n";
+    std::ofstream(dir / "pad.conf") << "map = pad:triangle=space\n";
     fs::create_directories(dir / "adir");
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     struct Case {
@@ -105,6 +112,28 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--snap", "3:" + (dir / "adir")}, "it is a directory"},
         {{"--headless", "--snap", "3:" + (dir / "pipe")}, "pipe': it is not a regular file"},
         {{"--headless", "--stats=yes"}, "--stats takes no value"},
+        {{"--headless", "--map", "Zed=kp1"}, "--map: unknown host key 'Zed'"},
+        {{"--headless", "--map", "pad:triangle=space"}, "--map: unknown pad button 'triangle'"},
+        {{"--headless", "--map", "Z=kp9x"}, "--map: unknown PC-98 key 'kp9x'"},
+        {{"--headless", "--map", "Z"}, "--map wants HOST=KEY (say Z=kp1 or pad:a=space), not 'Z'"},
+        {{"--headless", "--map", "=kp1"}, "--map wants HOST=KEY"},
+        {{"--headless", "--map=Z="}, "--map wants HOST=KEY"},
+        {{"--headless", "--config", dir / "scale.conf"},
+         "scale.conf:2: scale wants a whole number from 1 to 16, not 'x2'"},
+        {{"--headless", "--config", dir / "unknown.conf"}, "unknown.conf:1: unknown option 'sclae'"},
+        {{"--headless", "--config", dir / "trace.conf"}, "trace.conf:1: trace is for the command line only"},
+        {{"--headless", "--config", dir / "config.conf"}, "config.conf:1: config is for the command line only"},
+        {{"--headless", "--config", dir / "bare.conf"}, "bare.conf:1: expected 'option = value', not 'fullscreen'"},
+        {{"--headless", "--config", dir / "flag.conf"}, "flag.conf:1: fullscreen wants yes or no, not 'maybe'"},
+        {{"--headless", "--config", dir / "map.conf"}, "map.conf:2: map: unknown host key 'Zed'"},
+        {{"--headless", "--config", dir / "pad.conf"}, "pad.conf:1: map: unknown pad button 'triangle'"},
+        {{"--headless", "--config", dir / "missing.conf"},
+         "cannot read settings file '" + dir / "missing.conf" + "': no such file"},
+        {{"--headless", "--config", dir / "adir"},
+         "cannot read settings file '" + dir / "adir" + "': it is a directory"},
+        {{"--headless", "--config="}, "--config wants a file name, not ''"},
+        {{"--headless", "--config", dir / "scale.conf", "--no-config"}, "--config and --no-config cannot go together"},
+        {{"--headless", "--no-config=yes"}, "--no-config takes no value"},
     };
     // Root reads a file whatever its mode says.
     if (geteuid() != 0) cases.push_back({{"--headless", "--keys", dir / "locked.keys"}, "Permission denied"});

@@ -11,7 +11,7 @@ set -eu
 
 build="g++ make cmake pkg-config libfreetype-dev libpng-dev libsdl2-dev xfonts-shinonome"
 test="$build zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool time
-x11-apps x11-utils libx11-dev clang libclang-rt-14-dev libmpfr-dev clang-format
+x11-apps x11-utils libx11-dev sway clang libclang-rt-14-dev libmpfr-dev clang-format
 g++-aarch64-linux-gnu qemu-user libpng-dev:arm64"
 
 case "${1:-test}" in

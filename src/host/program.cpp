@@ -12,6 +12,7 @@
 #include "host/recorder.hpp"
 #include "host/recording_header.hpp"
 #include "host/script_file.hpp"
+#include "host/settings_file.hpp"
 #include "host/writable.hpp"
 #include "machine/backend.hpp"
 #include "machine/machine.hpp"
@@ -66,7 +67,7 @@ int run_on(Backend& backend, Trace& trace, Recorder* recorder, const Options& op
 }  // namespace
 
 int run_program(int argc, char** argv, void (*game)()) {
-    ParsedOptions parsed = parse_options(argc, argv);
+    ParsedOptions parsed = parse_options_and_settings(argc, argv);
     if (!parsed.error.empty()) return fail(parsed.error);
     const Options& options = parsed.options;
     if (options.help) {
@@ -120,7 +121,7 @@ int run_program(int argc, char** argv, void (*game)()) {
 #if RENDA98_WINDOW
         trace.set_flush_at(4096);
         const WindowSettings settings{
-            {options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats};
+            {options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats, options.bindings};
         status = run_on(*make_window_backend(settings, std::move(events)), trace, recording, options, game);
 #else
         NoWindow no_window;

@@ -29,9 +29,11 @@ while IFS='|' read -r case settings; do
     [ "$status" -eq 255 ] || fail "$case: the exit status is $status, not 255"
     [ "$(cat "$work/out")" = "$(printf "\nBGI Error: Graphics not initialized (use 'initgraph')")" ] ||
         fail "$case: no BGI error between line breaks on stdout"
-    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "no X11 or Wayland display found" "$work/err" ||
+    [ "$(grep -c '^renda98: ' "$work/err")" -eq 1 ] &&
+        grep -q '^renda98: cannot open a window: no X11 or Wayland display found' "$work/err" ||
         fail "$case: stderr does not say in one line that no display was found"
-    echo "ok: $case: status 255, the BGI error and: $(cat "$work/err")"
+    grep -q 'XDG_RUNTIME_DIR is invalid' "$work/err" && fail "$case: the player is shown the display libraries' own complaints"
+    echo "ok: $case: status 255, the BGI error and: $(grep '^renda98: ' "$work/err")"
 done <<CASES
 nothing set|-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR
 a display that is not there|-u WAYLAND_DISPLAY DISPLAY=:none XDG_RUNTIME_DIR=$work/runtime

@@ -9,16 +9,36 @@
 # and bounded in time, so a slow or loaded machine only makes a run slower.
 
 work=$(mktemp -d /tmp/renda98-xplay-XXXXXX)
+# The game reads the settings file found here, never a player's own.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=""
 game_pid=""
 other_pid=""
 window=""
 started=$(date +%s)
 
+# stop PID...: asks each to end, and ends by force any still there after 5 s
+# (a game stuck in a driver must not outlive its test).
+stop() {
+    local pid left tries=0
+    kill "$@" 2>/dev/null
+    while :; do
+        left=""
+        for pid in "$@"; do
+            case $(ps -o stat= -p "$pid") in "" | Z*) ;; *) left="$left $pid" ;; esac
+        done
+        [ -z "$left" ] && return 0
+        [ "$tries" -ge 50 ] && break
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    # shellcheck disable=SC2086
+    kill -s KILL $left 2>/dev/null
+}
+
 cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    # shellcheck disable=SC2086
+    stop $game_pid $other_pid $xvfb_pid
     wait 2>/dev/null
     rm -rf "$work"
 }

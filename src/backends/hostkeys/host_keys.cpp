@@ -37,6 +37,7 @@ constexpr HostKey kHostKeys[] = {
     {0x87, "IntlRo", 0x33, kNoChar},    // ro
     {0x2C, "Space", 0x34, kNoChar},
     {0x8A, "Convert", 0x35, kNoChar},   // henkan: XFER
+    {0xE6, "AltRight", 0x35, kNoChar},  // a US board's right Alt: XFER, as emulators have it
     {0x4B, "PageUp", 0x36, kNoChar},    // ROLL UP
     {0x4E, "PageDown", 0x37, kNoChar},  // ROLL DOWN
     {0x49, "Insert", 0x38, kNoChar}, {0x4C, "Delete", 0x39, kNoChar},
@@ -63,7 +64,7 @@ constexpr HostKey kHostKeys[] = {
     {0xE1, "ShiftLeft", 0x70, kNoChar}, {0xE5, "ShiftRight", 0x70, kNoChar},
     {0x39, "CapsLock", 0x71, kNoChar},
     {0x88, "KanaMode", 0x72, kNoChar},  // katakana/hiragana: KANA
-    {0xE2, "AltLeft", 0x73, kNoChar}, {0xE6, "AltRight", 0x73, kNoChar},  // GRPH
+    {0xE2, "AltLeft", 0x73, kNoChar},  // GRPH
     {0xE0, "ControlLeft", 0x74, kNoChar}, {0xE4, "ControlRight", 0x74, kNoChar},
 };
 // clang-format on
