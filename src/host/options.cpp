@@ -8,6 +8,9 @@
 
 #include "host/keyscript.hpp"
 #include "messages/messages.hpp"
+#if RENDA98_WINDOW
+#include "backends/window/input_names.hpp"
+#endif
 
 namespace platform {
 
@@ -39,6 +42,16 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(start, s.find_last_not_of(" \t") - start + 1);
 }
 
+// Host keys and pad buttons go by the window's names; a build without the
+// window has none.
+std::string find_input([[maybe_unused]] std::string_view name, [[maybe_unused]] HostInput& input) {
+#if RENDA98_WINDOW
+    return find_host_input(name, input);
+#else
+    return tr("this build has no window, whose keys it would map");
+#endif
+}
+
 // HOST=KEY: the host key or pad button HOST stands for the PC-98 key KEY
 // from now on, or for nothing with KEY none.
 std::string add_binding(Options& o, std::string_view v) {
@@ -49,7 +62,7 @@ std::string add_binding(Options& o, std::string_view v) {
         return refused(tr("--map wants HOST=KEY (say Z=kp1 or pad:a=space), not '%s'"), v);
     }
     KeyBinding binding;
-    if (std::string error = find_host_input(host, binding.from); !error.empty())
+    if (std::string error = find_input(host, binding.from); !error.empty())
         return formatted(tr("--map: %s"), error.c_str());
     if (key != "none") {
         const std::optional<KeyName> named = find_key(key);
