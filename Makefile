@@ -10,11 +10,8 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 # The tests that run whole games through the program; the ARM64 build runs
-# them under the emulator against the x87 build's traces. Its bad-input table
-# is left out: its --map cases name keys as SDL does, and that build has no
-# window and no SDL.
+# them under the emulator against the x87 build's traces.
 WHOLE_GAME_TESTS = ThreeChallenges.*:Demos.*:PowerGaugeInTheGame.*:Runner.*:Recording.*:Variants/*
-ARM64_LEFT_OUT = Runner.BadInputIsOneLineOnStderrAndStatus2
 
 .PHONY: all deps deps-build build build-portable build-arm64 test test-quick test-sanitize test-portable \
 	test-arm64 format-check fuzz bench play demo clean
@@ -65,7 +62,7 @@ test-portable: deps build-portable
 # traces the x87 build writes.
 test-arm64: deps build build-arm64
 	RENDA98=build-arm64/renda98-emulated RENDA98_REFERENCE=$(BUILD)/renda98 \
-		$(BUILD)/tests/renda_tests --gtest_filter='$(WHOLE_GAME_TESTS):-$(ARM64_LEFT_OUT)' --gtest_brief=1
+		$(BUILD)/tests/renda_tests --gtest_filter='$(WHOLE_GAME_TESTS)' --gtest_brief=1
 
 # For the edit loop: the unit and scene tests of the release build, without
 # the soaks and the window's end-to-end tests (ctest label `slow`).
