@@ -180,10 +180,12 @@ private:
     }
     static constexpr BasicSoftExtended indefinite() { return from_bits(kIndefiniteSignExponent, kIndefiniteMantissa); }
 
-    // A NaN operand passes on made quiet; of two, the larger significand.
+    // A NaN operand passes on made quiet; of two, the larger significand (a
+    // quiet one over a signalling one), and of two alike the positive one.
     static constexpr BasicSoftExtended propagated_nan(BasicSoftExtended a, BasicSoftExtended b) {
-        BasicSoftExtended pick = a;
-        if (!a.is_nan() || (b.is_nan() && b.mantissa_ > a.mantissa_)) pick = b;
+        const bool take_b =
+            !a.is_nan() || (b.is_nan() && (b.mantissa_ > a.mantissa_ || (b.mantissa_ == a.mantissa_ && !b.negative())));
+        const BasicSoftExtended pick = take_b ? b : a;
         return from_bits(pick.sign_exponent_, pick.mantissa_ | kQuietBit);
     }
 
