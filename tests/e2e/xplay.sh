@@ -91,6 +91,14 @@ more_texts() { [ "$(texts_drawn "$1")" -gt "$2" ]; }
 samples() { calls | awk -v g="$1" -v bit="$2" -v want="$3" \
     '$1 == "pc98key" && $2 == 4 && $3 == g && int($4 / bit) % 2 == want { n++ } END { print n + 0 }'; }
 more_samples() { [ "$(samples "$1" "$2" "$3")" -gt "$4" ]; }
+# shows_title [4:3]: the window's picture shows the still part of the title
+# (the logo and the instruction line) as the headless page $work/title.png
+# has it; xwd_compare's verdict in $work/compare.log.
+shows_title() {
+    xwd -id "$window" -silent -out "$work/window.xwd" 2>"$work/compare.log" &&
+        "$xwd_compare" "$work/window.xwd" "$work/title.png" 0 0 400 200 "$@" >"$work/compare.log" 2>&1
+}
+
 # Pages flipped so far; wait_frames N waits until N more have been, so that
 # what the trace shows drawn before is on the screen.
 flips() { calls | grep -c '^setactivepage'; }
@@ -132,9 +140,11 @@ wait_for_exit() {
     game_pid=""
 }
 
-# A virtual screen on a free display number; DISPLAY names it.
+# A virtual screen on a free display number, with no window manager;
+# DISPLAY names it.
+screen_size=1600x1200
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     display_written() { [ -s "$work/display" ]; }
     wait_until 30 "display from Xvfb" display_written
