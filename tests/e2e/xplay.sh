@@ -144,11 +144,29 @@ wait_for_exit() {
 # DISPLAY names it.
 screen_size=1600x1200
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    display_written() { [ -s "$work/display" ]; }
-    wait_until 30 "display from Xvfb" display_written
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    local attempt tries
+    for attempt in 1 2 3; do
+        rm -f "$work/display"
+        Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        display_written() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+        wait_until 30 "display from Xvfb" display_written
+        export DISPLAY=":$(head -n 1 "$work/display")"
+        # The number is only what Xvfb found free: another X server starting
+        # at the same moment (one that goes by lock files, which -displayfd
+        # leaves out) can leave it unreachable. A client must get in.
+        answers() { xdpyinfo >/dev/null 2>&1; }
+        tries=0
+        until answers || [ "$tries" -ge 50 ]; do
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+        answers && return 0
+        echo "note: Xvfb's display $DISPLAY does not answer; starting another" >&2
+        stop "$xvfb_pid"
+        wait "$xvfb_pid" 2>/dev/null
+    done
+    fail "no Xvfb display that answers after three tries"
 }
 
 # start_game OPTION...: the game in a window tracing into $work/trace, once
