@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/window/layout.hpp"
+#include "backends/window/tall_page.hpp"
 #include "backends/window/texture.hpp"
 #include "machine/raster.hpp"
 
@@ -50,6 +51,7 @@ private:
         bands_.reserve(kScreenHeight);
     }
 
+    void cover_screen(bool cover);
     void draw_by_renderer(const Page& page);
     void draw_on_cpu(const Page& page);
     // Where the picture is no whole factor of the page, or the window's
@@ -61,6 +63,11 @@ private:
 
     bool aspect_4_3_;
     SDL_Window* window_ = nullptr;
+    bool window_manager_ = true;
+    // Fullscreen without a window manager: the window covers the screen,
+    // and goes back to where and how big it was.
+    bool covers_screen_ = false;
+    SDL_Rect windowed_{};
     // With a renderer (a GPU, or the one the player named): the page's own
     // size, which the renderer scales.
     SDL_Renderer* renderer_ = nullptr;
@@ -69,6 +76,7 @@ private:
     // show it at; and, made when first needed, the page unscaled for SDL's
     // blitter to scale.
     ScaledPageToArgb to_argb_;
+    TallPageToArgb to_tall_argb_;  // the 4:3 picture
     SDL_Surface* page_pixels_ = nullptr;
     // The page the window shows, by either way.
     Page shown_;
