@@ -9,13 +9,22 @@ FUZZ_SECONDS ?= 60
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps deps-build build test test-sanitize fuzz bench play demo clean
+# The browser build: its CMake tree, and the site it makes (three files).
+WEB_BUILD ?= build-wasm
+WEB_SITE ?= build-web
+WEB_PORT ?= 8098
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: all deps deps-build deps-web build web web-play test test-sanitize test-web fuzz bench play demo clean
 
 all: build
 
 # deps-build: what building and playing need; deps: that and the test tools.
 deps-build:
 	@sh tools/deps.sh build
+
+deps-web:
+	@sh tools/deps.sh web
 
 deps:
 	@sh tools/deps.sh test
@@ -24,12 +33,30 @@ build: deps-build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The game in a browser: $(WEB_SITE)/ holds index.html, renda98.js and
+# renda98.wasm, a site for any static web host.
+web: deps-web
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DRENDA98_SITE_DIR=$(abspath $(WEB_SITE))
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-play: web
+	@echo "renda98: playing at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_SITE)
+
 # The suite in the release build, again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzzer on top of its corpus.
+# UndefinedBehaviorSanitizer, the browser build in Chromium, then each
+# fuzzer on top of its corpus.
 test: deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitize
+	$(MAKE) --no-print-directory test-web
 	$(MAKE) --no-print-directory fuzz
+
+# The built page in Debian's Chromium, driven by playwright-core, beside
+# the native build's headless runs.
+test-web: deps build web
+	RENDA98=$(abspath $(BUILD))/renda98 RENDA98_SITE=$(abspath $(WEB_SITE)) \
+	  node --test --test-concurrency=2 tests/web/
 
 test-sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENDA98_SANITIZE=ON
@@ -54,4 +81,4 @@ demo: build
 	$(BUILD)/renda98 --keys demos/$(DEMO).keys
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD) $(WEB_SITE)

@@ -13,9 +13,9 @@
 
 #include "backends/headless/headless.hpp"
 #include "host/keyscript.hpp"
-#include "machine/machine.hpp"
 #include "host/options.hpp"
 #include "host/recorder.hpp"
+#include "host/run.hpp"
 #include "machine/trace.hpp"
 #include "backends/window/window_backend.hpp"
 
@@ -119,22 +119,6 @@ std::vector<std::string> recording_header(int argc, char** argv) {
     };
 }
 
-// Runs the game on `backend` until it ends by itself or the platform ends it.
-int run_on(Backend& backend, Trace& trace, Recorder* recorder, const Options& options, void (*game)()) {
-    Machine machine(backend, trace, options.frames, recorder);
-    int status = 0;
-    {
-        MachineScope scope(machine);
-        try {
-            game();
-        } catch (const RunEnded& ended) {
-            status = ended.status;
-        }
-    }
-    if (machine.graphics_open()) backend.close();
-    return status;
-}
-
 }  // namespace
 
 int run_program(int argc, char** argv, void (*game)()) {
@@ -185,12 +169,12 @@ int run_program(int argc, char** argv, void (*game)()) {
     std::vector<std::string> failures;
     if (options.headless) {
         HeadlessBackend backend(std::move(events).value_or(std::vector<ScriptedEvent>{}), options.snaps);
-        status = run_on(backend, trace, recording, options, game);
+        status = run_game(backend, trace, recording, options.frames, game);
         failures = backend.snap_failures();
     } else {
         trace.set_flush_at(4096);
         const WindowSettings settings{{options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats};
-        status = run_on(*make_window_backend(settings, std::move(events)), trace, recording, options, game);
+        status = run_game(*make_window_backend(settings, std::move(events)), trace, recording, options.frames, game);
     }
     if (!trace.flush()) {
         std::fprintf(stderr, "renda98: writing trace '%s' failed\n", options.trace_path.c_str());
