@@ -54,7 +54,7 @@ struct OpenMachine {
 };
 
 // The globals as a run starts them, with `speed` left in modo.
-void start_globals(long double speed) {
+void start_globals(Extended speed) {
     harness::reset_globals();
     modo = speed;
 }
@@ -64,7 +64,7 @@ void start_globals(long double speed) {
 // so the frame limit ends each batch. One iteration is one frame.
 constexpr uint64_t kFramesPerBatch = 1000;
 
-void scene_frames(benchmark::State& state, void (*scene)(), long double speed) {
+void scene_frames(benchmark::State& state, void (*scene)(), Extended speed) {
     while (state.KeepRunningBatch(kFramesPerBatch)) {
         start_globals(speed);
         OpenMachine open(kFramesPerBatch);
@@ -78,13 +78,13 @@ void scene_frames(benchmark::State& state, void (*scene)(), long double speed) {
 }
 
 // The title: logo, menu, scrolling introduction, challenger count.
-BENCHMARK_CAPTURE(scene_frames, title, game_title, 0.0L)->Name("frame/title")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scene_frames, level, game_level, 0.0L)->Name("frame/level")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scene_frames, charge, game_main, 0.0L)->Name("frame/charge")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, title, game_title, 0.0)->Name("frame/title")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, level, game_level, 0.0)->Name("frame/level")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, charge, game_main, 0.0)->Name("frame/charge")->Unit(benchmark::kMicrosecond);
 // Speed 0: the ball has stopped at once and the score and the best score are
 // formatted and drawn every frame, the flight screen's busiest frame.
-BENCHMARK_CAPTURE(scene_frames, flight, game_susumu, 0.0L)->Name("frame/flight")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scene_frames, retry, owaru, 0.0L)->Name("frame/retry")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, flight, game_susumu, 0.0)->Name("frame/flight")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, retry, owaru, 0.0)->Name("frame/retry")->Unit(benchmark::kMicrosecond);
 
 void clear_page(benchmark::State& state) {
     OpenMachine open(UINT64_MAX);
@@ -128,7 +128,7 @@ BENCHMARK(draw_longest_text)->Name("outtextxy/retry_64_bytes");
 
 // The conversion of a title frame into a packed 640 x 400 texture.
 void convert_page(benchmark::State& state) {
-    start_globals(0.0L);
+    start_globals(0.0);
     OpenMachine open(1);
     try {
         game_title();
@@ -146,7 +146,7 @@ BENCHMARK(convert_page)->Name("page_to_argb")->Unit(benchmark::kMicrosecond);
 // The title frame already scaled, as the window writes it into its own
 // pixels where the CPU draws them: 1280 x 800 at factor 2, 1920 x 1200 at 3.
 platform::Page title_page(uint64_t frames) {
-    start_globals(0.0L);
+    start_globals(0.0);
     OpenMachine open(frames);
     try {
         game_title();

@@ -10,8 +10,8 @@ ExternalProject_Add(renda_host_tools
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
-  BUILD_BYPRODUCTS ${RENDA98_HOST_TOOLS_DIR}/font_gen)
-foreach(tool IN ITEMS font_gen)
+  BUILD_BYPRODUCTS ${RENDA98_HOST_TOOLS_DIR}/font_gen ${RENDA98_HOST_TOOLS_DIR}/sjis_gen)
+foreach(tool IN ITEMS font_gen sjis_gen)
   add_executable(${tool} IMPORTED GLOBAL)
   set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION ${RENDA98_HOST_TOOLS_DIR}/${tool})
   add_dependencies(${tool} renda_host_tools)

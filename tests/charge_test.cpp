@@ -21,7 +21,7 @@ class ChargeScreen : public ::testing::Test {
 protected:
     void SetUp() override { harness::reset_globals(); }
 
-    harness::SceneRun run(int16_t mode, long double pull, std::string_view script) {
+    harness::SceneRun run(int16_t mode, Extended pull, std::string_view script) {
         ero = mode;
         hiki = pull;
         return harness::run_scene(game_main, script, 2000);
@@ -48,14 +48,14 @@ std::vector<std::string> texts(const std::vector<std::string>& frame) {
 
 struct Flight {
     std::vector<std::vector<std::string>> ball;  // per frame, from frame 1
-    long double modo;
+    Extended modo;
 };
 
 // The ball as the game moves it: pulled toward 380 until the launch, a hit
 // of `pull` in each frame listed, the launch in frame `launch`.
-Flight expected_flight(long double pull, const std::set<int>& hits, int launch) {
-    Flight f{{}, 0.0L};
-    long double bx = 380.0L;
+Flight expected_flight(Extended pull, const std::set<int>& hits, int launch) {
+    Flight f{{}, 0.0};
+    Extended bx = 380.0;
     for (int frame = 1;; ++frame) {
         if (frame <= launch) f.modo = (380 - bx) * 0.025;
         bx = bx + f.modo;
@@ -71,7 +71,7 @@ Flight expected_flight(long double pull, const std::set<int>& hits, int launch) 
 struct HitCase {
     const char* name;
     int16_t mode;
-    long double pull;
+    Extended pull;
     const char* script;
     std::set<int> hit_frames;
     int launch_frame;
@@ -79,7 +79,7 @@ struct HitCase {
 
 const HitCase kHitCases[] = {
     {"ReturnInFirstFrame", 0, 10, "0 down return", {}, 1},
-    {"SpaceHeldFromTheStartIsOneHit", 0, 200 / 12.0L, "0 down space\n8 down return", {1}, 8},
+    {"SpaceHeldFromTheStartIsOneHit", 0, Extended(200) / 12, "0 down space\n8 down return", {1}, 8},
     {"SpacePressedEveryOtherFrame", 0, 10,
      "1 down space\n2 up space\n3 down space\n4 up space\n9 down return", {2, 4}, 9},
     {"PressAndReleaseBetweenSamplesIsNotSeen", 0, 10, "2 tap space\n5 down return", {}, 5},
@@ -88,7 +88,7 @@ const HitCase kHitCases[] = {
      {1, 4, 6, 8}, 14},
     {"KeypadKeysDoNothingInSpaceMode", 0, 10, "1 down kp1\n3 up kp1\n3 down kp2\n5 down return", {}, 5},
     {"SpaceDoesNothingInAlternatingMode", 1, 10, "0 down space\n2 up space\n3 down space\n5 down return", {}, 5},
-    {"KeypadKeysInTurnKeypad1First", 1, 4 / 12.0L,
+    {"KeypadKeysInTurnKeypad1First", 1, Extended(4) / 12,
      "1 down kp1\n3 up kp1\n3 down kp2\n5 up kp2\n5 down kp1\n8 down return", {1, 3, 5}, 8},
     {"Keypad2FirstCountsNothing", 1, 10,
      "1 down kp2\n3 up kp2\n4 down kp2\n5 up kp2\n6 down kp1\n9 down return", {6}, 9},
@@ -119,19 +119,19 @@ TEST_P(ChargeHits, BallAndLaunchSpeedFollowTheHits) {
         EXPECT_EQ(ball_calls(fr[f]), want.ball[f - 1]) << "frame " << f;
     }
     EXPECT_EQ(modo, want.modo);
-    EXPECT_GE(x, 640.0L);
-    EXPECT_LT(x, 640.0L + modo);
+    EXPECT_GE(x, 640.0);
+    EXPECT_LT(x, 640.0 + modo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChargeHits, ::testing::ValuesIn(kHitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChargeScreen, LaunchWithoutHitsRunsFiftyTwoFramesAtSpeedFive) {
-    x = 100.0L;  // whatever the last challenge left
-    modo = 42.0L;
+    x = 100.0;  // whatever the last challenge left
+    modo = 42.0;
     auto r = run(0, 10, "0 down return");
     ASSERT_TRUE(r.returned);
-    EXPECT_EQ(modo, 5.0L);
+    EXPECT_EQ(modo, 5.0);
     auto fr = harness::frames(r.calls);
     ASSERT_EQ(fr.size(), 54u);  // the launch frame and 52 more
     for (int f = 1; f <= 53; ++f) {
@@ -180,7 +180,7 @@ TEST_F(ChargeScreen, CallsOfAFrameInOrder) {
 TEST_F(ChargeScreen, HikiZeroLaunchesAtSpeedFiveWhateverIsHammered) {
     auto r = run(0, 0, "0 down space\n2 up space\n3 down space\n4 down comma\n6 down return");
     ASSERT_TRUE(r.returned);
-    EXPECT_EQ(modo, 5.0L);
+    EXPECT_EQ(modo, 5.0);
     EXPECT_EQ(harness::frames(r.calls).size(), 6u + 52u + 1u);
 }
 

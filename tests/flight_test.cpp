@@ -59,7 +59,7 @@ class FlightScreen : public ::testing::Test {
 protected:
     void SetUp() override { harness::reset_globals(); }
 
-    harness::SceneRun run(long double speed, std::string_view script) {
+    harness::SceneRun run(Extended speed, std::string_view script) {
         modo = speed;
         return harness::run_scene(game_susumu, script, 3000);
     }
@@ -67,7 +67,7 @@ protected:
 
 struct RollCase {
     const char* name;
-    long double speed;          // modo on entry
+    Extended speed;          // modo on entry
     std::vector<int> crossings; // frames that draw the ball at x 640 or beyond
     int stop_frame;
     double score;               // as "%10f" prints it, rounded to six places
@@ -75,16 +75,16 @@ struct RollCase {
 };
 
 const RollCase kRolls[] = {
-    {"SpeedFiveStaysOnTheFirstScreen", 5.0L, {}, 179, 320.665714, "320.665714"},
-    {"SpeedTenPassesTheRightEdgeOnce", 10.0L, {105}, 358, 1238.282857, "1238.282857"},
+    {"SpeedFiveStaysOnTheFirstScreen", 5.0, {}, 179, 320.665714, "320.665714"},
+    {"SpeedTenPassesTheRightEdgeOnce", 10.0, {105}, 358, 1238.282857, "1238.282857"},
     // The last, smallest step of the roll takes the ball past 640: the
     // crossing counts and the score is exactly one screen.
-    {"CrossingInTheStopFrame", 7.06953L, {253}, 253, 600.0, "600.000000"},
+    {"CrossingInTheStopFrame", Extended(706953) / 100000, {253}, 253, 600.0, "600.000000"},
     // Speeds whose roll ends on a hair: 5.6 / 1.4 and the 0.02 steps taken at
     // extended precision leave a last step just above 0 (divided or slowed
     // in double, the ball would stop a frame sooner).
-    {"DivisionAtExtendedPrecision", 5.6L, {}, 201, 402.0, "402.000000"},
-    {"SlowingAtExtendedPrecision", 5.04L, {}, 181, 325.8, "325.800000"},
+    {"DivisionAtExtendedPrecision", Extended(56) / 10, {}, 201, 402.0, "402.000000"},
+    {"SlowingAtExtendedPrecision", Extended(504) / 100, {}, 181, 325.8, "325.800000"},
 };
 
 void PrintTo(const RollCase& c, std::ostream* os) { *os << c.name; }
@@ -97,7 +97,7 @@ TEST_P(FlightRolls, RollScreensScoreAndEnd) {
     auto r = run(c.speed, std::to_string(end_frame) + " char 13");
     ASSERT_TRUE(r.returned);
     EXPECT_EQ(r.flips, static_cast<uint64_t>(end_frame));
-    EXPECT_EQ(modo, 0.0L);
+    EXPECT_EQ(modo, 0.0);
     auto fr = harness::frames(r.calls);
     ASSERT_EQ(fr.size(), static_cast<size_t>(end_frame + 1));
 
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlightRolls, ::testing::ValuesIn(kRolls),
 TEST_F(FlightScreen, ReturnWhileRollingIsDroppedAndAWaitingReturnEndsTheStopFrame) {
     // Two Returns typed in frame 178: the first is read while the ball still
     // rolls, the second waits and is read in the stop frame.
-    auto r = run(5.0L, "1 char 13\n178 char 13\n178 char 13");
+    auto r = run(5.0, "1 char 13\n178 char 13\n178 char 13");
     ASSERT_TRUE(r.returned);
     ASSERT_EQ(r.flips, 179u);
     auto fr = harness::frames(r.calls);
@@ -152,7 +152,7 @@ TEST_F(FlightScreen, ReturnWhileRollingIsDroppedAndAWaitingReturnEndsTheStopFram
 }
 
 TEST_F(FlightScreen, OtherKeysAreDroppedOnePerFrameOnceStopped) {
-    auto r = run(5.0L, "180 char 32\n180 char 27\n180 char 97\n180 char 13");
+    auto r = run(5.0, "180 char 32\n180 char 27\n180 char 97\n180 char 13");
     ASSERT_TRUE(r.returned);
     ASSERT_EQ(r.flips, 183u);
     auto fr = harness::frames(r.calls);
@@ -166,16 +166,16 @@ TEST_F(FlightScreen, BestScoreLine) {
     struct Case {
         const char* name;
         double best_before;
-        long double speed;
+        Extended speed;
         double score;
         double best_shown;
     };
     const Case cases[] = {
-        {"LowerScoreLeavesTheBest", 1000.5, 5.0L, 320.665714, 1000.5},
-        {"HigherScoreBecomesTheBest", 100.0, 5.0L, 320.665714, 320.665714},
+        {"LowerScoreLeavesTheBest", 1000.5, 5.0, 320.665714, 1000.5},
+        {"HigherScoreBecomesTheBest", 100.0, 5.0, 320.665714, 320.665714},
         // Only a strictly higher score replaces the best: +0 against a best of
         // -0 compares equal, and the best keeps its sign.
-        {"EqualScoreLeavesTheBest", -0.0, 0.0L, 0.0, -0.0},
+        {"EqualScoreLeavesTheBest", -0.0, 0.0, 0.0, -0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,9 +192,9 @@ TEST_F(FlightScreen, BestScoreLine) {
 }
 
 TEST_F(FlightScreen, SameScoreTwiceKeepsTheBest) {
-    run(5.0L, "200 char 13");
+    run(5.0, "200 char 13");
     const double first = top;
-    auto r = run(5.0L, "200 char 13");
+    auto r = run(5.0, "200 char 13");
     EXPECT_EQ(top, first);
     EXPECT_TRUE(draws(harness::frames(r.calls).back(), top_text(320.665714)));
 }
@@ -205,7 +205,7 @@ TEST_F(FlightScreen, LabelsAndPromptBob) {
     const int rolling[13] = {355, 355, 356, 356, 356, 357, 357, 358, 358, 358, 359, 359, 355};
     const int stopped[11] = {355, 355, 356, 356, 357, 357, 358, 358, 359, 359, 360};
     const int prompt[17] = {150, 150, 150, 151, 151, 151, 152, 152, 152, 153, 153, 153, 153, 154, 154, 154, 150};
-    auto r = run(5.0L, "260 char 13");
+    auto r = run(5.0, "260 char 13");
     auto fr = harness::frames(r.calls);
     ASSERT_EQ(fr.size(), 261u);
     const std::string prompt_hex = harness::sjis_hex("リターンキーを押してね！");

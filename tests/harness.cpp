@@ -24,11 +24,11 @@ void reset_globals() {
     m = 0;
     ero = 0;
     nin = 1;
-    ::x = 380.0L;
+    ::x = 380.0;
     top = 0.0;
     active = 0;
-    hiki = 0.0L;
-    modo = 0.0L;
+    hiki = 0.0;
+    modo = 0.0;
 }
 
 std::vector<std::string> split_lines(std::string_view text) {

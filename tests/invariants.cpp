@@ -30,11 +30,11 @@ void CheckingBackend::fail(const std::string& what) {
 
 // A level of the gauge is a multiple of 4 from 0 to 200, and the power
 // factor is that level over 12, formed as the gauge forms it.
-static bool is_gauge_factor(long double h) {
-    const long double k = std::round(h * 3);
+static bool is_gauge_factor(Extended h) {
+    const double k = std::round(static_cast<double>(h * 3));
     if (!(k >= 0 && k <= 50)) return false;
     const double level = 4 * static_cast<int>(k);
-    return h == static_cast<long double>(level) / 12;
+    return h == Extended(level) / 12;
 }
 
 void CheckingBackend::observe(const platform::Keyboard& keyboard) {

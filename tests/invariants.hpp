@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "machine/backend.hpp"
+#include "machine/numbers.hpp"
 #include "host/keyscript.hpp"
 
 namespace invariants {
@@ -76,7 +77,7 @@ private:
     bool read_since_last_look_ = false;
     int16_t nin_ = 1;
     double top_ = 0.0;
-    long double x_ = 380.0L;
+    Extended x_ = 380.0;
 };
 
 // Runs the whole game (run_challenges) on a fresh machine with the globals

@@ -95,7 +95,7 @@ TEST_F(PowerGauge, TwoQueuedSpacesFixThenLeaveInTwoFrames) {
                                         "clearviewport",
                                     });
     EXPECT_EQ(frames_[2], expected);
-    EXPECT_EQ(hiki, 4.0L / 12);
+    EXPECT_EQ(hiki, Extended(4) / 12);
 }
 
 TEST_F(PowerGauge, MarkerSwingsBetweenBottomAndTop) {
@@ -120,7 +120,7 @@ TEST_P(PowerGaugeFix, FirstSpaceSetsHikiFromTheSteppedLevelAndFreezesTheMarker) 
     harness::SceneRun r = run(std::to_string(c.frame) + " tap space\n" + std::to_string(second) + " tap space");
     ASSERT_TRUE(r.returned);
     ASSERT_EQ(r.flips, static_cast<uint64_t>(second));
-    EXPECT_EQ(hiki, static_cast<long double>(c.level) / 12);  // extended, not double, precision
+    EXPECT_EQ(hiki, Extended(c.level) / 12);  // extended, not double, precision
     EXPECT_EQ(marker_y(frames_[c.frame]), c.marker_y);
     EXPECT_EQ(marker_y(frames_[c.frame]), swing_y(c.frame));
     for (int n = c.frame + 1; n <= second; n++) {
@@ -177,7 +177,7 @@ TEST_F(PowerGauge, OtherKeysAreReadOneAFrameAndIgnored) {
     }
     EXPECT_EQ(frames_[1].back(), "getch 27");
     EXPECT_EQ(frames_[4].back(), "getch 10");
-    EXPECT_EQ(hiki, 20.0L / 12);
+    EXPECT_EQ(hiki, Extended(20) / 12);
 }
 
 // In the game: a Return on the title and two Spaces; the title's last page

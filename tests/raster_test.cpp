@@ -21,15 +21,15 @@ int count_pixels(const Page& page) {
 
 TEST(Coord, RealsTruncateTowardZeroAfterTheWholeExpression) {
     struct Case {
-        long double real;
+        Extended real;
         int16_t drawn;
     };
-    const Case cases[] = {{205.9L, 205}, {-0.7L, 0}, {-31.5L, -31}, {30.3L - 31, 0}, {640.0L, 640}, {-0.0L, 0}};
+    const Case cases[] = {{Extended(2059) / 10, 205}, {Extended(-7) / 10, 0}, {-31.5, -31}, {Extended(303) / 10 - 31, 0}, {640.0, 640}, {-0.0, 0}};
     for (const auto& c : cases) EXPECT_EQ(Coord(c.real).value(), c.drawn) << static_cast<double>(c.real);
     // Ints keep their low 16 bits, as 16-bit arithmetic does.
     EXPECT_EQ(Coord(65536 + 7).value(), 7);
     EXPECT_EQ(Coord(32768).value(), -32768);
-    EXPECT_EQ(trunc16(70000.9L), 4464);
+    EXPECT_EQ(trunc16(Extended(700009) / 10), 4464);
 }
 
 TEST(Raster, GroundLineRunsToTheLastColumnAndIsClippedNotWrapped) {

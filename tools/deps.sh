@@ -5,12 +5,14 @@
 #
 #   tools/deps.sh build   what building and playing need
 #   tools/deps.sh test    that, and what the tests, the fuzzers and the
-#                         benchmarks add
+#                         benchmarks add, with the ARM64 cross build and its
+#                         emulator (Debian's arm64 packages, multiarch)
 set -eu
 
 build="g++ make cmake pkg-config libfreetype-dev libpng-dev libsdl2-dev xfonts-shinonome"
 test="$build zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool time
-x11-apps x11-utils libx11-dev clang libclang-rt-14-dev"
+x11-apps x11-utils libx11-dev clang libclang-rt-14-dev libmpfr-dev
+g++-aarch64-linux-gnu qemu-user libpng-dev:arm64"
 
 case "${1:-test}" in
     build) packages=$build ;;
@@ -37,6 +39,9 @@ else
 fi
 echo "deps: installing$missing"
 export DEBIAN_FRONTEND=noninteractive
+case "$missing" in
+    *:arm64*) dpkg --print-foreign-architectures | grep -qx arm64 || $run dpkg --add-architecture arm64 ;;
+esac
 $run apt-get update -qq
 # shellcheck disable=SC2086
 $run apt-get install -y -qq --no-install-recommends $missing

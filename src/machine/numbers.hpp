@@ -4,18 +4,32 @@
 #pragma once
 
 #include <cfloat>
+#include <concepts>
 #include <cstdint>
 #include <type_traits>
 
-static_assert(LDBL_MANT_DIG == 64,
-              "renda98 needs long double to be the x87 80-bit extended type "
-              "(64-bit mantissa); build it for x86 or x86-64");
+#include "machine/soft_extended.hpp"
+
+// The game's long double: the x87's 80-bit extended real. Where the
+// compiler's long double is that very format it is used as it is; on any
+// other CPU (or when RENDA98_SOFT_EXTENDED asks for it) the software one
+// stands in, bit for bit the same.
+//
+// The PC-98's compiler worked every real expression out on the x87, so even a
+// sum of two doubles is formed at extended precision and rounded to double
+// only when it is stored. The game writes that as Extended(a) + b: the first
+// operand widened, the rest follows, and the assignment rounds.
+#if LDBL_MANT_DIG == 64 && !defined(RENDA98_SOFT_EXTENDED)
+using Extended = long double;
+#else
+using Extended = SoftExtended;
+#endif
 
 // A real stored into a 16-bit int: truncated toward zero, low 16 bits kept.
 // Callers compute the whole real expression first and convert once.
-constexpr int16_t trunc16(long double v) {
+constexpr int16_t trunc16(Extended v) {
     if (!(v == v)) return 0;  // NaN never comes from the game; keep it defined
-    if (v >= 9.2e18L || v <= -9.2e18L) return 0;
+    if (v >= 9.2e18 || v <= -9.2e18) return 0;
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(v)));
 }
 
@@ -30,12 +44,20 @@ constexpr int16_t wrap16(int32_t v) {
 class Coord {
 public:
     template <class T>
-        requires std::is_arithmetic_v<T>
+        requires std::is_arithmetic_v<T> || std::same_as<T, Extended>
     constexpr Coord(T v)  // NOLINT(google-explicit-constructor): mirrors C's implicit conversion
-        : value_(std::is_floating_point_v<T> ? trunc16(static_cast<long double>(v))
-                                             : wrap16(static_cast<int32_t>(v))) {}
+        : value_(converted(v)) {}
     constexpr int16_t value() const { return value_; }
 
 private:
+    template <class T>
+    static constexpr int16_t converted(T v) {
+        if constexpr (std::is_integral_v<T>) {
+            return wrap16(static_cast<int32_t>(v));
+        } else {
+            return trunc16(Extended(v));
+        }
+    }
+
     int16_t value_;
 };

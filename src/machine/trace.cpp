@@ -1,45 +1,12 @@
 #include "machine/trace.hpp"
 
-#include <iconv.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 
-namespace platform {
+#include "machine/sjis.hpp"
 
-// Shift-JIS to UTF-8 for the readable copy of each text (code page 932, so
-// 0x5C is a backslash and the comment stays plain ASCII where the text is).
-struct Trace::Decoder {
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    ~Decoder() {
-        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-    }
-    void append(std::string& out, const char* text) {
-        if (cd == reinterpret_cast<iconv_t>(-1)) return;
-        const size_t start = out.size();
-        char* in = const_cast<char*>(text);
-        size_t in_left = std::strlen(text);
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        while (in_left > 0) {
-            char chunk[256];
-            char* o = chunk;
-            size_t o_left = sizeof chunk;
-            size_t r = iconv(cd, &in, &in_left, &o, &o_left);
-            out.append(chunk, static_cast<size_t>(o - chunk));
-            if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-                out += "\xEF\xBF\xBD";  // a byte that is no character
-                ++in;
-                --in_left;
-                iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            }
-        }
-        // A control byte in a text must not break the trace's lines.
-        for (size_t i = start; i < out.size(); ++i) {
-            if (static_cast<unsigned char>(out[i]) < 0x20 || out[i] == 0x7F) out[i] = '?';
-        }
-    }
-};
+namespace platform {
 
 Trace::Trace() = default;
 
@@ -60,14 +27,12 @@ bool Trace::open_file(const std::string& path, std::string& error) {
         owns_file_ = true;
     }
     on_ = true;
-    decoder_ = std::make_unique<Decoder>();
     buffer_.reserve(flush_at_ + 512);
     return true;
 }
 
 void Trace::open_memory() {
     on_ = true;
-    decoder_ = std::make_unique<Decoder>();
 }
 
 void Trace::begin(const char* name) { buffer_ += name; }
@@ -133,7 +98,12 @@ void Trace::text(int x, int y, const char* text) {
             buffer_ += kHex[byte & 15];
         }
         buffer_ += " # ";
-        decoder_->append(buffer_, text);
+        const size_t start = buffer_.size();
+        append_as_utf8(buffer_, text);
+        // A control byte in a text must not break the trace's lines.
+        for (size_t i = start; i < buffer_.size(); ++i) {
+            if (static_cast<unsigned char>(buffer_[i]) < 0x20 || buffer_[i] == 0x7F) buffer_[i] = '?';
+        }
     }
     end_line();
 }

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace platform {
@@ -50,8 +49,6 @@ private:
     bool write_failed_ = false;
     size_t flush_at_ = size_t{1} << 16;
     std::string buffer_;
-    struct Decoder;
-    std::unique_ptr<Decoder> decoder_;
 };
 
 }  // namespace platform

@@ -17,10 +17,10 @@ void game_main() {
     uint16_t keydat_old = 0;
     uint16_t keydat1;   // group 9 (keypad 1 and 2)
     uint16_t keydat2;   // group 3 (Return)
-    long double first_yy = 100;
-    long double second_yy = 100;
-    long double return_yy = 120;
-    long double oriru = 0.4;
+    Extended first_yy = 100;
+    Extended second_yy = 100;
+    Extended return_yy = 120;
+    Extended oriru = 0.4;
     int16_t a;
     char text[256];
 

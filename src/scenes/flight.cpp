@@ -33,7 +33,7 @@ void game_susumu() {
         line(0, 350, 640, 350);
 
         if (keke == 1) piku = 0.5;
-        kyori_y = (long double)kyori_y + piku;
+        kyori_y = Extended(kyori_y) + piku;
         if (kyori_y > 360) kyori_y = 355;
 
         for (haba = 1; haba <= 6; haba++) {
@@ -44,7 +44,7 @@ void game_susumu() {
             outtextxy(haba_x - 14, kyori_y, text);
         }
 
-        x = (long double)x + modo;
+        x = Extended(x) + modo;
         circle(x, y + 16, 14);
 
         modo = modo - 0.02;
@@ -57,12 +57,12 @@ void game_susumu() {
             kirikae++;
         }
 
-        if (keke == 1) susu_y = (long double)susu_y + oriruu;
+        if (keke == 1) susu_y = Extended(susu_y) + oriruu;
         if (susu_y > 155) susu_y = 150;
 
         // Once stopped this runs every frame, scoring the same point again.
         if (modo == 0) {
-            point = (long double)x + static_cast<int16_t>(600 * kirikae);
+            point = Extended(x) + static_cast<int16_t>(600 * kirikae);
             if (point > top) top = point;
             snprintf(text, sizeof text,
                      "\x82\xa0\x82\xc8\x82\xbd\x82\xcc\x83\x7c\x83\x43\x83\x93\x83\x67\x82\xcd"

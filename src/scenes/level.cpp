@@ -43,13 +43,13 @@ void game_level() {
         // once it is fixed.
         if (level >= 200 && lev_hiki == 4) lev_hiki = -4;
         if (level <= 0 && lev_hiki == -4) lev_hiki = 4;
-        xl = 300 - (long double)level;
-        level = (long double)level + lev_hiki;
+        xl = 300 - Extended(level);
+        level = Extended(level) + lev_hiki;
 
         // Only the prompt on show bobs; the hidden one keeps its height.
-        if (nuke == 0) first_y = (long double)first_y + orir;
+        if (nuke == 0) first_y = Extended(first_y) + orir;
         if (first_y > 75) first_y = 70;
-        if (nuke == 1) second_y = (long double)second_y + orir;
+        if (nuke == 1) second_y = Extended(second_y) + orir;
         if (second_y > 75) second_y = 70;
 
         if (nuke == 0) {
@@ -70,7 +70,7 @@ void game_level() {
             outtextxy(50, ugoki_y[io], text);
         }
         for (io = 0; io < 4; io++) {
-            ugoki_y[io] = (long double)ugoki_y[io] - 1;
+            ugoki_y[io] = Extended(ugoki_y[io]) - 1;
             if (ugoki_y[io] < 100) ugoki_y[io] = 300;
         }
 
@@ -84,7 +84,7 @@ void game_level() {
                 // The level has already taken this frame's step while the
                 // marker stays where this frame drew it: a press in the first
                 // frame pulls 4/12, not 0.
-                hiki = (long double)level / 12;
+                hiki = Extended(level) / 12;
                 nuke = 1;
                 old_x = trunc16(xl);
             }

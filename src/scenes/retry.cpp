@@ -33,7 +33,7 @@ void owaru() {
         // Deliberate: from the fourth contact on there is neither gravity nor
         // a kick, so the text keeps its 5.5 downward speed, is set back to the
         // floor every frame and drawn at 205.5 (y 205), not at 200.
-        if (hane < 4 && oti_y <= 200) oti = (long double)oti + g;
+        if (hane < 4 && oti_y <= 200) oti = Extended(oti) + g;
         if (oti_y > 200) {
             oti_y = 200;
             hane++;
@@ -55,7 +55,7 @@ void owaru() {
             haji = 3;
         }
 
-        oti_y = (long double)oti_y + oti;
+        oti_y = Extended(oti_y) + oti;
 
         if (kbhit()) {
             key = getch();

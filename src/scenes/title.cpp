@@ -70,14 +70,15 @@ void game_title() {
 
         // The chosen item steps down before it is drawn and springs back up
         // past the bottom of its range; the other one stays where it was.
+        // Extended(): worked out on the x87, rounded to double on store.
         if (ero == 0) {
-            ue_y = (long double)ori + ue_y;
+            ue_y = Extended(ori) + ue_y;
             sitti = 0;
             circle(142, 210, 5);
         }
         if (ue_y > 205) ue_y = 200;
         if (ero == 1) {
-            sita_y = (long double)ori + sita_y;
+            sita_y = Extended(ori) + sita_y;
             sitti = 1;
             circle(142, 260, 5);
         }
@@ -98,7 +99,7 @@ void game_title() {
             }
         }
         for (syou = 0; syou < 8; syou++) {
-            syoukai_y[syou] = (long double)syoukai_y[syou] - 1.5f;
+            syoukai_y[syou] = Extended(syoukai_y[syou]) - 1.5f;
             if (syoukai_y[syou] < 80) syoukai_y[syou] = 350;
         }
 
