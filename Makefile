@@ -56,7 +56,7 @@ test: deps build
 # the native build's headless runs.
 test-web: deps build web
 	RENDA98=$(abspath $(BUILD))/renda98 RENDA98_SITE=$(abspath $(WEB_SITE)) \
-	  node --test --test-concurrency=2 tests/web/
+	  node --test tests/web/
 
 test-sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENDA98_SANITIZE=ON
