@@ -1,7 +1,9 @@
 // The page's frame pace. The browser offers a display frame at the screen's
 // own rate (60, 120, 144 Hz or whatever it is); the game's frames come at
 // its rate on a fixed grid, origin + n periods, each shown at the display
-// frame nearest its deadline: the first one within half a period before it.
+// frame nearest its deadline: the first one less than half a display frame
+// before it (the display frame measured as the time since the last one
+// offered, half a game frame at most).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,7 @@ private:
     double period_;  // milliseconds
     bool started_ = false;
     double origin_ = 0;
+    double last_offered_ = 0;  // the display frame before
     uint64_t next_ = 0;  // grid tick of the next frame's deadline
 };
 
