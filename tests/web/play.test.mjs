@@ -102,7 +102,9 @@ describe('playing', () => {
     await game.lineWhere((line) => line.includes(`# ${kScore}`));
     await tap('return');
     await game.lineWhere((line) => line.includes(`# ${kRetry}`));
-    await tap('esc');
+    // ESC ends the run: no frame follows it to wait for.
+    await touch('touchStart', 1, 'esc');
+    await touch('touchEnd', 1, 'esc');
     await game.ended;
     assert.equal(game.lines.at(-2), 'closegraph');
     assert.deepEqual(game.errors, []);
