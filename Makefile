@@ -15,7 +15,7 @@ WEB_SITE ?= build-web
 WEB_PORT ?= 8098
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps deps-build deps-web build web web-play test test-sanitize test-web fuzz bench play demo clean
+.PHONY: all deps deps-build deps-web build web web-play test test-sanitize test-web fuzz bench bench-web play demo clean
 
 all: build
 
@@ -72,6 +72,10 @@ fuzz: deps
 bench: build
 	cmake --build $(BUILD) --target renda_bench -j $(JOBS)
 	sh bench/figures.sh $(BUILD)
+
+# The browser build's figures in Chromium (docs/performance.md).
+bench-web: deps web
+	RENDA98_SITE=$(abspath $(WEB_SITE)) node bench/web_figures.mjs
 
 play: build
 	$(BUILD)/renda98
