@@ -1,4 +1,4 @@
-# renda98: make play, make demo, make test, make build, make bench, make deps (see README.md)
+# renda98: make play, make demo, make test, make test-quick, make build, make bench, make web-play, make deps (see README.md)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DEMO ?= space
@@ -15,7 +15,13 @@ WEB_SITE ?= build-web
 WEB_PORT ?= 8098
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps deps-build deps-web build web web-play test test-sanitize test-web fuzz bench bench-web play demo clean
+# The tests that run whole games through the program; the ARM64 build runs
+# them under the emulator against the x87 build's traces.
+WHOLE_GAME_TESTS = ThreeChallenges.*:Demos.*:PowerGaugeInTheGame.*:Runner.*:Recording.*:Variants/*
+
+.PHONY: all deps deps-build build build-portable build-arm64 test test-quick test-sanitize test-portable \
+	test-arm64 format-check fuzz bench play demo clean \
+	deps-web web web-play test-web bench-web
 
 all: build
 
@@ -29,28 +35,66 @@ deps-web:
 deps:
 	@sh tools/deps.sh test
 
+# Every build here makes a compiler warning an error.
 build: deps-build
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRENDA98_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The native build with the software extended real in place of the x87's.
+build-portable: deps-build
+	cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=Release -DRENDA98_SOFT_EXTENDED=ON -DRENDA98_WERROR=ON
+	cmake --build build-portable -j $(JOBS)
+
+# The game for 64-bit ARM Linux, headless only; the build-time generators
+# come from the native build.
+build-arm64: deps build
+	cmake -S . -B build-arm64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+		-DRENDA98_WINDOW=OFF -DRENDA98_HOST_TOOLS=$(abspath $(BUILD)) -DRENDA98_WERROR=ON
+	cmake --build build-arm64 -j $(JOBS)
+
 # The game in a browser: $(WEB_SITE)/ holds index.html, renda98.js and
-# renda98.wasm, a site for any static web host.
-web: deps-web
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DRENDA98_SITE_DIR=$(abspath $(WEB_SITE))
+# renda98.wasm, a site for any static web host. The build-time generators
+# come from the native build.
+web: deps-web build
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DRENDA98_WERROR=ON \
+		-DRENDA98_HOST_TOOLS=$(abspath $(BUILD)) -DRENDA98_SITE_DIR=$(abspath $(WEB_SITE))
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web-play: web
 	@echo "renda98: playing at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_SITE)
 
-# The suite in the release build, again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the browser build in Chromium, then each
-# fuzzer on top of its corpus.
+# The whole suite: the source's formatting, the tests in the release build,
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the browser
+# build in Chromium, then each fuzzer on top of its corpus; then the build
+# with the software extended real, and the ARM64 build under its emulator.
 test: deps build
+	$(MAKE) --no-print-directory format-check
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory test-web
 	$(MAKE) --no-print-directory fuzz
+	$(MAKE) --no-print-directory test-portable
+	$(MAKE) --no-print-directory test-arm64
+
+# Everything but the window's end-to-end tests, which the native build runs.
+test-portable: deps build-portable
+	ctest --test-dir build-portable --output-on-failure -j $(JOBS) -E 'window_e2e|window_faults|replay_e2e'
+
+# The whole games on the ARM64 build under qemu-user, checked against the
+# traces the x87 build writes.
+test-arm64: deps build build-arm64
+	RENDA98=build-arm64/renda98-emulated RENDA98_REFERENCE=$(BUILD)/renda98 \
+		$(BUILD)/tests/renda_tests --gtest_filter='$(WHOLE_GAME_TESTS)' --gtest_brief=1
+
+# For the edit loop: the unit and scene tests of the release build, without
+# the soaks and the window's end-to-end tests (ctest label `slow`).
+test-quick: deps build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE slow
+
+# Every C++ source as clang-format (.clang-format) writes it.
+format-check: deps
+	sh tools/format.sh --check
 
 # The built page in Debian's Chromium, driven by playwright-core, beside
 # the native build's headless runs.
@@ -59,12 +103,13 @@ test-web: deps build web
 	  node --test tests/web/
 
 test-sanitize: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENDA98_SANITIZE=ON
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENDA98_SANITIZE=ON -DRENDA98_WERROR=ON
 	cmake --build build-asan -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 fuzz: deps
-	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DRENDA98_FUZZ=ON
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DRENDA98_FUZZ=ON \
+		-DRENDA98_WERROR=ON
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_keyscript fuzz_game
 	sh tools/fuzz.sh build-fuzz/fuzz $(FUZZ_SECONDS)
 
@@ -85,4 +130,4 @@ demo: build
 	$(BUILD)/renda98 --keys demos/$(DEMO).keys
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD) $(WEB_SITE)
+	rm -rf $(BUILD) build-asan build-fuzz build-portable build-arm64 $(WEB_BUILD) $(WEB_SITE)

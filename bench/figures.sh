@@ -1,8 +1,8 @@
 #!/bin/sh
 # Every performance figure of the game on this machine: the frame-path
 # benchmarks, headless runs with and without the trace, startup and peak
-# memory, and, when the build has a window and Xvfb is installed, the window's
-# pace and CPU cost over 21 seconds. Usage: bench/figures.sh [BUILD_DIR]
+# memory, and, when Xvfb is installed, the window's pace and CPU cost over
+# 21 seconds. Usage: bench/figures.sh [BUILD_DIR]
 set -u
 
 build=${1:-build}
@@ -58,10 +58,6 @@ echo "peak RSS, $frames frames with the trace: $(peak_rss_mb "$game" --headless 
 
 echo
 echo "== Window under Xvfb"
-if env -u DISPLAY -u WAYLAND_DISPLAY "$game" --frames 1 2>&1 | grep -q "has no window"; then
-    echo "this build has no window: nothing to measure"
-    exit 0
-fi
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "Xvfb is not installed: nothing to measure"
     exit 0

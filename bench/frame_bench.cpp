@@ -13,13 +13,13 @@
 
 #include <unistd.h>
 
+#include "backends/headless/headless.hpp"
+#include "backends/window/texture.hpp"
 #include "game/globals.hpp"
 #include "game/scenes.hpp"
 #include "harness.hpp"
-#include "backends/headless/headless.hpp"
 #include "machine/machine.hpp"
 #include "machine/screen.hpp"
-#include "backends/window/texture.hpp"
 
 namespace {
 
@@ -31,13 +31,7 @@ using platform::kTextureRowBytes;
 constexpr size_t kPageBytes = kRowBytes * kScreenHeight;
 constexpr size_t kTextureBytes = kTextureRowBytes * kScreenHeight;
 
-// The longest text the game draws: the retry question, 64 bytes.
-constexpr char kRetryText[] =
-    "\x82\xe0\x82\xa4\x88\xea\x89\xf1\x82\xe2\x82\xc1\x82\xc4\x82\xad"
-    "\x82\xea\x82\xdc\x82\xb7\x81\x5b\x81\x48\x81\x40\x81\x40"
-    "\x82\xa2\x82\xa2\x82\xe6-\x81\x84\x83\x58\x83\x79\x81\x5b\x83\x58"
-    "\x81\x40\x81\x40\x82\xa2\x82\xe2-\x81\x84\x82\x64\x82\x72\x82\x62";
-static_assert(sizeof kRetryText - 1 == 64);
+static_assert(sizeof kRetryQuestion - 1 == 64, "the longest text the game draws");
 
 // A machine with graphics open, trace off, no keys; the run ends as flip
 // frame_limit + 1 begins.
@@ -120,7 +114,7 @@ BENCHMARK_CAPTURE(draw_circle, r30, 30)->Name("circle/r30");
 void draw_longest_text(benchmark::State& state) {
     OpenMachine open(UINT64_MAX);
     for (auto _ : state) {
-        ::outtextxy(5, 200, kRetryText);
+        ::outtextxy(5, 200, kRetryQuestion);
         benchmark::ClobberMemory();
     }
 }
@@ -180,14 +174,18 @@ void update_scaled(benchmark::State& state) {
     std::vector<uint32_t> pixels(kTextureBytes * kFactor * kFactor / sizeof(uint32_t));
     platform::Page shown = frames[0];
     to_argb.write(shown, pixels.data(), kTextureRowBytes * kFactor);
+    std::vector<platform::RowSpan> changed_rows;
+    changed_rows.reserve(kScreenHeight);
     int next = 1;
     for (auto _ : state) {
-        to_argb.update(frames[next], shown, pixels.data(), kTextureRowBytes * kFactor);
+        changed_rows.clear();
+        to_argb.update(frames[next], shown, pixels.data(), kTextureRowBytes * kFactor, changed_rows);
         next ^= 1;
         benchmark::ClobberMemory();
     }
     int rows = 0;
-    for (int py = 0; py < kScreenHeight; ++py) rows += std::memcmp(frames[0].row(py), frames[1].row(py), kRowBytes) != 0;
+    for (int py = 0; py < kScreenHeight; ++py)
+        rows += std::memcmp(frames[0].row(py), frames[1].row(py), kRowBytes) != 0;
     state.counters["rows"] = rows;
 }
 BENCHMARK(update_scaled)->Name("page_to_argb_scaled/2/title_update")->Unit(benchmark::kMicrosecond);

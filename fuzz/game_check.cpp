@@ -24,19 +24,13 @@ std::vector<platform::ScriptedEvent> decode_events(std::string_view bytes) {
         at = std::max(at, platform::Stamp{at.flip + (b2 & 63), static_cast<uint32_t>(b0 >> 2)});
         const platform::KeyName& key = keys[b1 % keys.size()];
         switch (b0 & 3) {
-            case 0:
-                events.push_back({at, {KeyEvent::Kind::down, key.scan, key.code}});
-                break;
-            case 1:
-                events.push_back({at, {KeyEvent::Kind::up, key.scan, key.code}});
-                break;
+            case 0: events.push_back({at, {KeyEvent::Kind::down, key.scan, key.code}}); break;
+            case 1: events.push_back({at, {KeyEvent::Kind::up, key.scan, key.code}}); break;
             case 2:
                 events.push_back({at, {KeyEvent::Kind::down, key.scan, key.code}});
                 events.push_back({at, {KeyEvent::Kind::up, key.scan, key.code}});
                 break;
-            default:
-                events.push_back({at, {KeyEvent::Kind::chr, platform::kNoScan, b1}});
-                break;
+            default: events.push_back({at, {KeyEvent::Kind::chr, platform::kNoScan, b1}}); break;
         }
     }
     return events;

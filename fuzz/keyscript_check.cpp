@@ -155,7 +155,8 @@ std::string check_accepted(const std::vector<std::string_view>& lines, const Par
             const std::string scan = "scan:" + std::to_string(e.event.scan);
             const platform::KeyName* key = key_of(e.event);
             if (e.event.kind == KeyEvent::Kind::down) {
-                again += "down " + scan + " " + (e.event.code == platform::kNoChar ? "none" : std::to_string(e.event.code));
+                again +=
+                    "down " + scan + " " + (e.event.code == platform::kNoChar ? "none" : std::to_string(e.event.code));
             } else if (key != nullptr) {
                 again += "up " + std::string(key->name);
             } else if (e.event.code == platform::kNoChar) {
@@ -181,7 +182,10 @@ std::string check_accepted(const std::vector<std::string_view>& lines, const Par
 
 std::string check_keyscript(std::string_view text) {
     const ParseResult result = platform::parse_keyscript(text);
-    const std::vector<std::string_view> lines = lines_of(text);
+    // A byte-order mark before the first line is no part of it.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const std::vector<std::string_view> lines =
+        lines_of(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     if (!result.error.empty()) return check_rejected(text, result, lines.size());
     return check_accepted(lines, result);
 }

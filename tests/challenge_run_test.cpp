@@ -58,7 +58,8 @@ std::string shown_number(const Frame& f, const std::string& at, const char* labe
         if (!c.starts_with(head) || !c.ends_with(tail)) continue;
         std::string hex = c.substr(head.size(), c.size() - head.size() - tail.size());
         std::string text;
-        for (size_t i = 0; i + 1 < hex.size(); i += 2) text += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            text += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
         return text;
     }
     ADD_FAILURE() << "no score line at " << at;

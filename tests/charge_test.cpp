@@ -1,8 +1,8 @@
 // The charge screen: key sensing and hits, the launch, the end, the prompts.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +12,8 @@
 #include "machine/numbers.hpp"
 
 namespace {
+
+using harness::texts;
 
 const std::string kSpacePrompt = harness::sjis_hex("さあ、スペースを連打するんだ！");
 const std::string kKeypadPrompt = harness::sjis_hex("さあ、１と２を交互に連打するんだ！");
@@ -33,15 +35,6 @@ std::vector<std::string> ball_calls(const std::vector<std::string>& frame) {
     std::vector<std::string> out;
     for (const auto& c : frame) {
         if (c.starts_with("circle ") || (c.starts_with("line ") && c.ends_with(" 320 355 320"))) out.push_back(c);
-    }
-    return out;
-}
-
-// Texts drawn in one frame, as "X Y HEX".
-std::vector<std::string> texts(const std::vector<std::string>& frame) {
-    std::vector<std::string> out;
-    for (const auto& c : frame) {
-        if (c.starts_with("outtextxy ")) out.push_back(c.substr(10));
     }
     return out;
 }
@@ -77,6 +70,7 @@ struct HitCase {
     int launch_frame;
 };
 
+// clang-format off
 const HitCase kHitCases[] = {
     {"ReturnInFirstFrame", 0, 10, "0 down return", {}, 1},
     {"SpaceHeldFromTheStartIsOneHit", 0, Extended(200) / 12, "0 down space\n8 down return", {1}, 8},
@@ -103,6 +97,7 @@ const HitCase kHitCases[] = {
     {"ReturnCountsOnce", 0, 10, "0 down space\n2 down return\n3 up return\n5 down return", {1}, 2},
     {"ReturnCharacterAloneDoesNotLaunch", 0, 10, "0 char 13\n4 down return", {}, 4},
 };
+// clang-format on
 
 void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
@@ -124,7 +119,7 @@ TEST_P(ChargeHits, BallAndLaunchSpeedFollowTheHits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChargeHits, ::testing::ValuesIn(kHitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ChargeScreen, LaunchWithoutHitsRunsFiftyTwoFramesAtSpeedFive) {
     x = 100.0;  // whatever the last challenge left
@@ -151,6 +146,7 @@ TEST_F(ChargeScreen, CallsOfAFrameInOrder) {
     ASSERT_EQ(fr[0].size(), 2u);
     EXPECT_TRUE(fr[0][0].starts_with("pc98key 3 0 "));
     EXPECT_EQ(fr[0][1], "pc98key 4 6 0");
+    // clang-format off
     const std::vector<std::string> first = {
         "setactivepage 0", "setvisualpage 1", "clearviewport",
         "line 0 350 640 350",
@@ -164,7 +160,9 @@ TEST_F(ChargeScreen, CallsOfAFrameInOrder) {
         // group 6 of the next frame, before its flip
         "pc98key 4 6 0",
     };
+    // clang-format on
     EXPECT_EQ(fr[1], first);
+    // clang-format off
     const std::vector<std::string> last = {
         "setactivepage 0", "setvisualpage 1", "clearviewport",
         "line 0 350 640 350",
@@ -174,6 +172,7 @@ TEST_F(ChargeScreen, CallsOfAFrameInOrder) {
         "kbhit 0", "pc98key 4 9 0", "pc98key 4 3 16",
         "clearviewport",
     };
+    // clang-format on
     EXPECT_EQ(fr.back(), last);
 }
 

@@ -51,7 +51,8 @@ bool draws(const std::vector<std::string>& trace, std::string_view utf8) {
 TEST(Demos, EachReplaysToItsKeptTraceFrameForFrame) {
     for (const std::string name : {"space", "keypad"}) {
         SCOPED_TRACE(name);
-        const auto run = harness::run_game({"--headless", "--keys", kSource + "/demos/" + name + ".keys", "--trace", "-"});
+        const auto run =
+            harness::run_game({"--headless", "--keys", kSource + "/demos/" + name + ".keys", "--trace", "-"});
         ASSERT_EQ(run.status, 0) << run.err;
         const std::vector<std::string> now = harness::split_lines(run.out);
         const std::vector<std::string> kept = kept_trace(name);

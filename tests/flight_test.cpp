@@ -15,6 +15,8 @@
 
 namespace {
 
+using harness::texts;
+
 std::string score_line(const char* label, double value) {
     char number[32];
     std::snprintf(number, sizeof number, "%10f", value);
@@ -33,14 +35,7 @@ int ball_x(const std::vector<std::string>& frame) {
     return -1;
 }
 
-// The texts drawn in a frame, as "X Y HEX", and the y of the labels row.
-std::vector<std::string> texts(const std::vector<std::string>& frame) {
-    std::vector<std::string> out;
-    for (const auto& c : frame) {
-        if (c.starts_with("outtextxy ")) out.push_back(c.substr(10));
-    }
-    return out;
-}
+// The y of the labels row.
 int label_y(const std::vector<std::string>& frame) {
     int lx, ly;
     for (const auto& t : texts(frame)) {
@@ -67,10 +62,10 @@ protected:
 
 struct RollCase {
     const char* name;
-    Extended speed;          // modo on entry
-    std::vector<int> crossings; // frames that draw the ball at x 640 or beyond
+    Extended speed;              // modo on entry
+    std::vector<int> crossings;  // frames that draw the ball at x 640 or beyond
     int stop_frame;
-    double score;               // as "%10f" prints it, rounded to six places
+    double score;  // as "%10f" prints it, rounded to six places
     const char* score_text;
 };
 
@@ -106,10 +101,10 @@ TEST_P(FlightRolls, RollScreensScoreAndEnd) {
         SCOPED_TRACE("frame " + std::to_string(f));
         int ly = label_y(fr[f]);
         for (int haba = 1; haba <= 6; ++haba) {
-            EXPECT_TRUE(draws(fr[f], "line " + std::to_string(100 * haba) + " 350 " + std::to_string(100 * haba) +
-                                         " 353"));
-            EXPECT_TRUE(draws(fr[f], "outtextxy " + std::to_string(100 * haba - 14) + " " + std::to_string(ly) +
-                                         " " + harness::sjis_hex(std::to_string(100 * haba + 600 * screen))));
+            EXPECT_TRUE(
+                draws(fr[f], "line " + std::to_string(100 * haba) + " 350 " + std::to_string(100 * haba) + " 353"));
+            EXPECT_TRUE(draws(fr[f], "outtextxy " + std::to_string(100 * haba - 14) + " " + std::to_string(ly) + " " +
+                                         harness::sjis_hex(std::to_string(100 * haba + 600 * screen))));
         }
         bool crossing = std::find(c.crossings.begin(), c.crossings.end(), f) != c.crossings.end();
         if (crossing) {
@@ -135,7 +130,7 @@ TEST_P(FlightRolls, RollScreensScoreAndEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlightRolls, ::testing::ValuesIn(kRolls),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FlightScreen, ReturnWhileRollingIsDroppedAndAWaitingReturnEndsTheStopFrame) {
     // Two Returns typed in frame 178: the first is read while the ball still

@@ -35,8 +35,8 @@ protected:
                 for (int col = 0; col < c.width; ++col) {
                     const int px = x + col;
                     const int py = y + r;
-                    if (((c.glyph[r] >> (15 - col)) & 1) != 0 && px >= 0 && px < kScreenWidth &&
-                        py >= 0 && py < kScreenHeight) {
+                    if (((c.glyph[r] >> (15 - col)) & 1) != 0 && px >= 0 && px < kScreenWidth && py >= 0 &&
+                        py < kScreenHeight) {
                         page->bits[static_cast<size_t>(py * kRowBytes + px / 8)] |=
                             static_cast<uint8_t>(0x80 >> (px % 8));
                     }
@@ -111,12 +111,14 @@ TEST_F(FontTest, DoubleByteCodesFindTheirJisPoint) {
         unsigned char lead, trail;
         int ku, ten;
     };
+    // clang-format off
     const Case cases[] = {
         {0x81, 0x40, 1, 1},   {0x81, 0x7E, 1, 63},  {0x81, 0x80, 1, 64},  {0x81, 0x9E, 1, 94},
         {0x81, 0x9F, 2, 1},   {0x81, 0xAC, 2, 14},  {0x82, 0x4F, 3, 16},  {0x88, 0x9F, 16, 1},
         {0x98, 0x72, 47, 51}, {0x98, 0x9F, 48, 1},  {0x9F, 0xFC, 62, 94}, {0xE0, 0x40, 63, 1},
         {0xEA, 0xA4, 84, 6},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << int{c.lead} << ' ' << int{c.trail});
         const uint16_t index = glyphs::kFullWidthIndex[(c.ku - 1) * glyphs::kJisSide + c.ten - 1];
@@ -127,17 +129,21 @@ TEST_F(FontTest, DoubleByteCodesFindTheirJisPoint) {
 }
 
 TEST_F(FontTest, DrawsHalfWidthGlyphAtAnUnalignedPosition) {
+    // clang-format off
     const std::array<uint16_t, kCellHeight> letter_a = {
         0x0000, 0x1000, 0x1000, 0x2800, 0x2800, 0x2800, 0x4400, 0x4400,
         0x4400, 0x7C00, 0x8200, 0x8200, 0x8200, 0x8200, 0x0000, 0x0000};
+    // clang-format on
     draw_text(*page, 3, 5, "A");
     expect_only_cell(3, 5, letter_a, 8);
 }
 
 TEST_F(FontTest, DrawsFullWidthGlyphAcrossThreeBytes) {
+    // clang-format off
     const std::array<uint16_t, kCellHeight> full_width_zero = {
         0x0000, 0x03C0, 0x0420, 0x0810, 0x0810, 0x1008, 0x1008, 0x1008,
         0x1008, 0x1008, 0x1008, 0x0810, 0x0810, 0x0420, 0x03C0, 0x0000};
+    // clang-format on
     draw_text(*page, 101, 37, "\x82\x4F");
     expect_only_cell(101, 37, full_width_zero, 16);
 }
@@ -154,6 +160,7 @@ TEST_F(FontTest, PlacesEachCellAfterTheOneBefore) {
         const char* text;
         std::initializer_list<Piece> pieces;
     };
+    // clang-format off
     const Case cases[] = {
         {"half, full, half", "A\x82\x4F" "B", {{"A", 0}, {"\x82\x4F", 8}, {"B", 24}}},
         {"half-width katakana", "\xB1\xB2", {{"\xB1", 0}, {"\xB2", 8}}},
@@ -165,6 +172,7 @@ TEST_F(FontTest, PlacesEachCellAfterTheOneBefore) {
         {"nothing after the NUL", "A" "\0" "B", {{"A", 0}}},
         {"empty text", "", {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto drawn = blank_page();
@@ -183,14 +191,15 @@ TEST_F(FontTest, ClipsAtEveryEdgeWithoutWrapping) {
     };
     // The text is 32 pixels wide: A, full-width zero, B.
     const Case cases[] = {
-        {-3, 100, true},   {-8, 100, true},    {-13, 100, true},  {-28, 100, true},
-        {-32, 100, false}, {-1000, 100, false}, {620, 100, true}, {630, 100, true},
-        {636, 100, true},  {639, 100, true},   {640, 100, false}, {2000, 100, false},
-        {100, -1, true},   {100, -13, true},   {100, -16, false}, {100, -400, false},
-        {100, 390, true},  {100, 398, true},   {100, 400, false}, {100, 5000, false},
-        {-5, -5, true},    {630, 395, true},   {-20, 396, true},  {625, -12, true},
+        {-3, 100, true},     {-8, 100, true},    {-13, 100, true}, {-28, 100, true},  {-32, 100, false},
+        {-1000, 100, false}, {620, 100, true},   {630, 100, true}, {636, 100, true},  {639, 100, true},
+        {640, 100, false},   {2000, 100, false}, {100, -1, true},  {100, -13, true},  {100, -16, false},
+        {100, -400, false},  {100, 390, true},   {100, 398, true}, {100, 400, false}, {100, 5000, false},
+        {-5, -5, true},      {630, 395, true},   {-20, 396, true}, {625, -12, true},
     };
-    const char* text = "A\x82\x4F" "B";
+    const char* text =
+        "A\x82\x4F"
+        "B";
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "at " << c.x << ", " << c.y);
         auto drawn = blank_page();
@@ -206,6 +215,7 @@ TEST_F(FontTest, EveryGameTextHasItsGlyphs) {
         const char* text;
         int width;
     };
+    // clang-format off
     const Case cases[] = {
     {"\x82\xa0\x82\xc8\x82\xbd\x82\xcc\x83\x7c\x83\x43\x83\x93\x83\x67\x82\xcd\x20\x25\x31\x30\x66\x82\xbe\x81\x49\x20", 224},  // あなたのポイントは %10fだ！ 
     {"\x82\xa0\x82\xc8\x82\xbd\x82\xcd\x81\x41", 80},  // あなたは、
@@ -231,6 +241,7 @@ TEST_F(FontTest, EveryGameTextHasItsGlyphs) {
     {"\x8d\x82\x82\xa2\x82\xd9\x82\xa4\x82\xaa\x81\x41\x8b\xad\x82\xa2\x82\xf1\x82\xbe\x81\x49", 176},  // 高いほうが、強いんだ！
     {"\x82\x50\x82\xc6\x82\x51\x82\xf0\x8c\xf0\x8c\xdd\x82\xc9\x98\x41\x91\xc5\x81\x49", 160},  // １と２を交互に連打！
     };
+    // clang-format on
     for (const Case& c : cases) {
         int width = 0;
         for (const unsigned char* s = bytes_of(c.text); *s != 0;) {

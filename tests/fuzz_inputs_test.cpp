@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game_check.hpp"
+#include "harness.hpp"
 #include "invariants.hpp"
 #include "keyscript_check.hpp"
 
@@ -14,12 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using harness::slurp;
 
 // Every file kept for `target`, seeds and regressions.
 std::vector<fs::path> inputs_of(const std::string& target) {
@@ -56,8 +52,8 @@ TEST(FuzzInputs, GameCorpusAndRegressionsKeepEveryInvariant) {
 TEST(FuzzInputs, QuickSeedPlaysAWholeChallengeAndEndsOnEsc) {
     // The seed that reaches the end, decoded: if the event encoding drifts,
     // the fuzzer starts from nothing.
-    const auto events = fuzzcheck::decode_events(
-        slurp(fs::path(RENDA98_FUZZ_DIR) / "corpus/game/quick_challenge_then_esc"));
+    const auto events =
+        fuzzcheck::decode_events(slurp(fs::path(RENDA98_FUZZ_DIR) / "corpus/game/quick_challenge_then_esc"));
     ASSERT_EQ(events.size(), 10u);
     EXPECT_EQ(events.back().at.flip, 236u);
     EXPECT_EQ(events.back().event.code, 27);

@@ -5,15 +5,17 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include "game/globals.hpp"
 #include "backends/headless/headless.hpp"
+#include "game/globals.hpp"
 #include "host/keyscript.hpp"
+#include "machine/hex.hpp"
 #include "machine/machine.hpp"
 #include "machine/screen.hpp"
 
@@ -84,6 +86,14 @@ std::vector<Frame> frames(const std::vector<std::string>& calls) {
     return out;
 }
 
+std::vector<std::string> texts(const Frame& frame) {
+    std::vector<std::string> out;
+    for (const auto& c : frame) {
+        if (c.starts_with("outtextxy ")) out.push_back(c.substr(10));
+    }
+    return out;
+}
+
 std::string sjis_hex(std::string_view utf8) {
     iconv_t cd = iconv_open("CP932", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv cannot convert UTF-8 to CP932");
@@ -97,12 +107,8 @@ std::string sjis_hex(std::string_view utf8) {
     iconv_close(cd);
     if (r == static_cast<size_t>(-1)) throw std::runtime_error("text has no Shift-JIS form");
     out.resize(out.size() - ol);
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
-    for (unsigned char b : out) {
-        hex += kHex[b >> 4];
-        hex += kHex[b & 15];
-    }
+    for (unsigned char b : out) platform::append_hex(hex, b);
     return hex.empty() ? "-" : hex;
 }
 
@@ -120,40 +126,61 @@ int drawn_y(const Frame& frame, int x, const std::string& hex) {
     return kNotDrawn;
 }
 
-namespace {
-
-std::string slurp(const std::string& path) {
+std::string slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-}  // namespace
+TempDir::TempDir() {
+    std::string name = (std::filesystem::temp_directory_path() / "renda98-test-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
+    path_ = name;
+}
 
-ProcessRun run_game(const std::vector<std::string>& args, std::string_view keyscript) {
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+ProcessRun run_game(const std::vector<std::string>& args, std::string_view keyscript, const Launch& launch) {
     const char* binary = std::getenv("RENDA98");
     if (binary == nullptr) throw std::runtime_error("RENDA98 is not set (run the tests through ctest)");
-    char dir_template[] = "/tmp/renda98-test-XXXXXX";
-    const char* dir = mkdtemp(dir_template);
-    if (dir == nullptr) throw std::runtime_error("cannot make a temporary directory");
-    std::string base = dir;
+    return run_binary(binary, args, keyscript, launch);
+}
+
+ProcessRun run_binary(const std::string& binary, const std::vector<std::string>& args, std::string_view keyscript,
+                      const Launch& launch) {
+    const TempDir dir;
     std::vector<std::string> argv_strings{binary};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
     if (!keyscript.empty()) {
-        std::ofstream(base + "/keys.txt") << keyscript;
+        std::ofstream(dir / "keys.txt") << keyscript;
         argv_strings.push_back("--keys");
-        argv_strings.push_back(base + "/keys.txt");
+        argv_strings.push_back(dir / "keys.txt");
     }
-    std::string out_path = base + "/out", err_path = base + "/err";
+    std::ofstream(dir / "in") << launch.input;
+    const std::string in_path = launch.input.empty() ? "/dev/null" : dir / "in";
+    const std::string out_path = dir / "out", err_path = dir / "err";
+    std::vector<char*> argv;
+    for (auto& s : argv_strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_strings = launch.env;
     pid_t pid = fork();
     if (pid == 0) {
+        std::freopen(in_path.c_str(), "r", stdin);
         std::freopen(out_path.c_str(), "w", stdout);
         std::freopen(err_path.c_str(), "w", stderr);
-        std::vector<char*> argv;
-        for (auto& s : argv_strings) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        execv(binary, argv.data());
+        for (auto& e : env_strings) putenv(e.data());
+        if (launch.max_file_bytes != RLIM_INFINITY) {
+            // A file that reaches the limit fails the write (EFBIG) instead
+            // of ending the process.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{launch.max_file_bytes, launch.max_file_bytes};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     int wstatus = 0;
@@ -162,10 +189,6 @@ ProcessRun run_game(const std::vector<std::string>& args, std::string_view keysc
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     run.out = slurp(out_path);
     run.err = slurp(err_path);
-    std::remove(out_path.c_str());
-    std::remove(err_path.c_str());
-    std::remove((base + "/keys.txt").c_str());
-    rmdir(dir);
     return run;
 }
 

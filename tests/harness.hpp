@@ -1,7 +1,10 @@
 // Running scenes and the whole game headless, for tests.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +39,9 @@ std::vector<std::string> split_lines(std::string_view text);
 // Trace lines with their " # ..." comments removed.
 std::vector<std::string> strip_comments(std::string_view trace);
 
+// The texts drawn in a frame, as "X Y HEX".
+std::vector<std::string> texts(const Frame& frame);
+
 // A UTF-8 text's Shift-JIS bytes as the trace writes them (lowercase hex).
 std::string sjis_hex(std::string_view utf8);
 
@@ -46,13 +52,41 @@ std::string text_at(int x, int y, const std::string& hex);
 inline constexpr int kNotDrawn = -1;
 int drawn_y(const Frame& frame, int x, const std::string& hex);
 
+// A whole file's bytes; empty when it cannot be read.
+std::string slurp(const std::filesystem::path& path);
+
+// A fresh folder of the test's own, removed with all it holds at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    // The path of `name` in the folder.
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
 struct ProcessRun {
     int status = 0;
     std::string out, err;
 };
 
+// How the game is started, beyond its arguments.
+struct Launch {
+    std::string_view input;                 // its standard input; empty: /dev/null
+    std::vector<std::string> env;           // NAME=VALUE, set for the run
+    rlim_t max_file_bytes = RLIM_INFINITY;  // as `ulimit -f`: a write past it fails
+};
+
 // Runs the game binary (path in $RENDA98) with `args`; a non-empty `keyscript`
 // is written to a temporary file and passed with --keys.
-ProcessRun run_game(const std::vector<std::string>& args, std::string_view keyscript = {});
+ProcessRun run_game(const std::vector<std::string>& args, std::string_view keyscript = {}, const Launch& launch = {});
+// The same with the game binary at `binary`.
+ProcessRun run_binary(const std::string& binary, const std::vector<std::string>& args, std::string_view keyscript = {},
+                      const Launch& launch = {});
 
 }  // namespace harness

@@ -20,10 +20,12 @@ TEST(HostKeys, BrowserCodesOfTheGamesKeys) {
         int16_t typed;
     };
     const Case cases[] = {
-        {"Space", 0x34, ' ', 32},       {"Enter", 0x1C, 13, 13},       {"NumpadEnter", 0x1C, 13, 13},
-        {"Escape", 0x00, 27, 27},       {"ArrowUp", 0x3A, kNoChar, 11}, {"ArrowDown", 0x3D, kNoChar, 10},
-        {"Numpad1", 0x4A, kNoChar, '1'}, {"Numpad2", 0x4B, kNoChar, '2'}, {"Digit1", 0x01, '1', '1'},
-        {"KeyQ", 0x10, 'q', 'q'},       {"IntlRo", 0x33, kNoChar, kNoChar},
+        {"Space", 0x34, ' ', 32},           {"Enter", 0x1C, 13, 13},
+        {"NumpadEnter", 0x1C, 13, 13},      {"Escape", 0x00, 27, 27},
+        {"ArrowUp", 0x3A, kNoChar, 11},     {"ArrowDown", 0x3D, kNoChar, 10},
+        {"Numpad1", 0x4A, kNoChar, '1'},    {"Numpad2", 0x4B, kNoChar, '2'},
+        {"Digit1", 0x01, '1', '1'},         {"KeyQ", 0x10, 'q', 'q'},
+        {"IntlRo", 0x33, kNoChar, kNoChar},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

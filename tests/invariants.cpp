@@ -17,9 +17,7 @@ bool ScriptedKeys::next(platform::Stamp at, platform::KeyEvent& event) {
     return true;
 }
 
-CheckingBackend::CheckingBackend(KeySource& keys) : keys_(keys) {
-    waiting_.reserve(platform::Keyboard::kBufferSize);
-}
+CheckingBackend::CheckingBackend(KeySource& keys) : keys_(keys) { waiting_.reserve(platform::Keyboard::kBufferSize); }
 
 void CheckingBackend::fail(const std::string& what) {
     if (!violation_.empty()) return;

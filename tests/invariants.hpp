@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host/keyscript.hpp"
 #include "machine/backend.hpp"
 #include "machine/numbers.hpp"
-#include "host/keyscript.hpp"
 
 namespace invariants {
 
@@ -37,7 +37,7 @@ struct Tally {
     uint64_t flips = 0;             // page flips run
     uint64_t launches[2] = {0, 0};  // balls launched on the charge screen, by mode
     uint64_t chars_read = 0;
-    bool ended_by_game = false;     // closegraph came (ESC at the retry prompt)
+    bool ended_by_game = false;  // closegraph came (ESC at the retry prompt)
 };
 
 // Checked at every keyboard poll and page flip:

@@ -21,7 +21,7 @@ TEST(Keyboard, OneDownFeedsBothViews) {
     Keyboard kb;
     kb.apply(down(0x34, 32));
     EXPECT_TRUE(kb.is_down(0x34));
-    EXPECT_EQ(kb.group(kGroupSpace), kBitSpace);
+    EXPECT_EQ(kb.group(kGroup6), kG6Space);
     ASSERT_EQ(kb.buffered(), 1);
     EXPECT_EQ(kb.take_char(), 32);
     EXPECT_FALSE(kb.has_char());
@@ -36,10 +36,10 @@ TEST(Keyboard, GameKeysLandOnTheirGroupBits) {
         uint8_t mask;
     };
     const Case cases[] = {
-        {0x34, kGroupSpace, kBitSpace},
-        {0x4A, kGroupKeypad, kBitKeypad1},
-        {0x4B, kGroupKeypad, kBitKeypad2},
-        {0x1C, kGroupReturn, kBitReturn},
+        {0x34, kGroup6, kG6Space},
+        {0x4A, kGroup9, kG9Keypad1},
+        {0x4B, kGroup9, kG9Keypad2},
+        {0x1C, kGroup3, kG3Return},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scan);
@@ -70,7 +70,7 @@ TEST(Keyboard, UpClearsOnlyItsOwnBit) {
     kb.apply(down(0x4A));
     kb.apply(down(0x4B));
     kb.apply(up(0x4A));
-    EXPECT_EQ(kb.group(kGroupKeypad), kBitKeypad2);
+    EXPECT_EQ(kb.group(kGroup9), kG9Keypad2);
 }
 
 TEST(Keyboard, BufferHoldsSixteenAndDropsTheRest) {
@@ -96,9 +96,9 @@ TEST(Keyboard, HeldKeyRepeatsItsCharacter) {
     Keyboard kb;
     for (int i = 0; i < 3; ++i) kb.apply(down(0x34, 32));
     EXPECT_EQ(kb.buffered(), 3);
-    EXPECT_EQ(kb.group(kGroupSpace), kBitSpace);
+    EXPECT_EQ(kb.group(kGroup6), kG6Space);
     kb.apply(up(0x34, 32));
-    EXPECT_EQ(kb.group(kGroupSpace), 0);
+    EXPECT_EQ(kb.group(kGroup6), 0);
     EXPECT_EQ(kb.buffered(), 3) << "releasing types nothing and takes nothing";
 }
 
@@ -106,7 +106,7 @@ TEST(Keyboard, TapBetweenSamplesLeavesOnlyTheCharacter) {
     Keyboard kb;
     kb.apply(down(0x1C, 13));
     kb.apply(up(0x1C, 13));
-    EXPECT_EQ(kb.group(kGroupReturn), 0);
+    EXPECT_EQ(kb.group(kGroup3), 0);
     EXPECT_FALSE(kb.is_down(0x1C));
     EXPECT_EQ(kb.take_char(), 13);
 }
@@ -117,7 +117,7 @@ TEST(Keyboard, CharEventTouchesNoKeyAndSilentKeyTypesNothing) {
     EXPECT_EQ(key_map(kb), (std::array<uint8_t, Keyboard::kGroups>{}));
     EXPECT_EQ(kb.buffered(), 1);
     kb.apply(down(0x35));  // XFER types no character
-    EXPECT_EQ(kb.group(kGroupSpace), 0x20);
+    EXPECT_EQ(kb.group(kGroup6), 0x20);
     EXPECT_EQ(kb.buffered(), 1);
 }
 

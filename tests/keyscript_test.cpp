@@ -11,9 +11,8 @@ namespace {
 // "flip.poll kind scan code", so a mismatch shows which event differs.
 std::string describe(const ScriptedEvent& e) {
     const char* kinds[] = {"down", "up", "chr"};
-    return std::to_string(e.at.flip) + "." + std::to_string(e.at.poll) + " " +
-           kinds[static_cast<int>(e.event.kind)] + " " + std::to_string(e.event.scan) + " " +
-           std::to_string(e.event.code);
+    return std::to_string(e.at.flip) + "." + std::to_string(e.at.poll) + " " + kinds[static_cast<int>(e.event.kind)] +
+           " " + std::to_string(e.event.scan) + " " + std::to_string(e.event.code);
 }
 
 std::vector<std::string> parse_ok(std::string_view text) {
@@ -30,6 +29,7 @@ TEST(KeyScript, ListedKeysHaveTheirPc98CodesAndCharacters) {
         int16_t scan;
         int16_t code;
     };
+    // clang-format off
     const Case cases[] = {
         {"space", 0x34, 32},  {"return", 0x1C, 13},   {"esc", 0x00, 27},       {"up", 0x3A, 11},
         {"down", 0x3D, 10},   {"kp1", 0x4A, 49},      {"kp2", 0x4B, 50},       {"1", 0x01, 49},
@@ -37,6 +37,7 @@ TEST(KeyScript, ListedKeysHaveTheirPc98CodesAndCharacters) {
         {"slash", 0x32, 47},  {"ro", 0x33, 95},       {"xfer", 0x35, kNoChar}, {"rollup", 0x36, kNoChar},
         {"rolldown", 0x37, kNoChar},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<KeyName> key = find_key(c.name);

@@ -105,9 +105,9 @@ TEST_F(PowerGauge, MarkerSwingsBetweenBottomAndTop) {
 
 struct FixCase {
     const char* name;
-    int frame;        // the frame whose poll reads the first Space
-    int level;        // hiki is level / 12
-    int marker_y;     // drawn in that frame, and kept
+    int frame;     // the frame whose poll reads the first Space
+    int level;     // hiki is level / 12
+    int marker_y;  // drawn in that frame, and kept
 };
 
 void PrintTo(const FixCase& c, std::ostream* os) { *os << c.name; }
@@ -130,13 +130,12 @@ TEST_P(PowerGaugeFix, FirstSpaceSetsHikiFromTheSteppedLevelAndFreezesTheMarker) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, PowerGaugeFix,
-    testing::Values(FixCase{"FirstFrame", 1, 4, 300}, FixCase{"Middle", 10, 40, 264},
-                    FixCase{"LargestGoingUp", 50, 200, 104}, FixCase{"AtTheTop", 51, 196, 100},
-                    FixCase{"ZeroGoingDown", 100, 0, 296}, FixCase{"BackAtTheBottom", 101, 4, 300},
-                    FixCase{"SecondSwing", 150, 200, 104}),
-    [](const testing::TestParamInfo<FixCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, PowerGaugeFix,
+                         testing::Values(FixCase{"FirstFrame", 1, 4, 300}, FixCase{"Middle", 10, 40, 264},
+                                         FixCase{"LargestGoingUp", 50, 200, 104}, FixCase{"AtTheTop", 51, 196, 100},
+                                         FixCase{"ZeroGoingDown", 100, 0, 296}, FixCase{"BackAtTheBottom", 101, 4, 300},
+                                         FixCase{"SecondSwing", 150, 200, 104}),
+                         [](const testing::TestParamInfo<FixCase>& test) { return std::string(test.param.name); });
 
 TEST_F(PowerGauge, PromptsBobThroughASeventeenFrameCycle) {
     constexpr std::array<int, 17> kCycle = {70, 70, 70, 71, 71, 71, 72, 72, 72, 72, 73, 73, 73, 74, 74, 74, 70};
@@ -158,10 +157,12 @@ TEST_F(PowerGauge, ExplanationRowsClimbAndWrap) {
     run("", 300);
     struct {
         int row, frame, y;
+        // clang-format off
     } const cases[] = {
         {0, 1, 340},   {1, 1, 360},   {2, 1, 380},   {3, 1, 400}, {3, 2, 399}, {0, 241, 100},
         {0, 242, 300}, {0, 243, 299}, {3, 300, 101}, {1, 261, 100}, {1, 262, 300},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(drawn_y(frames_[c.frame], 50, kRows[c.row]), c.y) << "row " << c.row << " frame " << c.frame;
     }
@@ -183,15 +184,15 @@ TEST_F(PowerGauge, OtherKeysAreReadOneAFrameAndIgnored) {
 // In the game: a Return on the title and two Spaces; the title's last page
 // is cleared, so the gauge's first flip shows a blank page.
 TEST(PowerGaugeInTheGame, FollowsTheTitleAndFixesTheLevelInItsFirstFrame) {
-    harness::ProcessRun game = harness::run_game({"--headless", "--frames", "3", "--trace", "-"},
-                                                 "0 tap return\n2 tap space\n3 tap space\n");
+    harness::ProcessRun game =
+        harness::run_game({"--headless", "--frames", "3", "--trace", "-"}, "0 tap return\n2 tap space\n3 tap space\n");
     ASSERT_EQ(game.status, 0) << game.err;
     const std::vector<std::string> calls = harness::strip_comments(game.out);
     const auto title_end = std::find(calls.begin(), calls.end(), "getch 13");
     ASSERT_NE(title_end, calls.end());
     const Frame handoff(title_end, title_end + 6);
-    EXPECT_EQ(handoff, (Frame{"getch 13", "clearviewport", "setactivepage 1", "setvisualpage 0", "clearviewport",
-                              kGauge[0]}));
+    EXPECT_EQ(handoff,
+              (Frame{"getch 13", "clearviewport", "setactivepage 1", "setvisualpage 0", "clearviewport", kGauge[0]}));
     const std::vector<Frame> gauge = harness::frames(Frame(title_end + 1, calls.end()));
     ASSERT_GE(gauge.size(), 3u);
     EXPECT_EQ(Frame(gauge[1].end() - 3, gauge[1].end()), (Frame{"line 505 300 535 300", "kbhit -1", "getch 32"}));

@@ -13,9 +13,9 @@ void four_polls_a_frame() {
     for (int frame = 0; frame < 2; ++frame) {
         flip_pages();
         kbhit();
-        pc98key(kKeyGroupState, kGroupSpace);
+        pc98key(kKeyGroupState, kGroup6);
         kbhit();
-        pc98key(kKeyGroupState, kGroupSpace);
+        pc98key(kKeyGroupState, kGroup6);
     }
 }
 
@@ -35,8 +35,9 @@ TEST(EventTiming, StampPicksTheFlipAndThePollWithinItsFrame) {
         std::vector<std::string> polls;  // frame 1's four, then frame 2's
     };
     const Case cases[] = {
-        {"", {"kbhit 0", "pc98key 4 6 0", "kbhit 0", "pc98key 4 6 0", "kbhit 0", "pc98key 4 6 0", "kbhit 0",
-              "pc98key 4 6 0"}},
+        {"",
+         {"kbhit 0", "pc98key 4 6 0", "kbhit 0", "pc98key 4 6 0", "kbhit 0", "pc98key 4 6 0", "kbhit 0",
+          "pc98key 4 6 0"}},
         // n alone is n.0: in before the first poll after flip n.
         {"1 down space",
          {"kbhit -1", "pc98key 4 6 16", "kbhit -1", "pc98key 4 6 16", "kbhit -1", "pc98key 4 6 16", "kbhit -1",

@@ -24,7 +24,8 @@ TEST(Coord, RealsTruncateTowardZeroAfterTheWholeExpression) {
         Extended real;
         int16_t drawn;
     };
-    const Case cases[] = {{Extended(2059) / 10, 205}, {Extended(-7) / 10, 0}, {-31.5, -31}, {Extended(303) / 10 - 31, 0}, {640.0, 640}, {-0.0, 0}};
+    const Case cases[] = {{Extended(2059) / 10, 205},   {Extended(-7) / 10, 0}, {-31.5, -31},
+                          {Extended(303) / 10 - 31, 0}, {640.0, 640},           {-0.0, 0}};
     for (const auto& c : cases) EXPECT_EQ(Coord(c.real).value(), c.drawn) << static_cast<double>(c.real);
     // Ints keep their low 16 bits, as 16-bit arithmetic does.
     EXPECT_EQ(Coord(65536 + 7).value(), 7);
@@ -114,7 +115,7 @@ TEST(Raster, GlyphRowsClipAtEveryEdge) {
         int first, last;  // columns expected set, from a row of all ones
     };
     const Case cases[] = {
-        {100, 10, 16, 100, 115}, {-5, 10, 16, 0, 10}, {630, 10, 16, 630, 639},
+        {100, 10, 16, 100, 115}, {-5, 10, 16, 0, 10},   {630, 10, 16, 630, 639},
         {3, 10, 8, 3, 10},       {-16, 10, 16, -1, -2}, {640, 10, 16, -1, -2},
     };
     const uint16_t ones = 0xFFFF;
@@ -162,8 +163,8 @@ TEST(Raster, LevelAndUprightLinesMatchPlottingEachPixel) {
     struct Case {
         int x1, y1, x2, y2;
     };
-    std::vector<Case> cases = {{-20, 5, 700, 5}, {650, 5, -1, 5}, {-9, 5, -1, 5}, {640, 5, 700, 5},
-                               {3, -1, 3, -9},   {3, 395, 3, 420}, {639, -30, 639, 30}, {-1, 0, -1, 399},
+    std::vector<Case> cases = {{-20, 5, 700, 5},   {650, 5, -1, 5},   {-9, 5, -1, 5},      {640, 5, 700, 5},
+                               {3, -1, 3, -9},     {3, 395, 3, 420},  {639, -30, 639, 30}, {-1, 0, -1, 399},
                                {640, 0, 640, 399}, {20, 399, 20, 399}};
     for (int lo = 0; lo < 16; ++lo)
         for (int hi = lo; hi < 24; ++hi) cases.push_back({lo + 8, 7, hi + 8, 7});

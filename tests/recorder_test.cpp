@@ -10,9 +10,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "machine/key_input.hpp"
-#include "host/keyscript.hpp"
 #include "backends/window/keymap.hpp"
+#include "harness.hpp"
+#include "host/keyscript.hpp"
+#include "machine/key_input.hpp"
 
 namespace platform {
 namespace {
@@ -52,8 +53,8 @@ TEST(ScriptLine, EveryKeyEventReplaysToTheSameKeyboard) {
             for (int16_t code : codes) {
                 const ScriptedEvent event{at, {kind, scan, code}};
                 const std::string line = script_line(event);
-                SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " scan " << scan
-                                                << " code " << code << ": '" << line << "'");
+                SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " scan " << scan << " code "
+                                                << code << ": '" << line << "'");
                 Keyboard direct = busy_keyboard();
                 direct.apply(event.event);
                 Keyboard replayed = busy_keyboard();
@@ -114,15 +115,9 @@ TEST(ScriptLine, EveryKeyOfTheHostKeyboardIsRecordedByName) {
 }
 
 struct TempFile {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("renda98-recorder-" + std::to_string(::getpid()) + ".keys");
-    ~TempFile() { std::filesystem::remove(path); }
-    std::string text() const {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    harness::TempDir dir;
+    std::string path = dir / "r.keys";
+    std::string text() const { return harness::slurp(path); }
 };
 
 TEST(Recorder, HeaderIsCommentsThatKeepTheScriptGood) {
@@ -130,9 +125,8 @@ TEST(Recorder, HeaderIsCommentsThatKeepTheScriptGood) {
     {
         Recorder recorder;
         std::string error;
-        ASSERT_TRUE(recorder.open(file.path, {"renda98 key recording", "options: --record a\x1b[0mb",
-                                              std::string(2000, 'x')},
-                                  error))
+        ASSERT_TRUE(recorder.open(
+            file.path, {"renda98 key recording", "options: --record a\x1b[0mb", std::string(2000, 'x')}, error))
             << error;
         // Written at once, before any key.
         const std::string text = file.text();

@@ -33,10 +33,10 @@ TEST_F(RetryPrompt, FallsBouncesThreeTimesAndRestsBelowTheFloor) {
         int y;
     };
     const Height heights[] = {
-        {1, 0},     {2, 0},     {3, 0},     {4, 1},     {5, 3},     {35, 190},  {36, 201},  // first contact
-        {37, 195},  {68, 119},  {99, 197},  {100, 202},                                    // second contact
-        {101, 195}, {114, 162}, {128, 196}, {129, 201},                                    // third contact
-        {130, 195}, {136, 180}, {143, 198}, {144, 203},                                    // fourth: no kick
+        {1, 0},     {2, 0},     {3, 0},     {4, 1},     {5, 3}, {35, 190}, {36, 201},  // first contact
+        {37, 195},  {68, 119},  {99, 197},  {100, 202},                                // second contact
+        {101, 195}, {114, 162}, {128, 196}, {129, 201},                                // third contact
+        {130, 195}, {136, 180}, {143, 198}, {144, 203},                                // fourth: no kick
         {145, 205}, {146, 205}, {400, 205},
     };
     auto r = harness::run_scene(owaru, "", 400);

@@ -19,12 +19,8 @@ namespace {
 
 std::vector<std::string> lines_of(const std::string& text) { return harness::strip_comments(text); }
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("renda98-runner-" + std::to_string(::getpid()));
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() { fs::remove_all(path); }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
+using harness::slurp;
+using harness::TempDir;
 
 }  // namespace
 
@@ -48,8 +44,7 @@ TEST(Runner, TraceFileMatchesTraceOnStdout) {
     auto to_file = harness::run_game({"--headless", "--frames", "30", "--trace", dir / "t.txt"}, "3 tap space\n");
     auto to_stdout = harness::run_game({"--headless", "--frames", "30", "--trace", "-"}, "3 tap space\n");
     ASSERT_EQ(to_file.status, 0) << to_file.err;
-    std::ifstream in(dir / "t.txt");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = slurp(dir / "t.txt");
     EXPECT_EQ(text, to_stdout.out);
     EXPECT_NE(text.find("getch 32"), std::string::npos);
 }
@@ -65,6 +60,14 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
     std::ofstream(dir / "binary.keys", std::ios::binary) << std::string("\x1f\x8b\x08\x00\x00\x00\n\x03", 8);
     std::ofstream(dir / "locked.keys") << "1 tap space\n";
     fs::permissions(dir / "locked.keys", fs::perms::none);
+    std::ofstream(dir / "scale.conf") << "# the window\nscale = x2\n";
+    std::ofstream(dir / "unknown.conf") << "sclae = 2\n";
+    std::ofstream(dir / "trace.conf") << "trace = t.txt\n";
+    std::ofstream(dir / "config.conf") << "config = other.conf\n";
+    std::ofstream(dir / "bare.conf") << "fullscreen\n";
+    std::ofstream(dir / "flag.conf") << "fullscreen = maybe\n";
+    std::ofstream(dir / "map.conf") << "map = Z=kp1\nmap = Zed=kp2  # typo\n";
+    std::ofstream(dir / "pad.conf") << "map = pad:triangle=space\n";
     fs::create_directories(dir / "adir");
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     struct Case {
@@ -74,7 +77,7 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
     std::vector<Case> cases = {
         {{"--headless", "--bogus"}, "unknown option '--bogus'"},
         {{"--headless", "--frames"}, "--frames needs a value"},
-        {{"--headless", "--keys"}, "--keys needs a value: FILE"},
+        {{"--headless", "--keys"}, "--keys needs a value: FILE|-"},
         {{"--headless", "--frames", "ten"}, "--frames wants a whole number"},
         {{"--headless", "--frames", "0"}, "--frames wants a whole number"},
         {{"--headless", "--frames", "-5"}, "--frames wants a whole number"},
@@ -109,6 +112,28 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--snap", "3:" + (dir / "adir")}, "it is a directory"},
         {{"--headless", "--snap", "3:" + (dir / "pipe")}, "pipe': it is not a regular file"},
         {{"--headless", "--stats=yes"}, "--stats takes no value"},
+        {{"--headless", "--map", "Zed=kp1"}, "--map: unknown host key 'Zed'"},
+        {{"--headless", "--map", "pad:triangle=space"}, "--map: unknown pad button 'triangle'"},
+        {{"--headless", "--map", "Z=kp9x"}, "--map: unknown PC-98 key 'kp9x'"},
+        {{"--headless", "--map", "Z"}, "--map wants HOST=KEY (say Z=kp1 or pad:a=space), not 'Z'"},
+        {{"--headless", "--map", "=kp1"}, "--map wants HOST=KEY"},
+        {{"--headless", "--map=Z="}, "--map wants HOST=KEY"},
+        {{"--headless", "--config", dir / "scale.conf"},
+         "scale.conf:2: scale wants a whole number from 1 to 16, not 'x2'"},
+        {{"--headless", "--config", dir / "unknown.conf"}, "unknown.conf:1: unknown option 'sclae'"},
+        {{"--headless", "--config", dir / "trace.conf"}, "trace.conf:1: trace is for the command line only"},
+        {{"--headless", "--config", dir / "config.conf"}, "config.conf:1: config is for the command line only"},
+        {{"--headless", "--config", dir / "bare.conf"}, "bare.conf:1: expected 'option = value', not 'fullscreen'"},
+        {{"--headless", "--config", dir / "flag.conf"}, "flag.conf:1: fullscreen wants yes or no, not 'maybe'"},
+        {{"--headless", "--config", dir / "map.conf"}, "map.conf:2: map: unknown host key 'Zed'"},
+        {{"--headless", "--config", dir / "pad.conf"}, "pad.conf:1: map: unknown pad button 'triangle'"},
+        {{"--headless", "--config", dir / "missing.conf"},
+         "cannot read settings file '" + dir / "missing.conf" + "': no such file"},
+        {{"--headless", "--config", dir / "adir"},
+         "cannot read settings file '" + dir / "adir" + "': it is a directory"},
+        {{"--headless", "--config="}, "--config wants a file name, not ''"},
+        {{"--headless", "--config", dir / "scale.conf", "--no-config"}, "--config and --no-config cannot go together"},
+        {{"--headless", "--no-config=yes"}, "--no-config takes no value"},
     };
     // Root reads a file whatever its mode says.
     if (geteuid() != 0) cases.push_back({{"--headless", "--keys", dir / "locked.keys"}, "Permission denied"});
@@ -128,11 +153,75 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
     EXPECT_EQ(fs::status(dir / "pipe").type(), fs::file_type::fifo) << "a snap must not replace a pipe";
 }
 
-TEST(Runner, TraceThatCannotBeWrittenOutIsReportedAtExit) {
+// A write that fails ends the run at once: a snap due later is never reached.
+TEST(Runner, TraceOrRecordingThatCannotBeWrittenStopsTheRunAtTheFirstFailedWrite) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    auto run = harness::run_game({"--headless", "--frames", "200", "--trace", "/dev/full"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "renda98: writing trace '/dev/full' failed\n");
+    TempDir dir;
+    auto trace = harness::run_game({"--headless", "--trace", "/dev/full", "--snap", "5000:" + (dir / "late.png")});
+    EXPECT_EQ(trace.status, 2);
+    EXPECT_EQ(trace.err,
+              "renda98: writing trace '/dev/full' failed: No space left on device\n"
+              "renda98: snap '" +
+                  (dir / "late.png") + "' not written: the run ended before frame 5000\n");
+
+    // A recording that outgrows the largest file allowed (ulimit -f), over
+    // 100 KiB of key lines from a tap a frame.
+    std::string taps;
+    for (int flip = 1; flip <= 5000; ++flip) taps += std::to_string(flip) + " tap x\n";
+    harness::Launch small_files;
+    small_files.max_file_bytes = 16 << 10;
+    auto recording = harness::run_game(
+        {"--headless", "--record", dir / "r.keys", "--snap", "5000:" + (dir / "late.png")}, taps, small_files);
+    EXPECT_EQ(recording.status, 2);
+    EXPECT_EQ(recording.err, "renda98: writing recording '" + (dir / "r.keys") +
+                                 "' failed: File too large\n"
+                                 "renda98: snap '" +
+                                 (dir / "late.png") + "' not written: the run ended before frame 5000\n");
+}
+
+// With --trace - the trace's lines come out in call order with the game's
+// own words on stdout, here the BGI stop after a window that cannot open.
+TEST(Runner, TraceOnStdoutComesBeforeTheStopItLedTo) {
+    harness::Launch no_video;
+    no_video.env = {"SDL_VIDEODRIVER=no-such-driver"};
+    auto run = harness::run_game({"--trace", "-"}, {}, no_video);
+    EXPECT_EQ(run.status, 255) << run.err;
+    EXPECT_EQ(run.out, "initgraph\n\nBGI Error: Graphics not initialized (use 'initgraph')\n");
+}
+
+TEST(Runner, KeyScriptFromStandardInput) {
+    const std::string script = "1 char 13\n2 tap space\n";
+    harness::Launch piped;
+    piped.input = script;
+    auto from_stdin = harness::run_game({"--headless", "--frames", "3", "--trace", "-", "--keys", "-"}, {}, piped);
+    ASSERT_EQ(from_stdin.status, 0) << from_stdin.err;
+    auto from_file = harness::run_game({"--headless", "--frames", "3", "--trace", "-"}, script);
+    EXPECT_EQ(from_stdin.out, from_file.out);
+    EXPECT_NE(from_stdin.out.find("getch 13"), std::string::npos);
+
+    piped.input = "1 tap space\n2 tap spcae\n";
+    auto bad = harness::run_game({"--headless", "--keys", "-"}, {}, piped);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "renda98: standard input:2: unknown key 'spcae'\n");
+}
+
+// As some editors save it: a byte-order mark before the first stamp. One
+// anywhere else is shown in the message, not hidden in it.
+TEST(Runner, KeyScriptWithAByteOrderMarkAndMessagesThatShowInvisibleBytes) {
+    auto marked = harness::run_game({"--headless", "--frames", "3", "--trace", "-"},
+                                    "\xEF\xBB\xBF"
+                                    "1 char 13\n");
+    ASSERT_EQ(marked.status, 0) << marked.err;
+    EXPECT_NE(marked.out.find("getch 13"), std::string::npos);
+
+    TempDir dir;
+    std::ofstream(dir / "marked.keys") << "1 char 13\n\xEF\xBB\xBF"
+                                          "2 char 13\n";
+    auto late_mark = harness::run_game({"--headless", "--keys", dir / "marked.keys"});
+    EXPECT_EQ(late_mark.status, 2);
+    EXPECT_EQ(late_mark.err, "renda98: " + (dir / "marked.keys") + ":2: stamp '\\xef\\xbb\\xbf2' is not a number\n");
+    auto option = harness::run_game({"--scale", "2\xE2\x80\x8B"});
+    EXPECT_EQ(option.err, "renda98: --scale wants a whole number from 1 to 16, not '2\\xe2\\x80\\x8b'\n");
 }
 
 TEST(Runner, KeyScriptMayComeThroughAPipe) {
@@ -148,8 +237,8 @@ TEST(Runner, KeyScriptMayComeThroughAPipe) {
 
 TEST(Runner, SnapIsTheShownPageAsATwoColourPng) {
     TempDir dir;
-    auto run = harness::run_game({"--headless", "--frames", "3", "--snap", "1:" + (dir / "one.png"), "--snap",
-                                  "3:" + (dir / "three.png")});
+    auto run = harness::run_game(
+        {"--headless", "--frames", "3", "--snap", "1:" + (dir / "one.png"), "--snap", "3:" + (dir / "three.png")});
     ASSERT_EQ(run.status, 0) << run.err;
     // After the first flip page 1 is shown, and nothing has been drawn on it.
     png_image one{};

@@ -4,8 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "harness.hpp"
 
 namespace platform {
 namespace {
@@ -14,19 +15,10 @@ namespace fs = std::filesystem;
 
 class ScreenshotTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char dir_template[] = "/tmp/renda98-shot-XXXXXX";
-        ASSERT_NE(mkdtemp(dir_template), nullptr);
-        dir_ = dir_template;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    std::string read(const std::string& name) { return harness::slurp(dir_ / name); }
 
-    std::string read(const std::string& name) {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path dir_;
+    harness::TempDir temp_;
+    const fs::path& dir_ = temp_.path();
 };
 
 TEST_F(ScreenshotTest, EachShotTakesTheNextFreeNameAndLeavesOthersAlone) {

@@ -10,12 +10,12 @@
 #include <queue>
 #include <random>
 
+#include "backends/headless/headless.hpp"
 #include "game/challenge.hpp"
 #include "game/globals.hpp"
 #include "harness.hpp"
-#include "invariants.hpp"
-#include "backends/headless/headless.hpp"
 #include "host/keyscript.hpp"
+#include "invariants.hpp"
 #include "machine/machine.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -112,10 +112,10 @@ private:
     }
 
     void plan_frame(uint64_t f) {
-        if (chance(0.06)) tap(f, 0x1C, 13);                                     // Return: title, flight
-        if (chance(0.08)) tap(f, 0x34, 32);                                     // Space: title, gauge, retry
+        if (chance(0.06)) tap(f, 0x1C, 13);                                          // Return: title, flight
+        if (chance(0.08)) tap(f, 0x34, 32);                                          // Space: title, gauge, retry
         if (chance(0.02)) tap(f, chance(0.5) ? 0x3A : 0x3D, chance(0.5) ? 11 : 10);  // cursor keys
-        if (chance(0.03)) hold(f, 0x1C, 13, 1 + below(8));                      // Return held: launch
+        if (chance(0.03)) hold(f, 0x1C, 13, 1 + below(8));                           // Return held: launch
         // Hammering on the charge screen: Space, or keypad 1 and 2, held for
         // a frame or a few.
         if (chance(0.25)) hold(f, 0x34, 32, 1 + below(3));
@@ -123,8 +123,10 @@ private:
         if (chance(0.20)) hold(f, 0x4B, '2', 1 + below(3));
         if (chance(0.05)) {
             const platform::KeyName& key = others_[below(static_cast<uint32_t>(others_.size()))];
-            if (chance(0.5)) tap(f, key.scan, key.code);
-            else hold(f, key.scan, key.code, 1 + below(20));
+            if (chance(0.5))
+                tap(f, key.scan, key.code);
+            else
+                hold(f, key.scan, key.code, 1 + below(20));
         }
         if (chance(0.02)) {
             int16_t code = static_cast<int16_t>(below(256));
@@ -154,15 +156,14 @@ TEST(Soak, MillionsOfRandomFramesKeepEveryInvariantAndMemoryFlat) {
     const uint64_t challenges = static_cast<uint64_t>(nin) - 1;
     const Memory& early = player.early_memory();
     const Memory& late = player.late_memory();
-    std::printf("soak: %llu frames, %llu challenges, %llu launches in Space mode, %llu alternating, "
-                "%llu characters read; peak RSS %ld KiB after %llu frames, %ld KiB at the end; "
-                "heap in use %zu and %zu bytes\n",
-                static_cast<unsigned long long>(tally.flips), static_cast<unsigned long long>(challenges),
-                static_cast<unsigned long long>(tally.launches[0]),
-                static_cast<unsigned long long>(tally.launches[1]),
-                static_cast<unsigned long long>(tally.chars_read), early.peak_rss_kib,
-                static_cast<unsigned long long>(kWarmUp), late.peak_rss_kib, early.heap_in_use,
-                late.heap_in_use);
+    std::printf(
+        "soak: %llu frames, %llu challenges, %llu launches in Space mode, %llu alternating, "
+        "%llu characters read; peak RSS %ld KiB after %llu frames, %ld KiB at the end; "
+        "heap in use %zu and %zu bytes\n",
+        static_cast<unsigned long long>(tally.flips), static_cast<unsigned long long>(challenges),
+        static_cast<unsigned long long>(tally.launches[0]), static_cast<unsigned long long>(tally.launches[1]),
+        static_cast<unsigned long long>(tally.chars_read), early.peak_rss_kib, static_cast<unsigned long long>(kWarmUp),
+        late.peak_rss_kib, early.heap_in_use, late.heap_in_use);
     EXPECT_GE(challenges, 2000u);
     EXPECT_GE(tally.launches[0], 500u);
     EXPECT_GE(tally.launches[1], 500u);

@@ -234,8 +234,8 @@ public:
     double any_double() {
         const uint64_t b = bits();
         switch (below(6)) {
-            case 0: return std::bit_cast<double>(b & 0x800FFFFFFFFFFFFF);                          // denormal or zero
-            case 1: return std::bit_cast<double>(b | 0x7FF0000000000000);                          // NaN or infinity
+            case 0: return std::bit_cast<double>(b & 0x800FFFFFFFFFFFFF);                         // denormal or zero
+            case 1: return std::bit_cast<double>(b | 0x7FF0000000000000);                         // NaN or infinity
             case 2: return std::bit_cast<double>((b & 0x800FFFFFFFFFFFFF) | 0x3FF0000000000000);  // [1, 2)
             default: return std::bit_cast<double>(b);
         }
@@ -261,8 +261,8 @@ std::vector<Bits> hard_values() {
         v.push_back({0, m});
         v.push_back({0x8000, m});
     }
-    for (const double d : {0.025, 0.4, 0.3, 1.4, 0.02, 0.32, 0.16, 0.36, 0.75, 0.5, 1.5, 1.0, 5.0, 12.0, 31.0,
-                           100.0, 105.0, 200.0, 300.0, 350.0, 380.0, 600.0, 640.0, 1e-300, 1e300}) {
+    for (const double d : {0.025, 0.4,  0.3,   1.4,   0.02,  0.32,  0.16,  0.36,  0.75,  0.5,   1.5,    1.0,  5.0,
+                           12.0,  31.0, 100.0, 105.0, 200.0, 300.0, 350.0, 380.0, 600.0, 640.0, 1e-300, 1e300}) {
         v.push_back(bits_of(SoftExtended(d)));
         v.push_back(bits_of(SoftExtended(-d)));
     }
@@ -294,9 +294,7 @@ private:
     std::string examples_;
 };
 
-std::string describe(Op op, Bits a, Bits b) {
-    return show(a) + " " + kOpSigns[static_cast<int>(op)] + " " + show(b);
-}
+std::string describe(Op op, Bits a, Bits b) { return show(a) + " " + kOpSigns[static_cast<int>(op)] + " " + show(b); }
 
 constexpr int kRandomPairs = 750'000;  // each through the four operations
 
@@ -373,13 +371,17 @@ TEST(SoftExtended, ConversionsAndComparisonsMatchTheX87) {
     const std::vector<Bits> hard = hard_values();
     for (int i = 0; i < 300'000; ++i) {
         const double d = operands.any_double();
-        m.check(bits_of(SoftExtended(d)), bits_of(static_cast<long double>(d)), [&] { return "from double " + show(bits_of(static_cast<long double>(d))); });
+        m.check(bits_of(SoftExtended(d)), bits_of(static_cast<long double>(d)),
+                [&] { return "from double " + show(bits_of(static_cast<long double>(d))); });
         const auto f = static_cast<float>(d);
-        m.check(bits_of(SoftExtended(f)), bits_of(static_cast<long double>(f)), [&] { return std::string("from float"); });
+        m.check(bits_of(SoftExtended(f)), bits_of(static_cast<long double>(f)),
+                [&] { return std::string("from float"); });
         const auto i16 = static_cast<int16_t>(operands.bits());
         const auto i32 = static_cast<int32_t>(operands.bits());
-        m.check(bits_of(SoftExtended(i16)), bits_of(static_cast<long double>(i16)), [&] { return "from " + std::to_string(i16); });
-        m.check(bits_of(SoftExtended(i32)), bits_of(static_cast<long double>(i32)), [&] { return "from " + std::to_string(i32); });
+        m.check(bits_of(SoftExtended(i16)), bits_of(static_cast<long double>(i16)),
+                [&] { return "from " + std::to_string(i16); });
+        m.check(bits_of(SoftExtended(i32)), bits_of(static_cast<long double>(i32)),
+                [&] { return "from " + std::to_string(i32); });
 
         const auto [ea, eb] = operands.exponents();
         // Around the double range most of the time, where rounding to double is interesting.
@@ -390,13 +392,15 @@ TEST(SoftExtended, ConversionsAndComparisonsMatchTheX87) {
         const double want = static_cast<double>(na);
         m.check({0, std::bit_cast<uint64_t>(static_cast<double>(sa))}, {0, std::bit_cast<uint64_t>(want)},
                 [&] { return "to double " + show(a); });
-        const int got_order = (sa < sb) | (sa <= sb) << 1 | (sa == sb) << 2 | (sa != sb) << 3 | (sa > sb) << 4 | (sa >= sb) << 5;
-        const int want_order = (na < nb) | (na <= nb) << 1 | (na == nb) << 2 | (na != nb) << 3 | (na > nb) << 4 | (na >= nb) << 5;
+        const int got_order =
+            (sa < sb) | (sa <= sb) << 1 | (sa == sb) << 2 | (sa != sb) << 3 | (sa > sb) << 4 | (sa >= sb) << 5;
+        const int want_order =
+            (na < nb) | (na <= nb) << 1 | (na == nb) << 2 | (na != nb) << 3 | (na > nb) << 4 | (na >= nb) << 5;
         m.check({0, static_cast<uint64_t>(got_order)}, {0, static_cast<uint64_t>(want_order)},
                 [&] { return "comparing " + show(a) + " with " + show(b); });
         if (a.is_finite() && std::fabs(na) < 9.2e18L) {
-            m.check({0, static_cast<uint64_t>(static_cast<int64_t>(sa))}, {0, static_cast<uint64_t>(static_cast<int64_t>(na))},
-                    [&] { return "truncating " + show(a); });
+            m.check({0, static_cast<uint64_t>(static_cast<int64_t>(sa))},
+                    {0, static_cast<uint64_t>(static_cast<int64_t>(na))}, [&] { return "truncating " + show(a); });
         }
     }
     for (const Bits a : hard) {
@@ -422,7 +426,10 @@ TEST(SoftExtended, ConversionsMatchMpfr) {
         const auto order = [](std::partial_ordering o) { return o < 0 ? -1 : o > 0 ? 1 : 0; };
         const int want = mpfr.compare(a, b);
         m.check({0, static_cast<uint64_t>(order(soft<SoftExtended>(a) <=> soft<SoftExtended>(b)))},
-                {0, static_cast<uint64_t>(want < 0 ? -1 : want > 0 ? 1 : 0)}, [&] { return "comparing " + show(a); });
+                {0, static_cast<uint64_t>(want < 0   ? -1
+                                          : want > 0 ? 1
+                                                     : 0)},
+                [&] { return "comparing " + show(a); });
     }
     EXPECT_EQ(m.count(), 0u) << m.report();
 }
@@ -468,7 +475,8 @@ TEST(SoftExtended, TheGamesSumsMatchTheX87) {
                     modo = modo - 0.02;
                     if (sball >= 640) sball = 0;
                     if (ball >= 640) ball = 0;
-                    m.check(bits_of(smodo), bits_of(modo), [&] { return "flight modo, level " + std::to_string(level); });
+                    m.check(bits_of(smodo), bits_of(modo),
+                            [&] { return "flight modo, level " + std::to_string(level); });
                     m.check({0, std::bit_cast<uint64_t>(sball)}, {0, std::bit_cast<uint64_t>(ball)},
                             [&] { return "flight x, level " + std::to_string(level); });
                 }

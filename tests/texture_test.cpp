@@ -5,9 +5,9 @@
 #include <iterator>
 #include <vector>
 
+#include "backends/window/texture.hpp"
 #include "machine/palette.hpp"
 #include "machine/raster.hpp"
-#include "backends/window/texture.hpp"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST(ScaledTexture, EveryPagePixelIsASquareBlockAndThePaddingIsLeftAlone) {
         to_argb.write(page, texture.data(), pitch_pixels * sizeof(uint32_t));
         for (int y = 0; y < kScreenHeight * c.factor; ++y) {
             for (int x = 0; x < pitch_pixels; ++x) {
-                const uint32_t expected = x >= width                                ? kUntouched
+                const uint32_t expected = x >= width                               ? kUntouched
                                           : page.pixel(x / c.factor, y / c.factor) ? kInkArgb
                                                                                    : kBlack;
                 ASSERT_EQ(texture[static_cast<size_t>(y) * pitch_pixels + x], expected)
@@ -91,9 +91,10 @@ TEST(ScaledTexture, EveryPagePixelIsASquareBlockAndThePaddingIsLeftAlone) {
     }
 }
 
-// Pixels that show one page brought up to another: exactly the rows that
-// differ are written (the others keep a mark no conversion writes), and the
-// page they show becomes the new one.
+// Pixels that show one page brought up to another: exactly the bytes of the
+// rows that differ are written (the others keep a mark no conversion
+// writes), the page they show becomes the new one, and the runs of changed
+// rows are told with the bytes that changed in them.
 TEST(ScaledTexture, AnUpdateWritesOnlyTheChangedRows) {
     const platform::Page before = pattern();
     platform::Page after = before;
@@ -107,20 +108,28 @@ TEST(ScaledTexture, AnUpdateWritesOnlyTheChangedRows) {
         std::vector<uint32_t> whole = updated;
         const platform::ScaledPageToArgb to_argb(factor);
         platform::Page shown = before;
-        to_argb.update(after, shown, updated.data(), pitch);
+        std::vector<platform::RowSpan> changed_rows;
+        to_argb.update(after, shown, updated.data(), pitch, changed_rows);
+        EXPECT_EQ(changed_rows, (std::vector<platform::RowSpan>{
+                                    {0, 2, 0, 2}, {57, 58, 57, 58}, {kScreenHeight - 1, kScreenHeight, 79, 80}}))
+            << "factor " << factor;
         to_argb.write(after, whole.data(), pitch);
         EXPECT_EQ(shown.bits, after.bits) << "factor " << factor;
         for (int y = 0; y < kScreenHeight * factor; ++y) {
-            const bool was_changed = std::find(std::begin(changed), std::end(changed), y / factor) != std::end(changed);
+            const int py = y / factor;
+            const bool row_changed = std::find(std::begin(changed), std::end(changed), py) != std::end(changed);
             for (int x = 0; x < pitch_pixels; ++x) {
                 const size_t at = static_cast<size_t>(y) * pitch_pixels + x;
-                ASSERT_EQ(updated[at], was_changed ? whole[at] : kUntouched)
+                const bool byte_changed = row_changed && x < width && x / (8 * factor) == py % platform::kRowBytes;
+                ASSERT_EQ(updated[at], byte_changed ? whole[at] : kUntouched)
                     << "factor " << factor << " at " << x << "," << y;
             }
         }
         // Nothing changed since: nothing written.
         std::vector<uint32_t> again(updated.size(), kUntouched);
-        to_argb.update(after, shown, again.data(), pitch);
+        changed_rows.clear();
+        to_argb.update(after, shown, again.data(), pitch, changed_rows);
         EXPECT_TRUE(std::all_of(again.begin(), again.end(), [](uint32_t p) { return p == kUntouched; }));
+        EXPECT_TRUE(changed_rows.empty());
     }
 }

@@ -25,6 +25,7 @@ const std::string kSpaceItem = sjis_hex("スペース連打！");
 const std::string kAlternatingItem = sjis_hex("１と２を交互に連打！");
 const std::string kAnataWa = sjis_hex("あなたは、");
 const std::string kNinme = sjis_hex("人目の挑戦者です。");
+// clang-format off
 const std::array<std::string, 8> kIntroduction = {
     sjis_hex("このゲームは、炎の連打"), sjis_hex("ゲームです。目的は全く"),
     sjis_hex("無いです。思う存分に、"), sjis_hex("遊んで行って下さい。"),
@@ -32,6 +33,7 @@ const std::array<std::string, 8> kIntroduction = {
     sjis_hex("ＰＣ－９８から移植し、"), sjis_hex("２０２６年に復活です。"),
     sjis_hex("さよーなりー！"),
 };
+// clang-format on
 
 // The y at which `hex` is drawn at column x in this frame.
 // The circles of this frame, as "X Y R".
@@ -69,26 +71,27 @@ TEST_F(TitleScreen, FirstFrameDrawsEverythingInOrderAndReturnClearsOnceMore) {
     const Frame& f = frames_[1];
     ASSERT_EQ(f.size(), 3u + 72u + 17u);
     EXPECT_EQ(Frame(f.begin(), f.begin() + 3), (Frame{"setactivepage 0", "setvisualpage 1", "clearviewport"}));
-    EXPECT_TRUE(std::all_of(f.begin() + 3, f.begin() + 75, [](const std::string& c) { return c.starts_with("line "); }));
+    EXPECT_TRUE(
+        std::all_of(f.begin() + 3, f.begin() + 75, [](const std::string& c) { return c.starts_with("line "); }));
     EXPECT_EQ(Frame(f.begin() + 75, f.end()), (Frame{
-                  text_at(30, 160, kInstruction),
-                  "circle 142 210 5",
-                  "outtextxy 150 201 " + sjis_hex("スペース連打！"),
-                  text_at(150, 250, kAlternatingItem),
-                  text_at(400, 300, kIntroduction[0]),
-                  text_at(400, 318, kIntroduction[1]),
-                  text_at(400, 336, kIntroduction[2]),
-                  "outtextxy 280 380 824f",
-                  "outtextxy 296 380 824f",
-                  "outtextxy 312 380 824f",
-                  "outtextxy 328 380 824f",
-                  "outtextxy 344 380 8250",
-                  text_at(200, 380, kAnataWa),
-                  text_at(360, 380, kNinme),
-                  "kbhit -1",
-                  "getch 13",
-                  "clearviewport",
-              }));
+                                                  text_at(30, 160, kInstruction),
+                                                  "circle 142 210 5",
+                                                  "outtextxy 150 201 " + sjis_hex("スペース連打！"),
+                                                  text_at(150, 250, kAlternatingItem),
+                                                  text_at(400, 300, kIntroduction[0]),
+                                                  text_at(400, 318, kIntroduction[1]),
+                                                  text_at(400, 336, kIntroduction[2]),
+                                                  "outtextxy 280 380 824f",
+                                                  "outtextxy 296 380 824f",
+                                                  "outtextxy 312 380 824f",
+                                                  "outtextxy 328 380 824f",
+                                                  "outtextxy 344 380 8250",
+                                                  text_at(200, 380, kAnataWa),
+                                                  text_at(360, 380, kNinme),
+                                                  "kbhit -1",
+                                                  "getch 13",
+                                                  "clearviewport",
+                                              }));
 }
 
 TEST_F(TitleScreen, LogoIsFourPassesOfEighteenStrokesInItsBox) {
@@ -119,14 +122,15 @@ TEST_F(TitleScreen, LogoIsFourPassesOfEighteenStrokesInItsBox) {
     auto box = [](auto begin, auto end) {
         std::array<int, 4> b{1000, 1000, -1000, -1000};
         for (auto l = begin; l != end; ++l) {
-            b = {std::min({b[0], l->x1, l->x2}), std::min({b[1], l->y1, l->y2}),
-                 std::max({b[2], l->x1, l->x2}), std::max({b[3], l->y1, l->y2})};
+            b = {std::min({b[0], l->x1, l->x2}), std::min({b[1], l->y1, l->y2}), std::max({b[2], l->x1, l->x2}),
+                 std::max({b[3], l->y1, l->y2})};
         }
         return b;
     };
     EXPECT_EQ(box(logo.begin(), logo.begin() + 18), (std::array<int, 4>{35, 25, 355, 75}));
     EXPECT_EQ(box(logo.begin(), logo.end()), (std::array<int, 4>{35, 25, 358, 78}));
-    EXPECT_EQ(Frame(frames_[2].begin() + 3, frames_[2].begin() + 75), Frame(frames_[1].begin() + 3, frames_[1].begin() + 75));
+    EXPECT_EQ(Frame(frames_[2].begin() + 3, frames_[2].begin() + 75),
+              Frame(frames_[1].begin() + 3, frames_[1].begin() + 75));
 }
 
 struct SwitchCase {
@@ -164,10 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"CursorUpFromAlternating", 1, "2 tap up\n3 tap return", {260, 260, 210}, 0},
         SwitchCase{"ReturnKeepsSpaceMode", 0, "2 tap return", {210, 210}, 0},
         SwitchCase{"ReturnKeepsAlternatingMode", 1, "2 tap return", {260, 260}, 1},
-        SwitchCase{"TwoQueuedSwitchesOneFrameEach", 0, "0 tap space\n0 tap down\n4 tap return", {210, 260, 210, 210}, 0},
+        SwitchCase{
+            "TwoQueuedSwitchesOneFrameEach", 0, "0 tap space\n0 tap down\n4 tap return", {210, 260, 210, 210}, 0},
         SwitchCase{"QueuedSwitchBeforeReturnCounts", 0, "0 tap space\n0 tap return", {210, 260}, 1},
         SwitchCase{"OtherKeysIgnored", 0, "0 tap a\n0 tap esc\n0 tap kp1\n4 tap return", {210, 210, 210, 210}, 0}),
-    [](const testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SwitchCase>& test) { return std::string(test.param.name); });
 
 struct BobCase {
     const char* name;
@@ -191,16 +196,27 @@ TEST_P(TitleBobbing, ChosenItemStepsTheOtherWaits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menu, TitleBobbing,
-    testing::Values(
-        // Switched away at 203 and back two frames later: it goes on at 204.
-        BobCase{"SwitchAwayAndBack", 0, "3 tap space\n5 tap space\n9 tap return",
-                {{201, 250}, {202, 250}, {203, 250}, {203, 251}, {203, 252},
-                 {204, 252}, {205, 252}, {200, 252}, {201, 252}}},
-        BobCase{"AlternatingFullCycle", 1, "7 tap return",
-                {{200, 251}, {200, 252}, {200, 253}, {200, 254}, {200, 255}, {200, 250}, {200, 251}}}),
-    [](const testing::TestParamInfo<BobCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Menu, TitleBobbing,
+                         testing::Values(
+                             // Switched away at 203 and back two frames later: it goes on at 204.
+                             BobCase{"SwitchAwayAndBack",
+                                     0,
+                                     "3 tap space\n5 tap space\n9 tap return",
+                                     {{201, 250},
+                                      {202, 250},
+                                      {203, 250},
+                                      {203, 251},
+                                      {203, 252},
+                                      {204, 252},
+                                      {205, 252},
+                                      {200, 252},
+                                      {201, 252}}},
+                             BobCase{
+                                 "AlternatingFullCycle",
+                                 1,
+                                 "7 tap return",
+                                 {{200, 251}, {200, 252}, {200, 253}, {200, 254}, {200, 255}, {200, 250}, {200, 251}}}),
+                         [](const testing::TestParamInfo<BobCase>& test) { return std::string(test.param.name); });
 
 struct DigitCase {
     int16_t nin;
@@ -230,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Nin, TitleChallenger,
                          testing::Values(DigitCase{1, {0, 0, 0, 0, 1}}, DigitCase{32767, {3, 2, 7, 6, 7}},
                                          DigitCase{10000, {1, 0, 0, 0, 0}}, DigitCase{9999, {0, 9, 9, 9, 9}},
                                          DigitCase{4096, {0, 4, 0, 9, 6}}),
-                         [](const testing::TestParamInfo<DigitCase>& info) { return std::to_string(info.param.nin); });
+                         [](const testing::TestParamInfo<DigitCase>& test) { return std::to_string(test.param.nin); });
 
 TEST_F(TitleScreen, IntroductionRowsRiseAndWrap) {
     harness::SceneRun r = run("", 330);
@@ -238,6 +254,7 @@ TEST_F(TitleScreen, IntroductionRowsRiseAndWrap) {
     ASSERT_EQ(frames_.size(), 331u);
     struct {
         int row, frame, y;
+        // clang-format off
     } const cases[] = {
         {0, 1, 300},   {1, 1, 318},         {2, 1, 336},   {0, 2, 298},  // 298.5 truncated
         {3, 1, kNotDrawn}, {3, 3, kNotDrawn}, {3, 4, 349},   {0, 100, 151}, {1, 100, 169},
@@ -245,6 +262,7 @@ TEST_F(TitleScreen, IntroductionRowsRiseAndWrap) {
         {7, 51, kNotDrawn}, {7, 52, 349},
         {0, 328, 80},  {0, 329, 350},  // from 350 down to 80 at last, 181 heights
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(drawn_y(frames_[c.frame], 400, kIntroduction[c.row]), c.y) << "row " << c.row << " frame " << c.frame;
     }

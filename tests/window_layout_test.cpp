@@ -17,10 +17,10 @@ TEST(WindowLayout, PictureAtTheLargestWholeFactorCentred) {
     const Case cases[] = {
         {640, 400, false, {0, 0, 640, 400}},
         {1280, 800, false, {0, 0, 1280, 800}},
-        {1279, 800, false, {319, 200, 640, 400}},   // one pixel short of 2x
+        {1279, 800, false, {319, 200, 640, 400}},  // one pixel short of 2x
         {1920, 1080, false, {320, 140, 1280, 800}},
         {3840, 2160, false, {320, 80, 3200, 2000}},  // 5x: the height decides
-        {2560, 1600, false, {0, 0, 2560, 1600}},    // a HiDPI drawable of a 2x window
+        {2560, 1600, false, {0, 0, 2560, 1600}},     // a HiDPI drawable of a 2x window
         {1000, 700, false, {180, 150, 640, 400}},
         // 4:3: the picture is 640 x 480 at factor 1.
         {640, 480, true, {0, 0, 640, 480}},

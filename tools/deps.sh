@@ -4,8 +4,8 @@
 # command to run.
 #
 #   tools/deps.sh build   what building and playing need
-#   tools/deps.sh web     what the browser build needs (emscripten, and the
-#                         native generators it runs while it builds)
+#   tools/deps.sh web     that, and emscripten for the browser build (whose
+#                         build-time generators come from the native build)
 #   tools/deps.sh test    that, and what the tests, the fuzzers and the
 #                         benchmarks add, with the ARM64 cross build and its
 #                         emulator (Debian's arm64 packages, multiarch), and
@@ -15,9 +15,9 @@ set -eu
 
 build="g++ make cmake pkg-config libfreetype-dev libpng-dev libsdl2-dev xfonts-shinonome"
 test="$build zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool time
-x11-apps x11-utils libx11-dev clang libclang-rt-14-dev libmpfr-dev
+x11-apps x11-utils libx11-dev sway clang libclang-rt-14-dev libmpfr-dev clang-format
 g++-aarch64-linux-gnu qemu-user libpng-dev:arm64"
-web="g++ make cmake pkg-config libfreetype-dev xfonts-shinonome emscripten python3"
+web="$build emscripten python3"
 test="$test emscripten python3 chromium nodejs"
 
 case "${1:-test}" in

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "machine/hex.hpp"
+
 namespace platform {
 
 namespace {
@@ -20,6 +22,7 @@ namespace {
 // Every key of the PC-98 keyboard with its unshifted character of the JIS
 // layout; keys that type no character here (XFER, ROLL UP, ROLL DOWN, INS,
 // HOME, HELP, NFER, the function keys, the shift keys) carry kNoChar.
+// clang-format off
 const std::vector<KeyName> kKeyNames = {
     {"esc", 0x00, 27},     {"escape", 0x00, 27},
     {"1", 0x01, '1'},      {"2", 0x02, '2'},        {"3", 0x03, '3'},       {"4", 0x04, '4'},
@@ -57,10 +60,10 @@ const std::vector<KeyName> kKeyNames = {
     {"f5", 0x66, kNoChar}, {"f6", 0x67, kNoChar}, {"f7", 0x68, kNoChar}, {"f8", 0x69, kNoChar},
     {"f9", 0x6A, kNoChar}, {"f10", 0x6B, kNoChar},
 };
+// clang-format on
 
 constexpr std::string_view kScanPrefix = "scan:";
 constexpr std::string_view kNoCharWord = "none";
-constexpr int16_t kScanCount = 128;
 constexpr size_t kMaxLineBytes = 1024;
 constexpr uint64_t kMaxFlip = 1'000'000'000'000'000;  // 10^15
 constexpr uint32_t kMaxPoll = 1'000'000'000;          // 10^9
@@ -82,14 +85,12 @@ std::string quoted(std::string_view s) {
 }
 
 std::string hex_byte(char c) {
-    constexpr char kDigits[] = "0123456789abcdef";
-    const auto b = static_cast<unsigned char>(c);
-    return {'0', 'x', kDigits[b >> 4], kDigits[b & 15]};
+    std::string hex = "0x";
+    append_hex(hex, static_cast<unsigned char>(c));
+    return hex;
 }
 
-std::string stamp_text(const Stamp& s) {
-    return std::to_string(s.flip) + "." + std::to_string(s.poll);
-}
+std::string stamp_text(const Stamp& s) { return std::to_string(s.flip) + "." + std::to_string(s.poll); }
 
 std::vector<std::string_view> split_fields(std::string_view line) {
     std::vector<std::string_view> fields;
@@ -121,15 +122,13 @@ bool parse_decimal(std::string_view digits, uint64_t max, uint64_t& value, bool&
 
 // Parses one stamp; returns the error message, empty on success.
 std::string parse_stamp(std::string_view field, Stamp& stamp) {
-    const bool numeric = std::all_of(field.begin(), field.end(), [](char c) {
-        return is_digit(c) || c == '.' || c == '+' || c == '-';
-    });
+    const bool numeric =
+        std::all_of(field.begin(), field.end(), [](char c) { return is_digit(c) || c == '.' || c == '+' || c == '-'; });
     if (!numeric || !std::any_of(field.begin(), field.end(), is_digit))
         return "stamp " + quoted(field) + " is not a number";
     const size_t dot = field.find('.');
     const std::string_view flip_digits = field.substr(0, dot);
-    const std::string_view poll_digits =
-        dot == std::string_view::npos ? std::string_view("0") : field.substr(dot + 1);
+    const std::string_view poll_digits = dot == std::string_view::npos ? std::string_view("0") : field.substr(dot + 1);
     uint64_t flip = 0, poll = 0;
     bool flip_over = false, poll_over = false;
     const bool flip_ok = parse_decimal(flip_digits, kMaxFlip, flip, flip_over);
@@ -154,10 +153,8 @@ std::string parse_code(std::string_view field, int16_t& code) {
         if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
         return -1;
     };
-    const bool all_digits =
-        std::all_of(digits.begin(), digits.end(), [&](char c) { return digit_value(c) >= 0; });
-    if (digits.empty() || !all_digits)
-        return "character code " + quoted(field) + " is not a number";
+    const bool all_digits = std::all_of(digits.begin(), digits.end(), [&](char c) { return digit_value(c) >= 0; });
+    if (digits.empty() || !all_digits) return "character code " + quoted(field) + " is not a number";
     int value = 0;
     for (char c : digits) {
         value = value * (hex ? 16 : 10) + digit_value(c);
@@ -174,7 +171,7 @@ std::string parse_key(std::string_view field, KeyName& key) {
     if (field.starts_with(kScanPrefix)) {
         int16_t scan = 0;
         const std::string error = parse_code(field.substr(kScanPrefix.size()), scan);
-        if (!error.empty() || scan >= kScanCount)
+        if (!error.empty() || !valid_scan(scan))
             return "scan code in " + quoted(field) + " is not a number from 0 to 127";
         key = KeyName{field, scan, kNoChar};
         return {};
@@ -205,8 +202,7 @@ public:
 
 private:
     std::string parse_line(std::string_view line) {
-        if (line.size() > kMaxLineBytes)
-            return "line is " + std::to_string(line.size()) + " bytes long (at most 1024)";
+        if (line.size() > kMaxLineBytes) return "line is " + std::to_string(line.size()) + " bytes long (at most 1024)";
         if (const auto bad = std::find_if(line.begin(), line.end(), is_binary); bad != line.end())
             return "binary byte " + hex_byte(*bad) + " in the line";
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
@@ -215,8 +211,7 @@ private:
 
         Stamp at;
         if (std::string error = parse_stamp(fields[0], at); !error.empty()) return error;
-        if (at < last_)
-            return "stamp " + quoted(fields[0]) + " is before the previous stamp " + stamp_text(last_);
+        if (at < last_) return "stamp " + quoted(fields[0]) + " is before the previous stamp " + stamp_text(last_);
         if (fields.size() < 2) return "missing action after the stamp";
         const std::string_view action = fields[1];
         const bool is_char = action == "char";
@@ -257,13 +252,18 @@ private:
 const std::vector<KeyName>& key_names() { return kKeyNames; }
 
 std::optional<KeyName> find_key(std::string_view name) {
-    const auto it = std::find_if(kKeyNames.begin(), kKeyNames.end(),
-                                 [name](const KeyName& key) { return key.name == name; });
+    const auto it =
+        std::find_if(kKeyNames.begin(), kKeyNames.end(), [name](const KeyName& key) { return key.name == name; });
     if (it == kKeyNames.end()) return std::nullopt;
     return *it;
 }
 
-ParseResult parse_keyscript(std::string_view text) { return Parser{}.run(text); }
+ParseResult parse_keyscript(std::string_view text) {
+    // Some editors begin a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    return Parser{}.run(text);
+}
 
 std::string script_stamp(const Stamp& at) {
     std::string text = std::to_string(at.flip);
@@ -276,7 +276,7 @@ std::string script_stamp(const Stamp& at) {
 
 std::string script_line(const ScriptedEvent& scripted) {
     const KeyEvent& event = scripted.event;
-    const bool has_key = event.scan >= 0 && event.scan < kScanCount;
+    const bool has_key = valid_scan(event.scan);
     const bool has_char = event.code >= 0 && event.code <= 255;
     const std::string stamp = script_stamp(scripted.at);
     // What the keyboard does with the event decides its line: a down with no
@@ -286,8 +286,8 @@ std::string script_line(const ScriptedEvent& scripted) {
         return has_char ? stamp + " char " + std::to_string(event.code) : std::string();
     }
     if (!has_key) return {};
-    const auto named = std::find_if(kKeyNames.begin(), kKeyNames.end(),
-                                    [&](const KeyName& key) { return key.scan == event.scan; });
+    const auto named =
+        std::find_if(kKeyNames.begin(), kKeyNames.end(), [&](const KeyName& key) { return key.scan == event.scan; });
     char scan_name[16];
     std::snprintf(scan_name, sizeof scan_name, "scan:0x%02x", static_cast<unsigned>(event.scan));
     const std::string_view key = named != kKeyNames.end() ? named->name : std::string_view(scan_name);

@@ -1,8 +1,12 @@
 #include "host/options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
+
+#include "host/keyscript.hpp"
 
 namespace platform {
 
@@ -22,20 +26,58 @@ bool parse_real(std::string_view s, double lo, double hi, double& out) {
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) && out >= lo && out <= hi;
 }
 
+std::string_view trimmed(std::string_view s) {
+    const size_t start = s.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return {};
+    return s.substr(start, s.find_last_not_of(" \t") - start + 1);
+}
+
+// HOST=KEY: the host key or pad button HOST stands for the PC-98 key KEY
+// from now on, or for nothing with KEY none.
+std::string add_binding(Options& o, std::string_view v) {
+    const size_t eq = v.rfind('=');
+    const std::string_view host = trimmed(v.substr(0, eq == std::string_view::npos ? 0 : eq));
+    const std::string_view key = eq == std::string_view::npos ? std::string_view() : trimmed(v.substr(eq + 1));
+    if (host.empty() || key.empty()) {
+        return "--map wants HOST=KEY (say Z=kp1 or pad:a=space), not '" + std::string(v) + "'";
+    }
+    KeyBinding binding;
+    if (std::string error = find_host_input(host, binding.from); !error.empty()) return "--map: " + error;
+    if (key != "none") {
+        const std::optional<KeyName> named = find_key(key);
+        if (!named) {
+            return "--map: unknown PC-98 key '" + std::string(key) +
+                   "' (a key-script name: kp1, kp2, space, return, esc, up, down ..., or none)";
+        }
+        binding.to = {named->scan, named->code};
+    }
+    o.bindings.push_back(binding);
+    return {};
+}
+
 using Setter = std::string (*)(Options&, std::string_view);
+
+// Where an option may be given: the player's settings are the window's
+// options and the keys; what a run reads and writes, and the modes of the
+// program, are said on the command line each time.
+enum class Where : uint8_t { command_line, also_settings_file };
 
 struct OptionSpec {
     std::string_view name;
     std::string_view argument;  // empty: a flag without a value
     std::string_view help;
-    Setter set;
+    Setter set;  // a flag's setter is given "" on the command line, yes or no from a settings file
+    Where where = Where::command_line;
 };
 
 // Every option of the program, in the order --help lists them.
 constexpr OptionSpec kOptions[] = {
     {"--headless", "", "run without a window or pacing, as fast as it goes",
-     [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
-    {"--keys", "FILE", "feed the keyboard from a key script (in a window: watch it, live keys ignored)",
+     [](Options& o, std::string_view) {
+         o.headless = true;
+         return std::string();
+     }},
+    {"--keys", "FILE|-", "feed the keyboard from a key script, - for stdin (in a window: watch it, live keys ignored)",
      [](Options& o, std::string_view v) {
          if (v.empty()) return std::string("--keys wants a file name, not ''");
          o.keys_path = v;
@@ -55,9 +97,9 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"--frames", "N", "stop after N frames (1 to 10^12; default 1000000)",
      [](Options& o, std::string_view v) {
-         return parse_count(v, 1, kMaxFrames, o.frames) ? std::string()
-                                                         : "--frames wants a whole number from 1 to 10^12, not '" +
-                                                               std::string(v) + "'";
+         return parse_count(v, 1, kMaxFrames, o.frames)
+                    ? std::string()
+                    : "--frames wants a whole number from 1 to 10^12, not '" + std::string(v) + "'";
      }},
     {"--snap", "N:FILE.png", "save what the screen shows after flip N as a PNG (repeatable)",
      [](Options& o, std::string_view v) {
@@ -74,36 +116,72 @@ constexpr OptionSpec kOptions[] = {
     {"--scale", "N", "window: whole scale factor 1 to 16 (default: the largest that fits, 2 where it fits)",
      [](Options& o, std::string_view v) {
          uint64_t n = 0;
-         if (!parse_count(v, 1, 16, n)) return "--scale wants a whole number from 1 to 16, not '" + std::string(v) + "'";
+         if (!parse_count(v, 1, 16, n))
+             return "--scale wants a whole number from 1 to 16, not '" + std::string(v) + "'";
          o.scale = static_cast<int>(n);
          return std::string();
-     }},
+     },
+     Where::also_settings_file},
     {"--fullscreen", "", "window: start in desktop fullscreen (Alt+Return or F11 toggles)",
-     [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
+     [](Options& o, std::string_view v) {
+         o.fullscreen = v != "no";
+         return std::string();
+     },
+     Where::also_settings_file},
     {"--aspect", "4:3|1:1", "window: 4:3 shows pixels 1.2 times as tall as wide, as a PC-98 monitor did",
      [](Options& o, std::string_view v) {
-         if (v == "4:3") o.aspect_4_3 = true;
-         else if (v == "1:1") o.aspect_4_3 = false;
-         else return "--aspect wants 4:3 or 1:1, not '" + std::string(v) + "'";
+         if (v == "4:3")
+             o.aspect_4_3 = true;
+         else if (v == "1:1")
+             o.aspect_4_3 = false;
+         else
+             return "--aspect wants 4:3 or 1:1, not '" + std::string(v) + "'";
          return std::string();
-     }},
+     },
+     Where::also_settings_file},
     {"--fps", "F", "window: frames a second, 1 to 1000 (default 60; the PC-98 refreshed at 56.42)",
      [](Options& o, std::string_view v) {
          return parse_real(v, 1.0, 1000.0, o.fps) ? std::string()
                                                   : "--fps wants a number from 1 to 1000, not '" + std::string(v) + "'";
-     }},
+     },
+     Where::also_settings_file},
     {"--stats", "", "window: print the measured pace on stderr at exit",
-     [](Options& o, std::string_view) { o.stats = true; return std::string(); }},
+     [](Options& o, std::string_view v) {
+         o.stats = v != "no";
+         return std::string();
+     },
+     Where::also_settings_file},
+    {"--map", "HOST=KEY",
+     "window: host key HOST (SDL's name, or pad:BUTTON) stands for the key KEY (a key-script name, or none); "
+     "repeatable",
+     add_binding, Where::also_settings_file},
+    {"--config", "FILE", "read the settings from FILE (a window reads ~/.config/renda98/renda98.conf by default)",
+     [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string("--config wants a file name, not ''");
+         o.config_path = v;
+         return std::string();
+     }},
+    {"--no-config", "", "read no settings file",
+     [](Options& o, std::string_view) {
+         o.no_config = true;
+         return std::string();
+     }},
     {"--help", "", "show this help",
-     [](Options& o, std::string_view) { o.help = true; return std::string(); }},
+     [](Options& o, std::string_view) {
+         o.help = true;
+         return std::string();
+     }},
     {"--version", "", "show the version",
-     [](Options& o, std::string_view) { o.version = true; return std::string(); }},
+     [](Options& o, std::string_view) {
+         o.version = true;
+         return std::string();
+     }},
 };
 
 }  // namespace
 
-ParsedOptions parse_options(int argc, char** argv) {
-    ParsedOptions parsed;
+ParsedOptions parse_options(int argc, char** argv, Options start) {
+    ParsedOptions parsed{std::move(start), {}};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string_view value;
@@ -141,6 +219,20 @@ ParsedOptions parse_options(int argc, char** argv) {
     return parsed;
 }
 
+std::string set_from_settings(Options& options, std::string_view name, std::string_view value) {
+    const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                     [name](const OptionSpec& o) { return o.name.substr(2) == name; });
+    if (option == std::end(kOptions) || name.empty()) return "unknown option '" + std::string(name) + "'";
+    if (option->where != Where::also_settings_file) return std::string(name) + " is for the command line only";
+    if (option->argument.empty() && value != "yes" && value != "no") {
+        return std::string(name) + " wants yes or no, not '" + std::string(value) + "'";
+    }
+    // The option's own message, as the file names it.
+    std::string error = option->set(options, value);
+    if (error.starts_with(option->name)) error.erase(0, 2);
+    return error;
+}
+
 std::string help_text() {
     std::string text =
         "Usage: renda98 [OPTION]...\n"
@@ -152,8 +244,10 @@ std::string help_text() {
             left += ' ';
             left += o.argument;
         }
-        if (left.size() < 24) left.resize(24, ' ');
-        else left += "  ";
+        if (left.size() < 24)
+            left.resize(24, ' ');
+        else
+            left += "  ";
         text += left + std::string(o.help) + "\n";
     }
     return text;

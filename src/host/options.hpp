@@ -3,24 +3,29 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/headless/headless.hpp"
+#include "backends/window/key_binding.hpp"
 
 namespace platform {
 
 struct Options {
     bool headless = false;
-    std::string keys_path;   // key script; empty: none
-    std::string trace_path;  // trace file, "-" for stdout; empty: no trace
-    std::string record_path; // key script of the keys as played; empty: none
+    std::string keys_path;        // key script; empty: none
+    std::string trace_path;       // trace file, "-" for stdout; empty: no trace
+    std::string record_path;      // key script of the keys as played; empty: none
     uint64_t frames = 1'000'000;  // page flips to run before stopping
     std::vector<SnapRequest> snaps;
-    int scale = 0;           // window: whole factor; 0 picks one that fits
+    int scale = 0;  // window: whole factor; 0 picks one that fits
     bool fullscreen = false;
-    bool aspect_4_3 = false; // window: pixels 1.2 times as tall as wide
-    double fps = 60.0;       // window: frames a second
-    bool stats = false;      // window: pace summary on stderr at exit
+    bool aspect_4_3 = false;           // window: pixels 1.2 times as tall as wide
+    double fps = 60.0;                 // window: frames a second
+    bool stats = false;                // window: pace summary on stderr at exit
+    std::vector<KeyBinding> bindings;  // window: --map, in order given
+    std::string config_path;           // settings file to read; empty: the player's own, if any
+    bool no_config = false;            // read no settings file
     bool help = false;
     bool version = false;
 };
@@ -30,7 +35,12 @@ struct ParsedOptions {
     std::string error;  // empty when the command line is good
 };
 
-ParsedOptions parse_options(int argc, char** argv);
+// The command line, over what `start` has set already (a settings file).
+ParsedOptions parse_options(int argc, char** argv, Options start = {});
+// One line `name = value` of a settings file: the option of that long name,
+// if a settings file may set it, a flag from yes or no. Returns what is
+// wrong, empty when the option is set.
+std::string set_from_settings(Options& options, std::string_view name, std::string_view value);
 std::string help_text();
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "host/recorder.hpp"
 
-#include <cerrno>
-#include <cstring>
+#include "machine/run_ended.hpp"
 
 namespace platform {
 
@@ -21,21 +20,11 @@ std::string comment_line(const std::string& text) {
 
 }  // namespace
 
-Recorder::~Recorder() {
-    if (file_ == nullptr) return;
-    flush();
-    std::fclose(file_);
-}
-
 bool Recorder::open(const std::string& path, const std::vector<std::string>& header, std::string& error) {
-    file_ = std::fopen(path.c_str(), "w");
-    if (file_ == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    for (const std::string& line : header) pending_ += comment_line(line);
-    if (!flush()) {
-        error = "write error";
+    if (!out_.open(path, error)) return false;
+    for (const std::string& line : header) out_.pending() += comment_line(line);
+    if (!out_.flush()) {
+        error = out_.error();
         return false;
     }
     return true;
@@ -44,24 +33,15 @@ bool Recorder::open(const std::string& path, const std::vector<std::string>& hea
 void Recorder::record(const ScriptedEvent& event) {
     const std::string line = script_line(event);
     if (line.empty()) return;
-    pending_ += line;
-    pending_ += '\n';
+    out_.pending() += line;
+    out_.pending() += '\n';
+    if (!out_.written()) throw RunEnded{2};
 }
 
 void Recorder::tick(Clock::time_point now) {
-    if (pending_.empty() || now - last_flush_ < kFlushEvery) return;
-    flush();
+    if (out_.pending().empty() || now - last_flush_ < kFlushEvery) return;
+    if (!out_.flush()) throw RunEnded{2};
     last_flush_ = now;
-}
-
-bool Recorder::flush() {
-    if (file_ == nullptr) return !write_failed_;
-    if (!pending_.empty()) {
-        if (std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size()) write_failed_ = true;
-        pending_.clear();
-    }
-    if (std::fflush(file_) != 0) write_failed_ = true;
-    return !write_failed_;
 }
 
 }  // namespace platform

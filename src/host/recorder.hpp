@@ -4,11 +4,11 @@
 #pragma once
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/keyscript.hpp"
+#include "machine/buffered_writer.hpp"
 #include "machine/key_input.hpp"
 
 namespace platform {
@@ -19,14 +19,11 @@ public:
     // Lines wait at most this long (and a frame) before they are written out.
     static constexpr Clock::duration kFlushEvery = std::chrono::milliseconds(500);
 
-    Recorder() = default;
-    ~Recorder();
-    Recorder(const Recorder&) = delete;
-    Recorder& operator=(const Recorder&) = delete;
-
     // Creates `path` and writes `header` into it at once, one comment line
     // each. False, with the reason, when the file cannot be written.
     bool open(const std::string& path, const std::vector<std::string>& header, std::string& error);
+    // A write that fails, in record or tick, ends the run (RunEnded, status
+    // 2) at once.
     void record(const ScriptedEvent& event);
     // Called every frame: writes out what waits once kFlushEvery has passed
     // since the last write, so a crash loses little of what was played.
@@ -34,14 +31,14 @@ public:
 
     void key_taken(const ScriptedEvent& event) override { record(event); }
     void frame_begun() override { tick(Clock::now()); }
-    // Writes out what waits; false when any write has failed.
-    bool flush();
+    // Writes out what waits; false when any write has failed, and then
+    // error() says why.
+    bool flush() { return out_.flush(); }
+    const std::string& error() const { return out_.error(); }
 
 private:
-    std::FILE* file_ = nullptr;
-    std::string pending_;
+    BufferedWriter out_;
     Clock::time_point last_flush_{};
-    bool write_failed_ = false;
 };
 
 }  // namespace platform

@@ -4,15 +4,9 @@
 
 #include "machine/key_input.hpp"
 #include "machine/raster.hpp"
+#include "machine/run_ended.hpp"
 
 namespace platform {
-
-// Thrown from inside a platform call to end the run from any scene (frame
-// limit, window closed, signal); the program catches it, closes graphics and
-// exits with `status`. The scenes never see it.
-struct RunEnded {
-    int status = 0;
-};
 
 class Backend {
 public:

@@ -6,9 +6,7 @@ namespace platform {
 
 namespace {
 
-constexpr bool is_lead_byte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+constexpr bool is_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 constexpr bool is_trail_byte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
@@ -52,8 +50,7 @@ SjisChar decode_sjis(const unsigned char* s) {
     if (!is_trail_byte(trail)) return {1, kHalfWidth, nullptr};
     const JisPoint point = jis_point(lead, trail);
     if (point.ku > glyphs::kJisSide) return {2, kFullWidth, nullptr};
-    return {2, kFullWidth,
-            glyph_rows(glyphs::kFullWidthIndex[(point.ku - 1) * glyphs::kJisSide + point.ten - 1])};
+    return {2, kFullWidth, glyph_rows(glyphs::kFullWidthIndex[(point.ku - 1) * glyphs::kJisSide + point.ten - 1])};
 }
 
 // blit_rows clips each cell at the edges; the text stops at the first cell

@@ -14,8 +14,8 @@ inline constexpr int kFullWidth = 16;
 
 // One decoded character of a Shift-JIS string.
 struct SjisChar {
-    int bytes;       // 1 or 2 taken from the string (never past its NUL)
-    int width;       // 8 or 16 pixels of cell
+    int bytes;              // 1 or 2 taken from the string (never past its NUL)
+    int width;              // 8 or 16 pixels of cell
     const uint16_t* glyph;  // 16 rows, leftmost pixel in bit 15; null: empty cell
 };
 

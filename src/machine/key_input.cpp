@@ -9,7 +9,7 @@ void KeyInput::apply(const KeyEvent& event) {
 
 void KeyInput::release_all() {
     if (observer_ != nullptr) {
-        for (int16_t scan = 0; scan < Keyboard::kGroups * 8; ++scan) {
+        for (int16_t scan = 0; scan < kScanCount; ++scan) {
             if (keyboard_.is_down(scan)) observer_->key_taken({at_, {KeyEvent::Kind::up, scan, kNoChar}});
         }
     }

@@ -24,8 +24,7 @@ public:
 class KeyInput {
 public:
     // `observer` may be null: nobody listens.
-    KeyInput(Keyboard& keyboard, Stamp at, KeyObserver* observer)
-        : keyboard_(keyboard), at_(at), observer_(observer) {}
+    KeyInput(Keyboard& keyboard, Stamp at, KeyObserver* observer) : keyboard_(keyboard), at_(at), observer_(observer) {}
 
     // The point of the run the events come in at.
     Stamp at() const { return at_; }

@@ -7,28 +7,22 @@ namespace platform {
 
 namespace {
 
-constexpr int kScanCount = Keyboard::kGroups * 8;
-
-bool valid_scan(int16_t scan) { return scan >= 0 && scan < kScanCount; }
-
 uint8_t bit_of(int16_t scan) { return static_cast<uint8_t>(1u << (scan % 8)); }
 
 }  // namespace
 
 void Keyboard::apply(const KeyEvent& event) {
     switch (event.kind) {
-    case KeyEvent::Kind::down:
-        // A down while the key is already down is the host's auto-repeat: the
-        // bit stays set and the character is typed again.
-        if (valid_scan(event.scan)) map_[event.scan / 8] |= bit_of(event.scan);
-        push_char(event.code);
-        break;
-    case KeyEvent::Kind::up:
-        if (valid_scan(event.scan)) map_[event.scan / 8] &= static_cast<uint8_t>(~bit_of(event.scan));
-        break;
-    case KeyEvent::Kind::chr:
-        push_char(event.code);
-        break;
+        case KeyEvent::Kind::down:
+            // A down while the key is already down is the host's auto-repeat: the
+            // bit stays set and the character is typed again.
+            if (valid_scan(event.scan)) map_[event.scan / 8] |= bit_of(event.scan);
+            push_char(event.code);
+            break;
+        case KeyEvent::Kind::up:
+            if (valid_scan(event.scan)) map_[event.scan / 8] &= static_cast<uint8_t>(~bit_of(event.scan));
+            break;
+        case KeyEvent::Kind::chr: push_char(event.code); break;
     }
 }
 
@@ -47,9 +41,7 @@ uint8_t Keyboard::group(int g) const {
     return map_[g];
 }
 
-bool Keyboard::is_down(int16_t scan) const {
-    return valid_scan(scan) && (map_[scan / 8] & bit_of(scan)) != 0;
-}
+bool Keyboard::is_down(int16_t scan) const { return valid_scan(scan) && (map_[scan / 8] & bit_of(scan)) != 0; }
 
 // Keys that type nothing pass kNoChar; a code outside a byte is not a
 // character either. Like DOS, a full buffer drops what arrives.

@@ -10,6 +10,11 @@ namespace platform {
 inline constexpr int16_t kNoScan = -1;  // an event with no physical key
 inline constexpr int16_t kNoChar = -1;  // a key that types no character
 
+// The keyboard's 128 keys, scan codes 0x00-0x7F, eight to a group of the
+// key map.
+inline constexpr int16_t kScanCount = 128;
+constexpr bool valid_scan(int16_t scan) { return scan >= 0 && scan < kScanCount; }
+
 // One key going down or up. A down event of a key that types a character
 // also puts the character into the buffer; a scan of kNoScan leaves the key
 // map alone.
@@ -23,7 +28,7 @@ struct KeyEvent {
 class Keyboard {
 public:
     static constexpr int kBufferSize = 16;
-    static constexpr int kGroups = 16;
+    static constexpr int kGroups = kScanCount / 8;
 
     void apply(const KeyEvent& event);
     // Releases every key (focus lost); the buffer is kept.

@@ -16,14 +16,16 @@ int16_t pc98key(int16_t function, int16_t value = 0);
 inline constexpr int16_t kKeyInit = 3;
 inline constexpr int16_t kKeyGroupState = 4;
 
-inline constexpr int16_t kGroupSpace = 6;   // , . / _ SPACE XFER ROLLUP ROLLDOWN
-inline constexpr int16_t kGroupKeypad = 9;  // keypad 6 + 1 2 3 = 0 ,
-inline constexpr int16_t kGroupReturn = 3;  // O P @ [ RETURN A S D
+// Key groups by number (a group's bit n is the key of scan code group*8+n),
+// and each bit the charge screen tests by its group and key.
+inline constexpr int16_t kGroup3 = 3;  // O P @ [ RETURN A S D
+inline constexpr int16_t kGroup6 = 6;  // , . / _ SPACE XFER ROLLUP ROLLDOWN
+inline constexpr int16_t kGroup9 = 9;  // keypad 6 + 1 2 3 = 0 ,
 
-inline constexpr uint16_t kBitSpace = 0x10;   // scan code 0x34
-inline constexpr uint16_t kBitKeypad1 = 0x04; // scan code 0x4A
-inline constexpr uint16_t kBitKeypad2 = 0x08; // scan code 0x4B
-inline constexpr uint16_t kBitReturn = 0x10;  // scan code 0x1C
+inline constexpr uint16_t kG3Return = 0x10;   // scan code 0x1C
+inline constexpr uint16_t kG6Space = 0x10;    // scan code 0x34
+inline constexpr uint16_t kG9Keypad1 = 0x04;  // scan code 0x4A
+inline constexpr uint16_t kG9Keypad2 = 0x08;  // scan code 0x4B
 
 // Character codes the scenes test.
 inline constexpr int16_t kCharSpace = 32;

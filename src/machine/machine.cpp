@@ -35,6 +35,9 @@ void Machine::closegraph() {
 void Machine::require_graphics() {
     if (open_) return;
     // The BGI library's own stop when a drawing call comes without graphics.
+    // A trace on stdout shows its lines so far first, in call order (a
+    // failed write is reported as the run ends).
+    trace_.flush();
     std::fputs("\nBGI Error: Graphics not initialized (use 'initgraph')\n", stdout);
     std::fflush(stdout);
     throw RunEnded{255};
@@ -117,9 +120,7 @@ int16_t Machine::pc98key(int16_t function, int16_t value) {
     switch (function & 0xFF) {
         case kKeyInit:  // the key map is always sensed; nothing to start
             break;
-        case kKeyGroupState:
-            r = keyboard_.group(value & 0xFF);
-            break;
+        case kKeyGroupState: r = keyboard_.group(value & 0xFF); break;
         default:  // the game calls no other BIOS function
             break;
     }
@@ -147,9 +148,7 @@ void line(Coord x1, Coord y1, Coord x2, Coord y2) {
     platform::machine().line(x1.value(), y1.value(), x2.value(), y2.value());
 }
 void circle(Coord cx, Coord cy, Coord r) { platform::machine().circle(cx.value(), cy.value(), r.value()); }
-void outtextxy(Coord px, Coord py, const char* text) {
-    platform::machine().outtextxy(px.value(), py.value(), text);
-}
+void outtextxy(Coord px, Coord py, const char* text) { platform::machine().outtextxy(px.value(), py.value(), text); }
 int16_t kbhit() { return platform::machine().kbhit(); }
 int16_t getch() { return platform::machine().getch(); }
 int16_t pc98key(int16_t function, int16_t value) { return platform::machine().pc98key(function, value); }

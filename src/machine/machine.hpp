@@ -49,8 +49,8 @@ private:
     int visual_ = 0;
     bool open_ = false;
     Keyboard keyboard_;
-    uint64_t flips_ = 0;     // page flips begun
-    uint32_t polls_ = 0;     // keyboard polls since the last flip
+    uint64_t flips_ = 0;  // page flips begun
+    uint32_t polls_ = 0;  // keyboard polls since the last flip
 };
 
 // Makes `machine` the one the game's calls act on, for the scope's life.

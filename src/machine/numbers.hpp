@@ -35,16 +35,14 @@ constexpr int16_t trunc16(Extended v) {
 
 // An int computed in wider arithmetic, kept to its low 16 bits, as 16-bit
 // int arithmetic wraps on the PC-98.
-constexpr int16_t wrap16(int32_t v) {
-    return static_cast<int16_t>(static_cast<uint16_t>(v));
-}
+constexpr int16_t wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 
 // A coordinate as a drawing call receives it: an int passes as it is (low
 // 16 bits), a real is truncated toward zero.
 class Coord {
 public:
     template <class T>
-        requires std::is_arithmetic_v<T> || std::same_as<T, Extended>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended>
     constexpr Coord(T v)  // NOLINT(google-explicit-constructor): mirrors C's implicit conversion
         : value_(converted(v)) {}
     constexpr int16_t value() const { return value_; }

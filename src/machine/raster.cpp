@@ -8,9 +8,7 @@ namespace platform {
 
 namespace {
 
-bool on_page(int px, int py) {
-    return px >= 0 && px < kScreenWidth && py >= 0 && py < kScreenHeight;
-}
+bool on_page(int px, int py) { return px >= 0 && px < kScreenWidth && py >= 0 && py < kScreenHeight; }
 
 void set_bit(Page& page, int px, int py) {
     page.bits[static_cast<size_t>(py * kRowBytes + (px >> 3))] |= static_cast<uint8_t>(0x80u >> (px & 7));

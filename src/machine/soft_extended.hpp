@@ -114,30 +114,52 @@ public:
     friend constexpr BasicSoftExtended operator-(BasicSoftExtended a, BasicSoftExtended b) { return sum(a, b, true); }
     friend constexpr BasicSoftExtended operator*(BasicSoftExtended a, BasicSoftExtended b) { return product(a, b); }
     friend constexpr BasicSoftExtended operator/(BasicSoftExtended a, BasicSoftExtended b) { return quotient(a, b); }
-    friend constexpr std::partial_ordering operator<=>(BasicSoftExtended a, BasicSoftExtended b) { return compare(a, b); }
+    friend constexpr std::partial_ordering operator<=>(BasicSoftExtended a, BasicSoftExtended b) {
+        return compare(a, b);
+    }
     friend constexpr bool operator==(BasicSoftExtended a, BasicSoftExtended b) { return compare(a, b) == 0; }
 
     // Mixed operands: the other one loads exactly, then the operation runs.
     template <ExactlyExtended T>
-    friend constexpr BasicSoftExtended operator+(BasicSoftExtended a, T b) { return a + BasicSoftExtended(b); }
+    friend constexpr BasicSoftExtended operator+(BasicSoftExtended a, T b) {
+        return a + BasicSoftExtended(b);
+    }
     template <ExactlyExtended T>
-    friend constexpr BasicSoftExtended operator+(T a, BasicSoftExtended b) { return BasicSoftExtended(a) + b; }
+    friend constexpr BasicSoftExtended operator+(T a, BasicSoftExtended b) {
+        return BasicSoftExtended(a) + b;
+    }
     template <ExactlyExtended T>
-    friend constexpr BasicSoftExtended operator-(BasicSoftExtended a, T b) { return a - BasicSoftExtended(b); }
+    friend constexpr BasicSoftExtended operator-(BasicSoftExtended a, T b) {
+        return a - BasicSoftExtended(b);
+    }
     template <ExactlyExtended T>
-    friend constexpr BasicSoftExtended operator-(T a, BasicSoftExtended b) { return BasicSoftExtended(a) - b; }
+    friend constexpr BasicSoftExtended operator-(T a, BasicSoftExtended b) {
+        return BasicSoftExtended(a) - b;
+    }
     template <ExactlyExtended T>
-    friend constexpr BasicSoftExtended operator*(BasicSoftExtended a, T b) { return a * BasicSoftExtended(b); }
+    friend constexpr BasicSoftExtended operator*(BasicSoftExtended a, T b) {
+        return a * BasicSoftExtended(b);
+    }
     template <ExactlyExtended T>
-    friend constexpr BasicSoftExtended operator*(T a, BasicSoftExtended b) { return BasicSoftExtended(a) * b; }
+    friend constexpr BasicSoftExtended operator*(T a, BasicSoftExtended b) {
+        return BasicSoftExtended(a) * b;
+    }
     template <ExactlyExtended T>
-    friend constexpr BasicSoftExtended operator/(BasicSoftExtended a, T b) { return a / BasicSoftExtended(b); }
+    friend constexpr BasicSoftExtended operator/(BasicSoftExtended a, T b) {
+        return a / BasicSoftExtended(b);
+    }
     template <ExactlyExtended T>
-    friend constexpr BasicSoftExtended operator/(T a, BasicSoftExtended b) { return BasicSoftExtended(a) / b; }
+    friend constexpr BasicSoftExtended operator/(T a, BasicSoftExtended b) {
+        return BasicSoftExtended(a) / b;
+    }
     template <ExactlyExtended T>
-    friend constexpr std::partial_ordering operator<=>(BasicSoftExtended a, T b) { return compare(a, BasicSoftExtended(b)); }
+    friend constexpr std::partial_ordering operator<=>(BasicSoftExtended a, T b) {
+        return compare(a, BasicSoftExtended(b));
+    }
     template <ExactlyExtended T>
-    friend constexpr bool operator==(BasicSoftExtended a, T b) { return compare(a, BasicSoftExtended(b)) == 0; }
+    friend constexpr bool operator==(BasicSoftExtended a, T b) {
+        return compare(a, BasicSoftExtended(b)) == 0;
+    }
 
 private:
     using Wide = unsigned __int128;

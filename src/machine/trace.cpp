@@ -1,39 +1,28 @@
 #include "machine/trace.hpp"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 
+#include "machine/hex.hpp"
+#include "machine/run_ended.hpp"
 #include "machine/sjis.hpp"
 
 namespace platform {
 
 Trace::Trace() = default;
 
-Trace::~Trace() {
-    flush();
-    if (owns_file_) std::fclose(file_);
-}
+Trace::~Trace() = default;
 
 bool Trace::open_file(const std::string& path, std::string& error) {
     if (path == "-") {
-        file_ = stdout;
-    } else {
-        file_ = std::fopen(path.c_str(), "w");
-        if (file_ == nullptr) {
-            error = std::strerror(errno);
-            return false;
-        }
-        owns_file_ = true;
+        out_.open_stdout();
+    } else if (!out_.open(path, error)) {
+        return false;
     }
     on_ = true;
-    buffer_.reserve(flush_at_ + 512);
     return true;
 }
 
-void Trace::open_memory() {
-    on_ = true;
-}
+void Trace::open_memory() { on_ = true; }
 
 void Trace::begin(const char* name) { buffer_ += name; }
 
@@ -45,7 +34,7 @@ void Trace::number(int v) {
 
 void Trace::end_line() {
     buffer_ += '\n';
-    if (file_ != nullptr && buffer_.size() >= flush_at_) flush();
+    if (!out_.written()) throw RunEnded{2};
 }
 
 void Trace::call(const char* name) {
@@ -84,7 +73,6 @@ void Trace::call(const char* name, int a, int b, int c, int d) {
 }
 
 void Trace::text(int x, int y, const char* text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     begin("outtextxy");
     number(x);
     number(y);
@@ -93,9 +81,7 @@ void Trace::text(int x, int y, const char* text) {
         buffer_ += '-';
     } else {
         for (const char* p = text; *p != '\0'; ++p) {
-            auto byte = static_cast<unsigned char>(*p);
-            buffer_ += kHex[byte >> 4];
-            buffer_ += kHex[byte & 15];
+            append_hex(buffer_, static_cast<unsigned char>(*p));
         }
         buffer_ += " # ";
         const size_t start = buffer_.size();
@@ -106,16 +92,6 @@ void Trace::text(int x, int y, const char* text) {
         }
     }
     end_line();
-}
-
-bool Trace::flush() {
-    if (file_ == nullptr) return !write_failed_;
-    if (!buffer_.empty()) {
-        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) write_failed_ = true;
-        buffer_.clear();
-    }
-    if (std::fflush(file_) != 0) write_failed_ = true;
-    return !write_failed_;
 }
 
 }  // namespace platform

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
+
+#include "machine/buffered_writer.hpp"
 
 namespace platform {
 
@@ -17,14 +18,15 @@ public:
     Trace& operator=(const Trace&) = delete;
 
     // Traces into `path` ("-" for stdout). False, with the reason, when the
-    // file cannot be opened for writing.
+    // file cannot be opened for writing. A write that fails ends the run
+    // (RunEnded, status 2) at once.
     bool open_file(const std::string& path, std::string& error);
     // Traces into memory; `contents` returns it.
     void open_memory();
     bool on() const { return on_; }
     // Writes out whenever `bytes` are waiting (64 KiB unless set); a window
     // run keeps it small, so the trace can be followed while the game plays.
-    void set_flush_at(size_t bytes) { flush_at_ = bytes; }
+    void set_flush_at(size_t bytes) { out_.set_flush_at(bytes); }
 
     void call(const char* name);
     void call(const char* name, int a);
@@ -34,8 +36,10 @@ public:
     // outtextxy: the bytes in hex, and the text in UTF-8 after " # ".
     void text(int x, int y, const char* text);
 
-    // Writes out what is buffered; false when writing failed.
-    bool flush();
+    // Writes out what is buffered; false when writing failed, and then
+    // error() says why.
+    bool flush() { return out_.flush(); }
+    const std::string& error() const { return out_.error(); }
     const std::string& contents() const { return buffer_; }
 
 private:
@@ -44,11 +48,8 @@ private:
     void end_line();
 
     bool on_ = false;
-    FILE* file_ = nullptr;
-    bool owns_file_ = false;
-    bool write_failed_ = false;
-    size_t flush_at_ = size_t{1} << 16;
-    std::string buffer_;
+    BufferedWriter out_;
+    std::string& buffer_ = out_.pending();
 };
 
 }  // namespace platform

@@ -15,8 +15,8 @@ void game_main() {
     int16_t konko = 0;  // keypad key whose turn it is: 0 keypad 1, 1 keypad 2
     uint16_t keydat;    // group 6 (Space) sensed at the start of this frame
     uint16_t keydat_old = 0;
-    uint16_t keydat1;   // group 9 (keypad 1 and 2)
-    uint16_t keydat2;   // group 3 (Return)
+    uint16_t keydat1;  // group 9 (keypad 1 and 2)
+    uint16_t keydat2;  // group 3 (Return)
     Extended first_yy = 100;
     Extended second_yy = 100;
     Extended return_yy = 120;
@@ -29,7 +29,7 @@ void game_main() {
     pc98key(kKeyInit);
 
     do {
-        keydat = static_cast<uint16_t>(pc98key(kKeyGroupState, kGroupSpace));
+        keydat = static_cast<uint16_t>(pc98key(kKeyGroupState, kGroup6));
         flip_pages();
 
         line(0, 350, 640, 350);
@@ -70,7 +70,9 @@ void game_main() {
         circle(x, y, 30);
         if (x <= 380) line(x - 31, y, 355, y);
 
-        if (keydat != keydat_old && (keydat & kBitSpace) && kon == 0 && ero == 0) {
+        // Deliberate: the whole of group 6 is compared, so with Space held
+        // any other key of the group going down or up is a hit too.
+        if (keydat != keydat_old && (keydat & kG6Space) && kon == 0 && ero == 0) {
             x = x - hiki;
         }
         keydat_old = keydat;
@@ -79,23 +81,23 @@ void game_main() {
         // the next screen.
         while (kbhit()) getch();
 
-        keydat1 = static_cast<uint16_t>(pc98key(kKeyGroupState, kGroupKeypad));
-        keydat2 = static_cast<uint16_t>(pc98key(kKeyGroupState, kGroupReturn));
+        keydat1 = static_cast<uint16_t>(pc98key(kKeyGroupState, kGroup9));
+        keydat2 = static_cast<uint16_t>(pc98key(kKeyGroupState, kGroup3));
 
-        if ((keydat1 & kBitKeypad1) && !((keydat1 & kBitKeypad1) && (keydat1 & kBitKeypad2)) &&
-            kon == 0 && ero == 1 && konko == 0) {
+        if ((keydat1 & kG9Keypad1) && !((keydat1 & kG9Keypad1) && (keydat1 & kG9Keypad2)) && kon == 0 && ero == 1 &&
+            konko == 0) {
             x = x - hiki;
             konko = 1;
         }
-        if ((keydat1 & kBitKeypad2) && !((keydat1 & kBitKeypad1) && (keydat1 & kBitKeypad2)) &&
-            kon == 0 && ero == 1 && konko == 1) {
+        if ((keydat1 & kG9Keypad2) && !((keydat1 & kG9Keypad1) && (keydat1 & kG9Keypad2)) && kon == 0 && ero == 1 &&
+            konko == 1) {
             x = x - hiki;
             konko = 0;
         }
 
         // Launch: the pull of this frame's step plus 5; hits sensed in this
         // frame still move the ball but no longer add to the speed.
-        if ((keydat2 & kBitReturn) && kon == 0) {
+        if ((keydat2 & kG3Return) && kon == 0) {
             kon = 1;
             modo = modo + 5;
         }

@@ -11,7 +11,12 @@
 #include "machine/screen.hpp"
 
 void game_susumu() {
-    double x = 0.0;       // the rolling ball, on the current screen (not the charge screen's x)
+// Deliberate: the flight screen's own ball `x` hides the charge screen's
+// global `x`, as the game names them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+    double x = 0.0;  // the rolling ball, on the current screen (not the charge screen's x)
+#pragma GCC diagnostic pop
     int16_t kirikae = 0;  // screens passed
     int16_t keke = 0;     // 1 once the ball has stopped
     double point;

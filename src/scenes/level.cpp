@@ -17,7 +17,7 @@ void game_level() {
     int16_t old_x = 0;     // the marker's y when the level was fixed; read only after that
     double first_y = 70.0;
     double second_y = 70.0;
-    double orir = 0.3;     // bobbing step of the prompts
+    double orir = 0.3;  // bobbing step of the prompts
     double ugoki_y[4] = {340.0, 360.0, 380.0, 400.0};
     const char* const setumei[4] = {
         "\x8e\xa9\x95\xaa\x82\xcc\x83\x70\x83\x8f\x81\x5b\x82\xf0\x8c\x88\x92\xe8\x81\x49", /* 自分のパワーを決定！ */

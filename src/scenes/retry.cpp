@@ -14,20 +14,15 @@ void owaru() {
     double oti_y = 0.0;  // top of the text
     double oti = 0.0;    // its speed, downwards
     double g = 0.32;
-    int16_t hane = 0;    // floor contacts
-    int16_t haji = 0;    // kicks given
+    int16_t hane = 0;  // floor contacts
+    int16_t haji = 0;  // kicks given
     int16_t key;
     char text[256];
 
     for (;;) {
         flip_pages();
 
-        snprintf(text, sizeof text,
-                 "\x82\xe0\x82\xa4\x88\xea\x89\xf1\x82\xe2\x82\xc1\x82\xc4\x82\xad"
-                 "\x82\xea\x82\xdc\x82\xb7\x81\x5b\x81\x48\x81\x40\x81\x40"
-                 "\x82\xa2\x82\xa2\x82\xe6-\x81\x84\x83\x58\x83\x79\x81\x5b\x83\x58"
-                 "\x81\x40\x81\x40\x82\xa2\x82\xe2-\x81\x84\x82\x64\x82\x72\x82\x62"
-                 /* もう一回やってくれますー？　　いいよ-＞スペース　　いや-＞ＥＳＣ */);
+        snprintf(text, sizeof text, "%s", kRetryQuestion);
         outtextxy(oti_x, oti_y, text);
 
         // Deliberate: from the fourth contact on there is neither gravity nor

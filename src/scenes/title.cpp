@@ -14,6 +14,7 @@ void game_title() {
     double sita_y = 250.0;  // the alternating-mode item
     double ori = 1.0;       // bobbing step of the chosen item
     double syoukai_y[8] = {300.0, 318.0, 336.0, 354.0, 372.0, 390.0, 408.0, 426.0};
+    // clang-format off
     const char* const syoukai[8] = {
         "\x82\xb1\x82\xcc\x83\x51\x81\x5b\x83\x80\x82\xcd\x81\x41\x89\x8a\x82\xcc\x98\x41\x91\xc5", /* このゲームは、炎の連打 */
         "\x83\x51\x81\x5b\x83\x80\x82\xc5\x82\xb7\x81\x42\x96\xda\x93\x49\x82\xcd\x91\x53\x82\xad", /* ゲームです。目的は全く */
@@ -24,6 +25,7 @@ void game_title() {
         "\x82\x51\x82\x4f\x82\x51\x82\x55\x94\x4e\x82\xc9\x95\x9c\x8a\x88\x82\xc5\x82\xb7\x81\x42", /* ２０２６年に復活です。 */
         "\x82\xb3\x82\xe6\x81\x5b\x82\xc8\x82\xe8\x81\x5b\x81\x49",                                 /* さよーなりー！ */
     };
+    // clang-format on
     int16_t sitti = 0;  // the mode marked in this frame
     int16_t key;
     int16_t a;
@@ -63,9 +65,10 @@ void game_title() {
             line(318 + a, 57 + a, 346 + a, 57 + a);
         }
 
-        snprintf(text, sizeof text,
-                 "\x83\x58\x83\x79\x81\x5b\x83\x58\x82\xc5\x83\x51\x81\x5b\x83\x80\x82\xf0\x91\x49\x82\xf1"
-                 "\x82\xc5\x81\x41\x83\x8a\x83\x5e\x81\x5b\x83\x93\x82\xc5\x8c\x88\x92\xe8\x81\x49"); /* スペースでゲームを選んで、リターンで決定！ */
+        snprintf(
+            text, sizeof text,
+            "\x83\x58\x83\x79\x81\x5b\x83\x58\x82\xc5\x83\x51\x81\x5b\x83\x80\x82\xf0\x91\x49\x82\xf1"
+            "\x82\xc5\x81\x41\x83\x8a\x83\x5e\x81\x5b\x83\x93\x82\xc5\x8c\x88\x92\xe8\x81\x49"); /* スペースでゲームを選んで、リターンで決定！ */
         outtextxy(30, 160, text);
 
         // The chosen item steps down before it is drawn and springs back up
@@ -86,8 +89,9 @@ void game_title() {
 
         snprintf(text, sizeof text, "\x83\x58\x83\x79\x81\x5b\x83\x58\x98\x41\x91\xc5\x81\x49"); /* スペース連打！ */
         outtextxy(150, ue_y, text);
-        snprintf(text, sizeof text,
-                 "\x82\x50\x82\xc6\x82\x51\x82\xf0\x8c\xf0\x8c\xdd\x82\xc9\x98\x41\x91\xc5\x81\x49"); /* １と２を交互に連打！ */
+        snprintf(
+            text, sizeof text,
+            "\x82\x50\x82\xc6\x82\x51\x82\xf0\x8c\xf0\x8c\xdd\x82\xc9\x98\x41\x91\xc5\x81\x49"); /* １と２を交互に連打！ */
         outtextxy(150, sita_y, text);
 
         // The introduction: rows below 350 wait out of sight, rows that climb
@@ -122,7 +126,8 @@ void game_title() {
         outtextxy(344, 380, text);
         snprintf(text, sizeof text, "\x82\xa0\x82\xc8\x82\xbd\x82\xcd\x81\x41"); /* あなたは、 */
         outtextxy(200, 380, text);
-        snprintf(text, sizeof text, "\x90\x6c\x96\xda\x82\xcc\x92\xa7\x90\xed\x8e\xd2\x82\xc5\x82\xb7\x81\x42"); /* 人目の挑戦者です。 */
+        snprintf(text, sizeof text,
+                 "\x90\x6c\x96\xda\x82\xcc\x92\xa7\x90\xed\x8e\xd2\x82\xc5\x82\xb7\x81\x42"); /* 人目の挑戦者です。 */
         outtextxy(360, 380, text);
 
         if (kbhit()) {

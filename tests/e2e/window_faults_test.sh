@@ -17,8 +17,6 @@ total_limit=240  # seconds for the whole test
 . "$(dirname "$0")/xplay.sh"
 
 has_call() { calls | grep -qx -- "$1"; }
-flips() { calls | grep -c '^setactivepage'; }
-more_flips() { [ "$(flips)" -gt "$1" ]; }
 last_sample() { calls | awk -v g="$1" '$1 == "pc98key" && $2 == 4 && $3 == g { v = $4 } END { print v + 0 }'; }
 
 # Every case plays the game unscaled at 240 frames a second.
@@ -77,8 +75,7 @@ for target in title gauge charge flight retry; do
         flight) to_flight ;;
         retry) to_retry ;;
     esac
-    at=$(flips)
-    wait_until 30 "frames of the $target scene" more_flips $((at + 5))
+    wait_frames 5
     "$x11_poke" close "$window" || fail "could not ask the window to close"
     expect_clean_end "closing the window on the $target scene"
     echo "ok: window closed on the $target scene ends the run with status 0"
@@ -105,14 +102,12 @@ flood() {
     echo "   flood: $2 presses and releases of $1 sent in $(((t1 - t0) / 1000000)) ms"
 }
 flood a 5000
-at=$(flips)
-wait_until 30 "frames after the flood" more_flips $((at + 10))
+wait_frames 10
 has_call "getch 97" || fail "the title read none of the flood"
 to_gauge
 to_charge
 flood space 5000
-at=$(flips)
-wait_until 30 "frames after the flood" more_flips $((at + 10))
+wait_frames 10
 space_up() { [ $(($(last_sample 6) & 16)) -eq 0 ]; }
 space_up || fail "Space is down in the key map after the flood"
 finish_with_esc "after the floods"
@@ -124,15 +119,14 @@ start_fast_game
 scene=title
 to_charge
 press_until_sensed space 6 16 hold
-xlogo -geometry 100x100+700+700 >/dev/null 2>&1 &
+xlogo -geometry 100x100+700+700 >"$work/xlogo.log" 2>&1 &
 other_pid=$!
 find_other() { other=$(xdotool search --class xlogo | head -n 1); [ -n "$other" ]; }
 wait_until 30 "another window" find_other
 xdotool windowfocus --sync "$other" || fail "xdotool could not focus the other window"
 wait_until 30 "Space up in the key map after the focus went away" space_up
 xdotool windowfocus --sync "$window" || fail "xdotool could not focus the game again"
-at=$(flips)
-wait_until 30 "frames after the focus came back" more_flips $((at + 10))
+wait_frames 10
 space_up || fail "Space is down in the key map after the focus came back"
 xdotool keyup --window "$window" space
 kill "$other_pid" 2>/dev/null
@@ -152,8 +146,7 @@ for ((i = 0; i < 30; i++)); do
         1) key alt+Return ;;
     esac
 done
-at=$(flips)
-wait_until 30 "frames after the resizes" more_flips $((at + 10))
+wait_frames 10
 finish_with_esc "after resizes and fullscreen toggles"
 echo "ok: 30 resizes and 20 fullscreen toggles leave the game running"
 

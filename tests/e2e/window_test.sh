@@ -3,7 +3,7 @@
 # virtual X screen (Xvfb), played through one whole challenge with real key
 # events (xdotool), then ended from the retry prompt with ESC. Checks the exit
 # status, the call trace, and a dump of the window against the headless run's
-# page. Then: no display at all, and SIGTERM / SIGINT in the middle of a run.
+# page. Also: no display, and SIGTERM / SIGINT in the middle of a run.
 #
 #   window_test.sh RENDA98 XWD_COMPARE
 #
@@ -16,14 +16,30 @@ xwd_compare=$2
 total_limit=240  # seconds for the whole test
 . "$(dirname "$0")/xplay.sh"
 
-# --- No display at all: the BGI library's own stop.
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$renda98" >"$work/out" 2>"$work/err"
-status=$?
-[ "$status" -eq 255 ] || fail "with no display the exit status is $status, not 255"
-cat "$work/out" "$work/err" | grep -qx "BGI Error: Graphics not initialized (use 'initgraph')" ||
-    fail "with no display there is no BGI error message"
-grep -q "cannot open a window" "$work/err" || fail "with no display SDL's reason is not on stderr"
-echo "ok: no display gives status 255 and the BGI error"
+# --- No display: the BGI library's own stop, at once, as a player who runs
+# the game over ssh or on a text console meets it: no SDL variable set, and
+# the environment naming no display, or one that cannot be reached.
+no_sdl=$(env | sed -n 's/^\(SDL_[A-Za-z0-9_]*\)=.*/-u \1/p')
+mkdir "$work/runtime"  # an XDG_RUNTIME_DIR with no Wayland socket in it
+while IFS='|' read -r case settings; do
+    # shellcheck disable=SC2086
+    env $no_sdl $settings timeout 10 "$renda98" --frames 5 >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq 124 ] && fail "$case: the game ran on with no display to show it"
+    [ "$status" -eq 255 ] || fail "$case: the exit status is $status, not 255"
+    [ "$(cat "$work/out")" = "$(printf "\nBGI Error: Graphics not initialized (use 'initgraph')")" ] ||
+        fail "$case: no BGI error between line breaks on stdout"
+    [ "$(grep -c '^renda98: ' "$work/err")" -eq 1 ] &&
+        grep -q '^renda98: cannot open a window: no X11 or Wayland display found' "$work/err" ||
+        fail "$case: stderr does not say in one line that no display was found"
+    grep -q 'XDG_RUNTIME_DIR is invalid' "$work/err" && fail "$case: the player is shown the display libraries' own complaints"
+    echo "ok: $case: status 255, the BGI error and: $(grep '^renda98: ' "$work/err")"
+done <<CASES
+nothing set|-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR
+a display that is not there|-u WAYLAND_DISPLAY DISPLAY=:none XDG_RUNTIME_DIR=$work/runtime
+a Wayland display that is not there|-u DISPLAY WAYLAND_DISPLAY=wayland-none XDG_RUNTIME_DIR=$work/runtime
+a Wayland display and no runtime folder|-u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0
+CASES
 
 start_xvfb
 
@@ -33,6 +49,7 @@ start_game --scale 2 --stats
 # The title's logo and instruction line stand still: the window shows them
 # as the headless run draws them in its first frame.
 "$renda98" --headless --frames 2 --snap 2:"$work/title.png" >/dev/null 2>&1 || fail "headless snap failed"
+wait_frames 2
 xwd -id "$window" -silent -out "$work/window.xwd" || fail "xwd could not dump the window"
 "$xwd_compare" "$work/window.xwd" "$work/title.png" 0 0 400 200 || fail "the window does not show the title as drawn"
 

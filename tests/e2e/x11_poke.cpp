@@ -4,11 +4,16 @@
 //                                    (a WM_DELETE_WINDOW message)
 //   x11_poke flood WINDOW_ID KEY N   send it N presses and releases of KEY (a
 //                                    keysym name such as space), at once
+//   x11_poke stream WINDOW_ID KEY S  send it presses and releases of KEY one
+//                                    at a time, 20,000 a second, for S seconds:
+//                                    some land between any two polls of a frame
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -23,9 +28,7 @@ bool close_window(Display* display, Window window) {
     return XSendEvent(display, window, False, NoEventMask, &event) != 0;
 }
 
-bool flood(Display* display, Window window, const char* key_name, long count) {
-    const KeySym keysym = XStringToKeysym(key_name);
-    if (keysym == NoSymbol) return false;
+XEvent key_event(Display* display, Window window, KeySym keysym) {
     XEvent event{};
     event.xkey.display = display;
     event.xkey.window = window;
@@ -34,11 +37,35 @@ bool flood(Display* display, Window window, const char* key_name, long count) {
     event.xkey.time = CurrentTime;
     event.xkey.same_screen = True;
     event.xkey.keycode = XKeysymToKeycode(display, keysym);
+    return event;
+}
+
+bool send_key(Display* display, Window window, XEvent& event, int type) {
+    event.xkey.type = type;
+    return XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event) != 0;
+}
+
+bool flood(Display* display, Window window, KeySym keysym, long count) {
+    XEvent event = key_event(display, window, keysym);
     for (long i = 0; i < count; ++i) {
-        event.xkey.type = KeyPress;
-        if (XSendEvent(display, window, True, KeyPressMask, &event) == 0) return false;
-        event.xkey.type = KeyRelease;
-        if (XSendEvent(display, window, True, KeyReleaseMask, &event) == 0) return false;
+        if (!send_key(display, window, event, KeyPress) || !send_key(display, window, event, KeyRelease)) return false;
+    }
+    return true;
+}
+
+// Each event leaves for the server on its own, 50 microseconds after the
+// one before, so that they reach the window spread over every moment of its
+// frames rather than in a few heaps.
+bool stream(Display* display, Window window, KeySym keysym, double seconds) {
+    using Clock = std::chrono::steady_clock;
+    XEvent event = key_event(display, window, keysym);
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < end) {
+        for (int type : {KeyPress, KeyRelease}) {
+            if (!send_key(display, window, event, type)) return false;
+            XFlush(display);
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
     }
     return true;
 }
@@ -48,8 +75,9 @@ bool flood(Display* display, Window window, const char* key_name, long count) {
 int main(int argc, char** argv) {
     const bool is_close = argc == 3 && std::strcmp(argv[1], "close") == 0;
     const bool is_flood = argc == 5 && std::strcmp(argv[1], "flood") == 0;
-    if (!is_close && !is_flood) {
-        std::fprintf(stderr, "usage: x11_poke close WINDOW_ID | x11_poke flood WINDOW_ID KEY N\n");
+    const bool is_stream = argc == 5 && std::strcmp(argv[1], "stream") == 0;
+    if (!is_close && !is_flood && !is_stream) {
+        std::fprintf(stderr, "usage: x11_poke close WINDOW_ID | x11_poke flood|stream WINDOW_ID KEY N|SECONDS\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -58,8 +86,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Window window = std::strtoul(argv[2], nullptr, 0);
-    const bool ok = is_close ? close_window(display, window)
-                             : flood(display, window, argv[3], std::strtol(argv[4], nullptr, 10));
+    bool ok = false;
+    if (is_close) {
+        ok = close_window(display, window);
+    } else if (const KeySym keysym = XStringToKeysym(argv[3]); keysym != NoSymbol) {
+        ok = is_flood ? flood(display, window, keysym, std::strtol(argv[4], nullptr, 10))
+                      : stream(display, window, keysym, std::strtod(argv[4], nullptr));
+    }
     XSync(display, False);
     XCloseDisplay(display);
     if (!ok) std::fprintf(stderr, "x11_poke: %s failed\n", argv[1]);

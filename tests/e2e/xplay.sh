@@ -9,16 +9,36 @@
 # and bounded in time, so a slow or loaded machine only makes a run slower.
 
 work=$(mktemp -d /tmp/renda98-xplay-XXXXXX)
+# The game reads the settings file found here, never a player's own.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=""
 game_pid=""
 other_pid=""
 window=""
 started=$(date +%s)
 
+# stop PID...: asks each to end, and ends by force any still there after 5 s
+# (a game stuck in a driver must not outlive its test).
+stop() {
+    local pid left tries=0
+    kill "$@" 2>/dev/null
+    while :; do
+        left=""
+        for pid in "$@"; do
+            case $(ps -o stat= -p "$pid") in "" | Z*) ;; *) left="$left $pid" ;; esac
+        done
+        [ -z "$left" ] && return 0
+        [ "$tries" -ge 50 ] && break
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    # shellcheck disable=SC2086
+    kill -s KILL $left 2>/dev/null
+}
+
 cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    # shellcheck disable=SC2086
+    stop $game_pid $other_pid $xvfb_pid
     wait 2>/dev/null
     rm -rf "$work"
 }
@@ -28,6 +48,9 @@ fail() {
     echo "FAIL: $*" >&2
     for f in out err; do
         [ -s "$work/$f" ] && { echo "--- game std$f:" >&2; tail -n 20 "$work/$f" >&2; }
+    done
+    for f in "$work"/*.log; do
+        [ -s "$f" ] && { echo "--- $(basename "$f"):" >&2; tail -n 10 "$f" >&2; }
     done
     [ -s "$work/trace" ] && { echo "--- end of trace:" >&2; tail -n 10 "$work/trace" >&2; }
     exit 1
@@ -70,6 +93,11 @@ more_texts() { [ "$(texts_drawn "$1")" -gt "$2" ]; }
 samples() { calls | awk -v g="$1" -v bit="$2" -v want="$3" \
     '$1 == "pc98key" && $2 == 4 && $3 == g && int($4 / bit) % 2 == want { n++ } END { print n + 0 }'; }
 more_samples() { [ "$(samples "$1" "$2" "$3")" -gt "$4" ]; }
+# Pages flipped so far; wait_frames N waits until N more have been, so that
+# what the trace shows drawn before is on the screen.
+flips() { calls | grep -c '^setactivepage'; }
+more_flips() { [ "$(flips)" -gt "$1" ]; }
+wait_frames() { local at; at=$(flips); wait_until 30 "$1 more frames" more_flips $((at + $1)); }
 score_shown() { calls | grep -q "^outtextxy 100 100 $score_hex_prefix"; }
 score_text() { sed -n "s/^outtextxy 100 100 $score_hex_prefix[0-9a-f]* # //p" "$work/trace" | head -n 1; }
 
@@ -120,7 +148,7 @@ start_xvfb() {
 start_game() {
     rm -f "$work/trace"
     # A job started with & would ignore SIGINT, as a player's game does not.
-    SDL_VIDEODRIVER=x11 env --default-signal=INT "$renda98" --trace "$work/trace" "$@" \
+    env --default-signal=INT "$renda98" --trace "$work/trace" "$@" \
         >"$work/out" 2>"$work/err" &
     game_pid=$!
     wait_until 60 "title screen in the trace" has_text "$title_hex"

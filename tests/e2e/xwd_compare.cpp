@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/window/layout.hpp"
 #include "machine/palette.hpp"
 #include "machine/raster.hpp"
-#include "backends/window/layout.hpp"
 
 namespace {
 
@@ -70,8 +70,9 @@ bool read_xwd(const std::string& path, Image& image, std::string& error) {
         const unsigned char* row = bytes + start + size_t(y) * bytes_per_line;
         for (uint32_t x = 0; x < width; ++x) {
             const unsigned char* p = row + 4 * x;
-            const uint32_t v = byte_order == 0 ? uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]
-                                               : big_endian32(p);
+            const uint32_t v = byte_order == 0
+                                   ? uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]
+                                   : big_endian32(p);
             const uint32_t r = (v & red_mask) >> rs, g = (v & green_mask) >> gs, b = (v & blue_mask) >> bs;
             image.rgb[size_t(y) * width + x] = r << 16 | g << 8 | b;
         }
@@ -144,8 +145,8 @@ int main(int argc, char** argv) {
             }
             if (got == want) continue;
             if (wrong < 10) {
-                std::fprintf(stderr, "xwd_compare: screen pixel (%d, %d) shows %06x in the window, not %06x\n", gx,
-                             gy, got, want);
+                std::fprintf(stderr, "xwd_compare: screen pixel (%d, %d) shows %06x in the window, not %06x\n", gx, gy,
+                             got, want);
             }
             ++wrong;
         }

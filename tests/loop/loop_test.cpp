@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "../harness.hpp"
+#include "backends/headless/headless.hpp"
 #include "fake_scenes.hpp"
 #include "game/challenge.hpp"
 #include "game/globals.hpp"
-#include "backends/headless/headless.hpp"
 #include "machine/machine.hpp"
 
 namespace {

@@ -8,6 +8,7 @@ namespace {
 
 // Physical keys by their place on the board: the JIS layout's @ [ ] ^ ; :
 // sit where a US board has [ ] \ = ; ' .
+// clang-format off
 constexpr HostKey kHostKeys[] = {
     {0x29, "Escape", 0x00, kNoChar},
     {0x1E, "Digit1", 0x01, kNoChar}, {0x1F, "Digit2", 0x02, kNoChar}, {0x20, "Digit3", 0x03, kNoChar},
@@ -36,6 +37,7 @@ constexpr HostKey kHostKeys[] = {
     {0x87, "IntlRo", 0x33, kNoChar},    // ro
     {0x2C, "Space", 0x34, kNoChar},
     {0x8A, "Convert", 0x35, kNoChar},   // henkan: XFER
+    {0xE6, "AltRight", 0x35, kNoChar},  // a US board's right Alt: XFER, as emulators have it
     {0x4B, "PageUp", 0x36, kNoChar},    // ROLL UP
     {0x4E, "PageDown", 0x37, kNoChar},  // ROLL DOWN
     {0x49, "Insert", 0x38, kNoChar}, {0x4C, "Delete", 0x39, kNoChar},
@@ -62,9 +64,10 @@ constexpr HostKey kHostKeys[] = {
     {0xE1, "ShiftLeft", 0x70, kNoChar}, {0xE5, "ShiftRight", 0x70, kNoChar},
     {0x39, "CapsLock", 0x71, kNoChar},
     {0x88, "KanaMode", 0x72, kNoChar},  // katakana/hiragana: KANA
-    {0xE2, "AltLeft", 0x73, kNoChar}, {0xE6, "AltRight", 0x73, kNoChar},  // GRPH
+    {0xE2, "AltLeft", 0x73, kNoChar},  // GRPH
     {0xE0, "ControlLeft", 0x74, kNoChar}, {0xE4, "ControlRight", 0x74, kNoChar},
 };
+// clang-format on
 
 // The keyboard page's usages all lie below 0x100.
 constexpr size_t kUsages = 0x100;
@@ -100,12 +103,10 @@ int16_t console_char(uint16_t usage, int16_t layout_char) {
 
 KeyEvent host_key_event(uint16_t usage, HostKeyAction action, int16_t layout_char) {
     switch (action) {
-    case HostKeyAction::press:
-        return {KeyEvent::Kind::down, pc98_scan_of_usage(usage), console_char(usage, layout_char)};
-    case HostKeyAction::repeat:
-        return {KeyEvent::Kind::chr, kNoScan, console_char(usage, layout_char)};
-    case HostKeyAction::release:
-        break;
+        case HostKeyAction::press:
+            return {KeyEvent::Kind::down, pc98_scan_of_usage(usage), console_char(usage, layout_char)};
+        case HostKeyAction::repeat: return {KeyEvent::Kind::chr, kNoScan, console_char(usage, layout_char)};
+        case HostKeyAction::release: break;
     }
     return {KeyEvent::Kind::up, pc98_scan_of_usage(usage), kNoChar};
 }

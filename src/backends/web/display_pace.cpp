@@ -20,8 +20,10 @@ bool DisplayPace::shows(double t) {
     if (t < deadline(next_) - half) return false;
     // The next frame is due at the first deadline whose window opens after t.
     const double ticks = std::floor((t - origin_ + half) / period_);
-    if (ticks + 1 > static_cast<double>(next_)) next_ = static_cast<uint64_t>(ticks) + 1;
-    else ++next_;
+    if (ticks + 1 > static_cast<double>(next_))
+        next_ = static_cast<uint64_t>(ticks) + 1;
+    else
+        ++next_;
     while (deadline(next_) - half <= t) ++next_;
     return true;
 }

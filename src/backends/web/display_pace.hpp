@@ -28,7 +28,7 @@ private:
     bool started_ = false;
     double origin_ = 0;
     double last_offered_ = 0;  // the display frame before
-    uint64_t next_ = 0;  // grid tick of the next frame's deadline
+    uint64_t next_ = 0;        // grid tick of the next frame's deadline
 };
 
 }  // namespace platform

@@ -10,7 +10,9 @@ namespace platform {
 
 namespace {
 
+// clang-format off
 EM_JS(void, page_record, (const char* line), { Module.renda.record(UTF8ToString(line)); });
+// clang-format on
 
 // A key script takes no control bytes and no line over 1024 bytes, even in
 // a comment.

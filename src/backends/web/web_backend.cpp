@@ -15,6 +15,7 @@ namespace platform {
 namespace {
 
 // The page's side of the backend, in page.js.
+// clang-format off
 EM_JS(bool, page_open_canvas, (uint8_t* rgba, int bytes), { return Module.renda.openCanvas(rgba, bytes); });
 EM_JS(void, page_bind_code, (const char* code, int length, int usage),
       { Module.renda.bindCode(UTF8ToString(code, length), usage); });
@@ -24,22 +25,22 @@ EM_JS(void, page_bind_touch_key, (const char* name, int length, int index),
 EM_ASYNC_JS(double, page_next_display_frame, (), { return await Module.renda.nextDisplayFrame(); });
 EM_JS(void, page_present, (double frame_start, double work), { Module.renda.present(frame_start, work); });
 EM_JS(int, page_take_keys, (int32_t* out, int max), { return Module.renda.takeKeys(out, max); });
+// clang-format on
 
 // What page.js queues for each key, three numbers an entry: the kind, the
 // key, and the character the layout types for it.
 enum PageKey : int32_t {
-    kHostPress = 0,    // a host key by USB HID usage
+    kHostPress = 0,  // a host key by USB HID usage
     kHostRepeat = 1,
     kHostRelease = 2,
-    kTouchPress = 3,   // a touch button, by its index in key_names()
+    kTouchPress = 3,  // a touch button, by its index in key_names()
     kTouchRelease = 4,
-    kReleaseAll = 5,   // the page lost the focus or was hidden
+    kReleaseAll = 5,  // the page lost the focus or was hidden
 };
 
 class WebBackend final : public Backend {
 public:
-    WebBackend(double fps, std::optional<std::vector<ScriptedEvent>> script)
-        : pixels_(kCanvasBytes), pace_(fps) {
+    WebBackend(double fps, std::optional<std::vector<ScriptedEvent>> script) : pixels_(kCanvasBytes), pace_(fps) {
         if (script) script_.emplace(std::move(*script));
     }
 
@@ -87,29 +88,22 @@ private:
         const auto key = static_cast<uint16_t>(entry[1]);
         const auto layout_char = static_cast<int16_t>(entry[2]);
         switch (entry[0]) {
-        case kHostPress:
-            input.apply(host_key_event(key, HostKeyAction::press, layout_char));
-            break;
-        case kHostRepeat:
-            input.apply(host_key_event(key, HostKeyAction::repeat, layout_char));
-            break;
-        case kHostRelease:
-            input.apply(host_key_event(key, HostKeyAction::release, layout_char));
-            break;
-        case kTouchPress:
-        case kTouchRelease: {
-            const std::vector<KeyName>& names = key_names();
-            if (key >= names.size()) break;
-            const KeyName& name = names[key];
-            if (entry[0] == kTouchPress) input.apply({KeyEvent::Kind::down, name.scan, name.code});
-            else input.apply({KeyEvent::Kind::up, name.scan, kNoChar});
-            break;
-        }
-        case kReleaseAll:
-            input.release_all();
-            break;
-        default:
-            break;
+            case kHostPress: input.apply(host_key_event(key, HostKeyAction::press, layout_char)); break;
+            case kHostRepeat: input.apply(host_key_event(key, HostKeyAction::repeat, layout_char)); break;
+            case kHostRelease: input.apply(host_key_event(key, HostKeyAction::release, layout_char)); break;
+            case kTouchPress:
+            case kTouchRelease: {
+                const std::vector<KeyName>& names = key_names();
+                if (key >= names.size()) break;
+                const KeyName& name = names[key];
+                if (entry[0] == kTouchPress)
+                    input.apply({KeyEvent::Kind::down, name.scan, name.code});
+                else
+                    input.apply({KeyEvent::Kind::up, name.scan, kNoChar});
+                break;
+            }
+            case kReleaseAll: input.release_all(); break;
+            default: break;
         }
     }
 

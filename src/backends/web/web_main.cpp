@@ -16,6 +16,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(double, page_setting, (const char* name), { return Module.renda.settings[UTF8ToString(name)]; });
 EM_JS(int, page_script_size, (), { return Module.renda.script ? Module.renda.script.length : -1; });
 EM_JS(void, page_script_copy, (char* out), { HEAPU8.set(Module.renda.script, out); });
@@ -23,6 +24,7 @@ EM_JS(int, page_query_size, (), { return lengthBytesUTF8(Module.renda.settings.q
 EM_JS(void, page_query_copy, (char* out, int size), { stringToUTF8(Module.renda.settings.query, out, size); });
 EM_JS(void, page_failed, (const char* message), { Module.renda.fail(UTF8ToString(message)); });
 EM_JS(void, page_ended, (), { Module.renda.end(); });
+// clang-format on
 
 // The key script the page fetched (keys=FILE); none when it has none. False
 // when it does not parse, the reason shown in the page.
@@ -57,7 +59,8 @@ int main() {
         trace.set_flush_at(4096);
     }
     const auto frames = static_cast<uint64_t>(page_setting("frames"));
-    const std::unique_ptr<platform::Backend> backend = platform::make_web_backend(page_setting("fps"), std::move(events));
+    const std::unique_ptr<platform::Backend> backend =
+        platform::make_web_backend(page_setting("fps"), std::move(events));
     const int status = platform::run_game(*backend, trace, &recording, frames, run_challenges);
     trace.flush();
     page_ended();

@@ -11,8 +11,8 @@ Pace::Pace(double fps) : fps_(fps) {}
 
 PaceClock::time_point Pace::tick(uint64_t n) const {
     const long double ns = std::nearbyint(static_cast<long double>(n) * 1e9L / fps_);
-    return origin_ + std::chrono::duration_cast<PaceClock::duration>(
-                         std::chrono::nanoseconds(static_cast<int64_t>(ns)));
+    return origin_ +
+           std::chrono::duration_cast<PaceClock::duration>(std::chrono::nanoseconds(static_cast<int64_t>(ns)));
 }
 
 PaceClock::time_point Pace::due(PaceClock::time_point now) {
@@ -28,8 +28,8 @@ PaceClock::time_point Pace::due(PaceClock::time_point now) {
         return deadline;
     }
     // Late: skip the ticks already past instead of catching up on them.
-    const long double elapsed_ns = static_cast<long double>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now - origin_).count());
+    const long double elapsed_ns =
+        static_cast<long double>(std::chrono::duration_cast<std::chrono::nanoseconds>(now - origin_).count());
     next_ = std::max<uint64_t>(next_, static_cast<uint64_t>(elapsed_ns * fps_ / 1e9L));
     while (tick(next_) <= now) ++next_;
     return now;
@@ -56,8 +56,7 @@ std::string PaceStats::summary(std::chrono::nanoseconds cpu) const {
     }
     const double cpu_ms = frames_ ? static_cast<double>(cpu.count()) / 1e6 / static_cast<double>(frames_) : 0;
     char line[160];
-    std::snprintf(line, sizeof line,
-                  "renda98: %llu frames, interval mean %.3f ms, p99 %.3f ms, CPU %.3f ms per frame",
+    std::snprintf(line, sizeof line, "renda98: %llu frames, interval mean %.3f ms, p99 %.3f ms, CPU %.3f ms per frame",
                   static_cast<unsigned long long>(frames_), mean_ms, p99_ms, cpu_ms);
     return line;
 }

@@ -1,5 +1,6 @@
 #include "backends/window/texture.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -33,7 +34,8 @@ void page_to_argb(const Page& page, uint32_t* out, size_t pitch) {
     auto* line = reinterpret_cast<unsigned char*>(out);
     for (int py = 0; py < kScreenHeight; ++py, line += pitch) {
         const uint8_t* row = page.row(py);
-        for (int b = 0; b < kRowBytes; ++b) std::memcpy(line + b * sizeof(EightPixels), kBytePixels[row[b]].data(), sizeof(EightPixels));
+        for (int b = 0; b < kRowBytes; ++b)
+            std::memcpy(line + b * sizeof(EightPixels), kBytePixels[row[b]].data(), sizeof(EightPixels));
     }
 }
 
@@ -41,19 +43,22 @@ ScaledPageToArgb::ScaledPageToArgb(int factor) : factor_(factor) {
     const size_t pixels_per_byte = 8 * static_cast<size_t>(factor_);
     byte_pixels_.resize(256 * pixels_per_byte);
     for (size_t byte = 0; byte < 256; ++byte) {
-        for (size_t i = 0; i < pixels_per_byte; ++i) byte_pixels_[byte * pixels_per_byte + i] = kBytePixels[byte][i / factor_];
+        for (size_t i = 0; i < pixels_per_byte; ++i)
+            byte_pixels_[byte * pixels_per_byte + i] = kBytePixels[byte][i / factor_];
     }
 }
 
-void ScaledPageToArgb::write_row(const Page& page, int py, unsigned char* block, size_t pitch) const {
+void ScaledPageToArgb::write_row(const Page& page, int py, unsigned char* block, size_t pitch, int first_byte,
+                                 int end_byte) const {
     // In locals: the stores below might, for all the compiler knows, change
     // the members.
     const int factor = factor_;
     const uint32_t* const byte_pixels = byte_pixels_.data();
     const size_t pixels_per_byte = 8 * static_cast<size_t>(factor);
     const uint8_t* row = page.row(py);
-    unsigned char* to = block;
-    for (int b = 0; b < kRowBytes; ++b) {
+    const size_t left = first_byte * pixels_per_byte * sizeof(uint32_t);
+    unsigned char* to = block + left;
+    for (int b = first_byte; b < end_byte; ++b) {
         const uint32_t* from = byte_pixels + row[b] * pixels_per_byte;
         // In runs of eight pixels: a copy of a fixed size the compiler makes
         // two or four moves, where one of 8 x factor pixels would be a call
@@ -63,20 +68,36 @@ void ScaledPageToArgb::write_row(const Page& page, int py, unsigned char* block,
         }
     }
     // The block's other rows are the same pixels.
-    for (int copy = 1; copy < factor; ++copy) std::memcpy(block + copy * pitch, block, kTextureRowBytes * factor);
+    const size_t bytes = (end_byte - first_byte) * pixels_per_byte * sizeof(uint32_t);
+    for (int copy = 1; copy < factor; ++copy) std::memcpy(block + copy * pitch + left, block + left, bytes);
 }
 
 void ScaledPageToArgb::write(const Page& page, uint32_t* out, size_t pitch) const {
     auto* block = reinterpret_cast<unsigned char*>(out);
-    for (int py = 0; py < kScreenHeight; ++py, block += factor_ * pitch) write_row(page, py, block, pitch);
+    for (int py = 0; py < kScreenHeight; ++py, block += factor_ * pitch)
+        write_row(page, py, block, pitch, 0, kRowBytes);
 }
 
-void ScaledPageToArgb::update(const Page& page, Page& shown, uint32_t* out, size_t pitch) const {
+void ScaledPageToArgb::update(const Page& page, Page& shown, uint32_t* out, size_t pitch,
+                              std::vector<RowSpan>& changed) const {
     auto* block = reinterpret_cast<unsigned char*>(out);
     for (int py = 0; py < kScreenHeight; ++py, block += factor_ * pitch) {
-        if (std::memcmp(page.row(py), shown.row(py), kRowBytes) == 0) continue;
-        write_row(page, py, block, pitch);
-        std::memcpy(shown.row(py), page.row(py), kRowBytes);
+        const uint8_t* now = page.row(py);
+        uint8_t* was = shown.row(py);
+        if (std::memcmp(now, was, kRowBytes) == 0) continue;
+        int first_byte = 0, end_byte = kRowBytes;
+        while (now[first_byte] == was[first_byte]) ++first_byte;
+        while (now[end_byte - 1] == was[end_byte - 1]) --end_byte;
+        write_row(page, py, block, pitch, first_byte, end_byte);
+        std::memcpy(was + first_byte, now + first_byte, end_byte - first_byte);
+        if (!changed.empty() && changed.back().end == py) {
+            RowSpan& rows = changed.back();
+            ++rows.end;
+            rows.first_byte = std::min(rows.first_byte, first_byte);
+            rows.end_byte = std::max(rows.end_byte, end_byte);
+        } else {
+            changed.push_back({py, py + 1, first_byte, end_byte});
+        }
     }
 }
 

@@ -12,6 +12,14 @@ namespace platform {
 
 inline constexpr size_t kTextureRowBytes = kScreenWidth * sizeof(uint32_t);
 
+// A run of page rows, first to end - 1, and the bytes of them that changed,
+// first_byte to end_byte - 1 (eight pixels a byte).
+struct RowSpan {
+    int first, end;
+    int first_byte = 0, end_byte = kRowBytes;
+    bool operator==(const RowSpan&) const = default;
+};
+
 // Writes the page's 640 x 400 pixels to `out`, rows `pitch` bytes apart (a
 // multiple of 4, at least kTextureRowBytes).
 void page_to_argb(const Page& page, uint32_t* out, size_t pitch = kTextureRowBytes);
@@ -30,13 +38,14 @@ public:
     void write(const Page& page, uint32_t* out, size_t pitch) const;
 
     // The same for pixels at `out` that already show the page `shown` at
-    // this factor: only the page rows that differ are written, and copied
-    // into `shown`.
-    void update(const Page& page, Page& shown, uint32_t* out, size_t pitch) const;
+    // this factor: only the bytes of page rows that differ are written, and
+    // copied into `shown`; each run of such rows is added to `changed`.
+    void update(const Page& page, Page& shown, uint32_t* out, size_t pitch, std::vector<RowSpan>& changed) const;
 
 private:
-    // The factor pixel rows of page row `py`, from `block`.
-    void write_row(const Page& page, int py, unsigned char* block, size_t pitch) const;
+    // The factor pixel rows of page row `py`, from `block`, where they show
+    // bytes first_byte to end_byte - 1 of it.
+    void write_row(const Page& page, int py, unsigned char* block, size_t pitch, int first_byte, int end_byte) const;
 
     int factor_;
     std::vector<uint32_t> byte_pixels_;  // 8 x factor_ for each page byte

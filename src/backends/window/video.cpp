@@ -8,13 +8,21 @@
 #include <filesystem>
 #include <system_error>
 
-#include "machine/palette.hpp"
-#include "backends/window/texture.hpp"
+#include "backends/window/display.hpp"
 #include "backends/window/layout.hpp"
+#include "backends/window/texture.hpp"
+#include "machine/palette.hpp"
 
 namespace platform {
 
 namespace {
+
+// SDL's reason for the failure just seen; some of SDL's drivers fail
+// without one.
+std::string sdl_error() {
+    const char* reason = SDL_GetError();
+    return reason != nullptr && *reason != '\0' ? reason : "SDL gave no reason";
+}
 
 constexpr const char* kWindowTitle = "renda98";
 
@@ -71,8 +79,15 @@ std::array<SDL_Rect, 4> bars_around(const PixelRect& r, int w, int h) {
 std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& error) {
     // SDL turns SIGINT and SIGTERM into a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    const DisplayEnvironment env = DisplayEnvironment::current();
+    const std::string drivers = display_drivers(env);
+    if (drivers.empty()) {
+        error = no_display_reason(env);
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+        error = env.driver_named() ? sdl_error() : no_display_reason(env);
         SDL_Quit();
         return nullptr;
     }
@@ -81,18 +96,18 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
     int scale = settings.scale;
     if (scale == 0) {
         SDL_Rect desktop;
-        scale = SDL_GetDisplayUsableBounds(0, &desktop) == 0
-                    ? opening_scale(desktop.w, desktop.h, settings.aspect_4_3)
-                    : 1;
+        scale =
+            SDL_GetDisplayUsableBounds(0, &desktop) == 0 ? opening_scale(desktop.w, desktop.h, settings.aspect_4_3) : 1;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     video->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       picture_width() * scale, picture_height(settings.aspect_4_3) * scale, flags);
     if (video->window_ == nullptr) {
-        error = SDL_GetError();
+        error = sdl_error();
         return nullptr;
     }
+    SDL_AddEventWatch(&Video::watch_window, video.get());
     SDL_SetWindowMinimumSize(video->window_, picture_width() / 2, picture_height(settings.aspect_4_3) / 2);
     if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);
     // Characters come from the key presses themselves: no text input, no IME.
@@ -101,25 +116,27 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
     bool failed = false;
     video->renderer_ = make_renderer(video->window_, failed);
     if (failed) {
-        error = SDL_GetError();
+        error = sdl_error();
         return nullptr;
     }
     if (video->renderer_ == nullptr) {
         // The window's pixels in plain memory, not in a texture of a renderer.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_GetWindowSurface(video->window_) == nullptr) {
-            error = SDL_GetError();
+        if (SDL_GetWindowSurface(video->window_) != nullptr) return video;
+        // A Wayland window has no pixels of its own: only a renderer can
+        // draw it, with GL on the CPU where there is no GPU.
+        video->renderer_ = SDL_CreateRenderer(video->window_, -1, 0);
+        if (video->renderer_ == nullptr) {
+            error = sdl_error();
             return nullptr;
         }
-        SDL_AddEventWatch(&Video::watch_resize, video.get());
-        return video;
     }
     // XRGB8888: the bytes page_to_argb writes, and the window's own format,
     // so the scaled copy converts nothing.
     video->texture_ = SDL_CreateTexture(video->renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                         kScreenWidth, kScreenHeight);
     if (video->texture_ == nullptr) {
-        error = SDL_GetError();
+        error = sdl_error();
         return nullptr;
     }
     SDL_SetTextureScaleMode(video->texture_, SDL_ScaleModeNearest);
@@ -127,7 +144,7 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
 }
 
 Video::~Video() {
-    SDL_DelEventWatch(&Video::watch_resize, this);
+    SDL_DelEventWatch(&Video::watch_window, this);
     if (page_pixels_ != nullptr) SDL_FreeSurface(page_pixels_);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -143,7 +160,13 @@ void Video::draw(const Page& page) {
     }
 }
 
+// A renderer's frame is drawn whole each time; one that would show what is
+// already on the screen is not drawn or presented at all.
 void Video::draw_by_renderer(const Page& page) {
+    if (shown_valid_ && page.bits == shown_.bits) return;
+    shown_ = page;
+    shown_valid_ = true;
+    push_whole_ = true;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
@@ -163,7 +186,8 @@ void Video::draw_by_renderer(const Page& page) {
 
 // The window's pixels stay as they were written until the window's size
 // changes: from one frame to the next only the page rows that changed are
-// written again, a third of the rows in a title frame, none in most others.
+// written again, a third of the rows in a title frame, none in most others,
+// and only the bands of the window they fill are sent to the screen.
 void Video::draw_on_cpu(const Page& page) {
     SDL_Surface* window_pixels = SDL_GetWindowSurface(window_);
     if (window_pixels == nullptr) return;
@@ -174,12 +198,19 @@ void Video::draw_on_cpu(const Page& page) {
     if (!whole || window_pixels->format->format != SDL_PIXELFORMAT_RGB888) {
         blit_scaled(page, window_pixels, r);
         shown_valid_ = false;
+        push_whole_ = true;
         return;
     }
     const auto pitch = static_cast<size_t>(window_pixels->pitch);
     auto* picture = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(window_pixels->pixels) + r.y * pitch) + r.x;
     if (shown_valid_ && factor == to_argb_.factor()) {
-        to_argb_.update(page, shown_, picture, pitch);
+        changed_rows_.clear();
+        to_argb_.update(page, shown_, picture, pitch, changed_rows_);
+        for (const RowSpan& rows : changed_rows_) {
+            const int byte_width = 8 * factor;
+            bands_.push_back({r.x + rows.first_byte * byte_width, r.y + rows.first * factor,
+                              (rows.end_byte - rows.first_byte) * byte_width, (rows.end - rows.first) * factor});
+        }
         return;
     }
     if (factor != to_argb_.factor()) to_argb_ = ScaledPageToArgb(factor);
@@ -189,6 +220,7 @@ void Video::draw_on_cpu(const Page& page) {
     to_argb_.write(page, picture, pitch);
     shown_ = page;
     shown_valid_ = true;
+    push_whole_ = true;
 }
 
 void Video::blit_scaled(const Page& page, SDL_Surface* window_pixels, const PixelRect& picture) {
@@ -204,19 +236,36 @@ void Video::blit_scaled(const Page& page, SDL_Surface* window_pixels, const Pixe
     SDL_BlitScaled(page_pixels_, nullptr, window_pixels, &dest);
 }
 
-int Video::watch_resize(void* video, SDL_Event* event) {
-    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        static_cast<Video*>(video)->shown_valid_ = false;
+int Video::watch_window(void* video, SDL_Event* event) {
+    if (event->type != SDL_WINDOWEVENT) return 0;
+    auto* self = static_cast<Video*>(video);
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: self->shown_valid_ = false; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // Part of the window was hidden, and what it showed is lost.
+            if (self->renderer_ != nullptr) {
+                self->shown_valid_ = false;
+            } else {
+                self->push_whole_ = true;
+            }
+            break;
+        default: break;
     }
     return 0;
 }
 
 void Video::present() {
-    if (renderer_ != nullptr) {
-        SDL_RenderPresent(renderer_);
-    } else {
-        SDL_UpdateWindowSurface(window_);
+    if (push_whole_) {
+        if (renderer_ != nullptr) {
+            SDL_RenderPresent(renderer_);
+        } else {
+            SDL_UpdateWindowSurface(window_);
+        }
+    } else if (!bands_.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, bands_.data(), static_cast<int>(bands_.size()));
     }
+    push_whole_ = false;
+    bands_.clear();
 }
 
 void Video::toggle_fullscreen() {

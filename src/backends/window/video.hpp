@@ -4,12 +4,15 @@
 // the window's own pixels, already scaled.
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "machine/raster.hpp"
-#include "backends/window/texture.hpp"
 #include "backends/window/layout.hpp"
+#include "backends/window/texture.hpp"
+#include "machine/raster.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -42,15 +45,19 @@ public:
 
 private:
     // Made once SDL has started; the destructor stops SDL again.
-    explicit Video(bool aspect_4_3) : aspect_4_3_(aspect_4_3) {}
+    explicit Video(bool aspect_4_3) : aspect_4_3_(aspect_4_3) {
+        changed_rows_.reserve(kScreenHeight);
+        bands_.reserve(kScreenHeight);
+    }
 
     void draw_by_renderer(const Page& page);
     void draw_on_cpu(const Page& page);
     // Where the picture is no whole factor of the page, or the window's
     // pixels have another format: the page scaled by SDL's blitter.
     void blit_scaled(const Page& page, SDL_Surface* window_pixels, const PixelRect& picture);
-    // Notes a new size of the window, whose pixels then start blank.
-    static int watch_resize(void* video, SDL_Event* event);
+    // Notes a new size of the window, whose pixels then start blank, and a
+    // window uncovered, whose pixels on the screen are then lost.
+    static int watch_window(void* video, SDL_Event* event);
 
     bool aspect_4_3_;
     SDL_Window* window_ = nullptr;
@@ -62,9 +69,15 @@ private:
     // show it at; and, made when first needed, the page unscaled for SDL's
     // blitter to scale.
     ScaledPageToArgb to_argb_;
+    SDL_Surface* page_pixels_ = nullptr;
+    // The page the window shows, by either way.
     Page shown_;
     bool shown_valid_ = false;
-    SDL_Surface* page_pixels_ = nullptr;
+    // What present() puts on the screen: the whole frame, or these bands of
+    // it (made from the page rows that changed), or nothing.
+    bool push_whole_ = false;
+    std::vector<RowSpan> changed_rows_;
+    std::vector<SDL_Rect> bands_;
 };
 
 }  // namespace platform

@@ -10,8 +10,10 @@
 #include <system_error>
 #include <thread>
 
+#include "backends/window/gamepad.hpp"
 #include "backends/window/keymap.hpp"
 #include "backends/window/pace.hpp"
+#include "backends/window/remap.hpp"
 #include "backends/window/screenshot.hpp"
 #include "backends/window/video.hpp"
 
@@ -34,7 +36,7 @@ std::string current_directory() {
 class WindowBackend final : public Backend {
 public:
     WindowBackend(const WindowSettings& settings, std::optional<std::vector<ScriptedEvent>> script)
-        : settings_(settings.video), pace_(settings.fps) {
+        : settings_(settings.video), pace_(settings.fps), inputs_(settings.bindings) {
         if (settings.stats) stats_.emplace();
         if (script) script_.emplace(std::move(*script));
     }
@@ -46,6 +48,8 @@ public:
             std::fprintf(stderr, "renda98: cannot open a window: %s\n", error.c_str());
             return false;
         }
+        pads_ = Gamepads::start(error);
+        if (!pads_) std::fprintf(stderr, "renda98: playing without gamepads: %s\n", error.c_str());
         return true;
     }
 
@@ -54,6 +58,7 @@ public:
         if (stats_ && stats_->frames() > 0) {
             std::fprintf(stderr, "%s\n", stats_->summary(process_cpu_time() - cpu_at_first_frame_).c_str());
         }
+        pads_.reset();
         video_.reset();
     }
 
@@ -68,25 +73,36 @@ public:
         }
     }
 
-    // The window's events are taken in at every poll, so a key counts from
-    // the first poll after it happens.
+    // The window's events are taken in at every poll, so a key or a pad's
+    // button counts from the first poll after it changes.
     void take_events(KeyInput& input) override {
         const bool live = !script_;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
-            case SDL_QUIT:  // the window closed, SIGINT or SIGTERM
-                throw RunEnded{0};
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (!window_key(event.key) && live) input.apply(key_event(event.key));
-                break;
-            case SDL_WINDOWEVENT:
-                // No key stays down while another window has the keyboard.
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) input.release_all();
-                break;
-            default:
-                break;
+                case SDL_QUIT:  // the window closed, SIGINT or SIGTERM
+                    throw RunEnded{0};
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    if (!window_key(event.key) && live) input.apply(inputs_.key_event(event.key));
+                    break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                case SDL_CONTROLLERBUTTONUP:
+                    if (!live) break;
+                    [[fallthrough]];
+                case SDL_CONTROLLERDEVICEADDED:
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    if (pads_) pads_->take(event, inputs_, input);
+                    break;
+                case SDL_WINDOWEVENT:
+                    // No key or button stays down while another window has the
+                    // keyboard.
+                    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) {
+                        input.release_all();
+                        if (pads_) pads_->forget_held();
+                    }
+                    break;
+                default: break;
             }
         }
         if (script_) script_->feed(input);
@@ -97,8 +113,8 @@ private:
     bool window_key(const SDL_KeyboardEvent& key) {
         if (key.type != SDL_KEYDOWN) return false;
         const SDL_Scancode scancode = key.keysym.scancode;
-        const bool alt_return = (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
-                                (key.keysym.mod & KMOD_ALT) != 0;
+        const bool alt_return =
+            (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
         if (alt_return || scancode == SDL_SCANCODE_F11) {
             if (!key.repeat) video_->toggle_fullscreen();
             return true;
@@ -121,10 +137,12 @@ private:
 
     VideoSettings settings_;
     std::unique_ptr<Video> video_;
+    std::unique_ptr<Gamepads> pads_;  // closed before the video stops SDL
     Pace pace_;
+    InputMap inputs_;
     std::optional<PaceStats> stats_;
     std::chrono::nanoseconds cpu_at_first_frame_{};
-    Page shown_;  // what the screen shows, for F12
+    Page shown_;                        // what the screen shows, for F12
     std::optional<ScriptFeed> script_;  // the keys to play; none: the live keys
 };
 

@@ -1,0 +1,48 @@
+#include "backends/window/display.hpp"
+
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+bool set(const char* value) { return value != nullptr && *value != '\0'; }
+
+// Wayland's library finds its socket from WAYLAND_SOCKET, from an absolute
+// WAYLAND_DISPLAY, or in XDG_RUNTIME_DIR; without any it can only complain.
+bool wayland_reachable(const DisplayEnvironment& env) {
+    const auto absolute = [](const char* path) { return set(path) && path[0] == '/'; };
+    return set(env.wayland_socket) || absolute(env.wayland_display) || absolute(env.runtime_dir);
+}
+
+}  // namespace
+
+DisplayEnvironment DisplayEnvironment::current() {
+    return {std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+            std::getenv("WAYLAND_SOCKET"), std::getenv("XDG_RUNTIME_DIR")};
+}
+
+std::string display_drivers(const DisplayEnvironment& env) {
+    if (env.driver_named()) return env.video_driver;
+    std::string drivers;
+    if (set(env.x11_display)) drivers = "x11";
+    if (wayland_reachable(env)) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
+std::string no_display_reason(const DisplayEnvironment& env) {
+    std::string reason = "no X11 or Wayland display found (";
+    reason += set(env.x11_display) ? "DISPLAY '" + std::string(env.x11_display) + "' does not answer"
+                                   : std::string("DISPLAY is not set");
+    if (!wayland_reachable(env)) {
+        reason += set(env.wayland_display) ? ", WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR is not"
+                                           : ", WAYLAND_DISPLAY is not set";
+    } else {
+        reason += set(env.wayland_display)
+                      ? ", WAYLAND_DISPLAY '" + std::string(env.wayland_display) + "' does not answer"
+                      : ", no Wayland display in XDG_RUNTIME_DIR";
+    }
+    return reason + ")";
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#include "machine/buffered_writer.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+BufferedWriter::~BufferedWriter() {
+    flush();
+    if (owns_file_) std::fclose(file_);
+}
+
+bool BufferedWriter::open(const std::string& path, std::string& error) {
+    file_ = std::fopen(path.c_str(), "w");
+    if (file_ == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    owns_file_ = true;
+    pending_.reserve(flush_at_ + 512);
+    return true;
+}
+
+void BufferedWriter::open_stdout() {
+    file_ = stdout;
+    pending_.reserve(flush_at_ + 512);
+}
+
+bool BufferedWriter::flush() {
+    if (file_ == nullptr) return error_.empty();
+    const bool wrote = pending_.empty() || std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size();
+    const int write_errno = errno;
+    pending_.clear();
+    if (!wrote && error_.empty()) error_ = std::strerror(write_errno);
+    if (std::fflush(file_) != 0 && error_.empty()) error_ = std::strerror(errno);
+    return error_.empty();
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// Text gathered in memory and written out to a file in large pieces, so that
+// a frame's lines cost no system call. A failed write is remembered: from
+// then on every flush answers false.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+class BufferedWriter {
+public:
+    BufferedWriter() = default;
+    // Writes out what waits and closes a file it opened.
+    ~BufferedWriter();
+    BufferedWriter(const BufferedWriter&) = delete;
+    BufferedWriter& operator=(const BufferedWriter&) = delete;
+
+    // Creates `path`. False, with the reason, when it cannot be opened.
+    bool open(const std::string& path, std::string& error);
+    // Writes to standard output, which stays open.
+    void open_stdout();
+    bool is_open() const { return file_ != nullptr; }
+
+    // Writes out whenever `bytes` are waiting (64 KiB unless set).
+    void set_flush_at(size_t bytes) { flush_at_ = bytes; }
+    // What waits to be written; append to it, then call written().
+    std::string& pending() { return pending_; }
+    const std::string& pending() const { return pending_; }
+    // After each whole line: writes out once flush_at bytes wait. False
+    // when this or any earlier write failed.
+    bool written() { return pending_.size() < flush_at_ || flush(); }
+    // Writes out what waits; false when this or any earlier write failed.
+    bool flush();
+    // Why the first failed write failed.
+    const std::string& error() const { return error_; }
+
+private:
+    std::FILE* file_ = nullptr;
+    bool owns_file_ = false;
+    size_t flush_at_ = size_t{1} << 16;
+    std::string pending_;
+    std::string error_;
+};
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+// The player's settings file: its lines through the same option table as the
+// command line, which overrides them; where it is looked for; and that a
+// headless run never reads it unless told to.
+#include "host/settings_file.hpp"
+
+#include <SDL_scancode.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "harness.hpp"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets or unsets an environment variable for the scope, then puts it back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+ParsedOptions parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "renda98");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return parse_options_and_settings(static_cast<int>(argv.size()), argv.data());
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+TEST(SettingsFile, EachLineSetsItsOptionAndTheCommandLineOverrides) {
+    Options options;
+    const std::string error = apply_settings(
+        "# a laptop\n"
+        "  scale = 3   # three\n"
+        "fullscreen = yes\n"
+        "aspect=4:3\r\n"
+        "\n"
+        "fps = 56.42\n"
+        "stats = yes\n"
+        "stats = no\n"
+        "map = Z=kp1\n"
+        "map = Left Shift = kp2\n"
+        "map = pad:x=none",
+        options);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(options.scale, 3);
+    EXPECT_TRUE(options.fullscreen);
+    EXPECT_TRUE(options.aspect_4_3);
+    EXPECT_DOUBLE_EQ(options.fps, 56.42);
+    EXPECT_FALSE(options.stats) << "the later line wins";
+    ASSERT_EQ(options.bindings.size(), 3u);
+    EXPECT_EQ(options.bindings[0].from.id, SDL_SCANCODE_Z);
+    EXPECT_EQ(options.bindings[0].to.scan, 0x4A);
+    EXPECT_EQ(options.bindings[1].from.id, SDL_SCANCODE_LSHIFT);
+    EXPECT_EQ(options.bindings[1].to.scan, 0x4B);
+    EXPECT_EQ(options.bindings[2].from.kind, HostInput::Kind::pad_button);
+    EXPECT_EQ(options.bindings[2].to.scan, kNoScan);
+
+    // The command line comes after the file: its value stands, and its
+    // bindings are the later ones, which win.
+    std::string a0 = "renda98", a1 = "--scale", a2 = "2", a3 = "--map", a4 = "Z=space";
+    char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data()};
+    const ParsedOptions parsed = parse_options(5, argv, options);
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.scale, 2);
+    EXPECT_TRUE(parsed.options.aspect_4_3);
+    ASSERT_EQ(parsed.options.bindings.size(), 4u);
+    EXPECT_EQ(parsed.options.bindings[3].from.id, SDL_SCANCODE_Z);
+    EXPECT_EQ(parsed.options.bindings[3].to.scan, 0x34);
+}
+
+// The first bad line stops the file, named by its number.
+TEST(SettingsFile, FirstBadLineIsNamedByItsNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"scale = 2\nscale = 17\nsclae = 1\n", "2: scale wants a whole number from 1 to 16, not '17'"},
+        {"# comment\r\nkeys = demo.keys\r\n", "2: keys is for the command line only"},
+        {"headless = yes\n", "1: headless is for the command line only"},
+        {"--scale = 2\n", "1: unknown option '--scale'"},
+        {" = 2\n", "1: unknown option ''"},
+        {"map = Z=kp1#2\n", "1: map: unknown PC-98 key 'kp1#2'"},  // a # after no blank is no comment
+        {"stats = 1\n", "1: stats wants yes or no, not '1'"},
+        {"aspect\n", "1: expected 'option = value', not 'aspect'"},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        EXPECT_EQ(apply_settings(c.text, options).substr(0, std::string(c.error).size()), c.error) << c.text;
+    }
+}
+
+TEST(SettingsFile, ThePlayersOwnFileIsReadForTheWindowOnly) {
+    harness::TempDir dir;
+    write_file(dir.path() / "xdg/renda98/renda98.conf", "scale = 5\n");
+    write_file(dir.path() / "home/.config/renda98/renda98.conf", "scale = 6\n");
+    write_file(dir.path() / "other.conf", "scale = 7\n");
+    const ScopedEnv xdg("XDG_CONFIG_HOME", (dir / "xdg").c_str());
+    const ScopedEnv home("HOME", (dir / "home").c_str());
+    struct Case {
+        std::vector<std::string> args;
+        int scale;
+    };
+    const Case cases[] = {
+        {{}, 5},
+        {{"--scale", "3"}, 3},
+        {{"--no-config"}, 0},
+        {{"--headless"}, 0},
+        {{"--headless", "--config", dir / "other.conf"}, 7},
+        {{"--config", dir / "other.conf"}, 7},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = parse(c.args);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.options.scale, c.scale) << testing::PrintToString(c.args);
+    }
+    EXPECT_EQ(default_settings_path(), dir / "xdg/renda98/renda98.conf");
+    {
+        // Without XDG_CONFIG_HOME, or with a relative one: under HOME.
+        const ScopedEnv unset("XDG_CONFIG_HOME", nullptr);
+        EXPECT_EQ(parse({}).options.scale, 6);
+        const ScopedEnv relative("XDG_CONFIG_HOME", "xdg");
+        EXPECT_EQ(parse({}).options.scale, 6);
+    }
+    {
+        // No file there: the defaults, no word.
+        const ScopedEnv empty("XDG_CONFIG_HOME", (dir / "empty").c_str());
+        const ParsedOptions parsed = parse({});
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.options.scale, 0);
+    }
+}
+
+// A bad line in the player's own file stops the game before any window
+// opens; a headless run does not read the file at all.
+TEST(SettingsFile, BadOwnFileStopsTheGameButNotAHeadlessRun) {
+    harness::TempDir dir;
+    write_file(dir.path() / "renda98/renda98.conf", "map = Z=kp1\nfps = fast\n");
+    const ScopedEnv xdg("XDG_CONFIG_HOME", dir.path().c_str());
+    const harness::ProcessRun window = harness::run_game({});
+    EXPECT_EQ(window.status, 2);
+    EXPECT_EQ(window.err,
+              "renda98: " + dir / "renda98/renda98.conf" + ":2: fps wants a number from 1 to 1000, not 'fast'\n");
+    EXPECT_EQ(window.out, "");
+    const harness::ProcessRun headless = harness::run_game({"--headless", "--frames", "3"});
+    EXPECT_EQ(headless.status, 0) << headless.err;
+    EXPECT_EQ(headless.err, "");
+}
+
+}  // namespace
+}  // namespace platform
