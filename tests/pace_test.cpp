@@ -88,6 +88,28 @@ TEST(Pace, LateFrameOnATickTakesThatTick) {
     EXPECT_EQ(since_start(pace.due(late)), milliseconds(40));
 }
 
+// Sleeps that wake late, as they do on a busy machine (up to 3.1 ms here,
+// three periods at 1000 frames a second): the frames keep to the grid, and
+// the rate holds within 0.5 % on average at every rate.
+TEST(Pace, LateWakeUpsCostTheRateNothing) {
+    const int64_t wake_late_us[] = {100, 180, 2500, 250, 900, 120, 60, 3100};
+    for (const double fps : {60.0, 240.0, 500.0, 1000.0}) {
+        SCOPED_TRACE(fps);
+        Pace pace(fps);
+        PaceClock::time_point shown = pace.due(kStart);
+        constexpr int kFrames = 8000;
+        for (int n = 0; n < kFrames; ++n) {
+            // Drawn in 20 us, then asleep until its deadline and woken late,
+            // or shown at once when already due.
+            const PaceClock::time_point ready = shown + std::chrono::microseconds(20);
+            const PaceClock::time_point due = pace.due(ready);
+            shown = due == ready ? due : due + std::chrono::microseconds(wake_late_us[n % 8]);
+        }
+        const double mean_s = std::chrono::duration<double>(shown - kStart).count() / kFrames;
+        EXPECT_NEAR(mean_s * fps, 1.0, 0.005);
+    }
+}
+
 TEST(PaceStats, SummarySaysFramesMeanP99AndCpuPerFrame) {
     PaceStats stats;
     // 101 frames: intervals of 1 ms to 100 ms.

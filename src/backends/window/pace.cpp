@@ -27,7 +27,15 @@ PaceClock::time_point Pace::due(PaceClock::time_point now) {
         ++next_;
         return deadline;
     }
-    // Late: skip the ticks already past instead of catching up on them.
+    // Late by less than a period (or than 10 ms, at rates over 100 a second):
+    // a wake-up come late, whose time the next frames make up by keeping to
+    // the grid, so the rate holds on average.
+    const auto period = std::chrono::duration<long double>(1.0L / fps_);
+    if (now - deadline < std::max<std::chrono::duration<long double>>(period, kMakeUpWithin)) {
+        ++next_;
+        return now;
+    }
+    // A stall: skip the ticks already past instead of catching up on them.
     const long double elapsed_ns =
         static_cast<long double>(std::chrono::duration_cast<std::chrono::nanoseconds>(now - origin_).count());
     next_ = std::max<uint64_t>(next_, static_cast<uint64_t>(elapsed_ns * fps_ / 1e9L));

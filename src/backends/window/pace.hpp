@@ -13,8 +13,10 @@ using PaceClock = std::chrono::steady_clock;
 
 // Deadlines on a fixed grid, origin + n periods, worked out from n each time
 // so the pace never drifts. A frame ready before its deadline waits for it; a
-// late one is shown at once and the next deadline is the first grid tick
-// after it, so a stall is never followed by a burst of frames.
+// late one is shown at once. One late by less than a period (or 10 ms) keeps
+// the grid, so that a sleep that woke late costs the rate nothing; after a
+// longer stall the next deadline is the first grid tick after it, so a stall
+// is never followed by a burst of frames.
 class Pace {
 public:
     explicit Pace(double fps);
@@ -25,6 +27,8 @@ public:
 
 private:
     PaceClock::time_point tick(uint64_t n) const;
+
+    static constexpr std::chrono::duration<long double> kMakeUpWithin = std::chrono::milliseconds(10);
 
     long double fps_;
     bool started_ = false;
