@@ -80,6 +80,33 @@ BENCHMARK_CAPTURE(scene_frames, charge, game_main, 0.0)->Name("frame/charge")->U
 BENCHMARK_CAPTURE(scene_frames, flight, game_susumu, 0.0)->Name("frame/flight")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(scene_frames, retry, owaru, 0.0)->Name("frame/retry")->Unit(benchmark::kMicrosecond);
 
+// The game's extended arithmetic alone, as the charge and flight screens do
+// it each frame: the x87's own in the native build, the software one in the
+// portable build (make build-portable).
+void charge_step(benchmark::State& state) {
+    Extended bx = 380.0, speed = 0, pull = Extended(100) / 12;
+    for (auto _ : state) {
+        speed = (380 - bx) * 0.025;
+        bx = bx + speed;
+        bx = bx - pull;
+        benchmark::DoNotOptimize(bx);
+    }
+}
+BENCHMARK(charge_step)->Name("extended/charge_step");
+
+void flight_step(benchmark::State& state) {
+    double bx = 0.0;
+    Extended speed = Extended(10) / 1.4;
+    for (auto _ : state) {
+        bx = Extended(bx) + speed;
+        speed = speed - 0.02;
+        if (speed <= 0) speed = Extended(10) / 1.4;
+        if (bx >= 640) bx = 0;
+        benchmark::DoNotOptimize(bx);
+    }
+}
+BENCHMARK(flight_step)->Name("extended/flight_step");
+
 void clear_page(benchmark::State& state) {
     OpenMachine open(UINT64_MAX);
     for (auto _ : state) {

@@ -1,4 +1,5 @@
 #include "backends/window/keymap.hpp"
+#include "backends/window/input_names.hpp"
 #include "backends/window/remap.hpp"
 
 #include <gtest/gtest.h>

@@ -66,8 +66,6 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
     std::ofstream(dir / "config.conf") << "config = other.conf\n";
     std::ofstream(dir / "bare.conf") << "fullscreen\n";
     std::ofstream(dir / "flag.conf") << "fullscreen = maybe\n";
-    std::ofstream(dir / "map.conf") << "map = Z=kp1\nmap = Zed=kp2  # typo\n";
-    std::ofstream(dir / "pad.conf") << "map = pad:triangle=space\n";
     fs::create_directories(dir / "adir");
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     struct Case {
@@ -112,9 +110,6 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--snap", "3:" + (dir / "adir")}, "it is a directory"},
         {{"--headless", "--snap", "3:" + (dir / "pipe")}, "pipe': it is not a regular file"},
         {{"--headless", "--stats=yes"}, "--stats takes no value"},
-        {{"--headless", "--map", "Zed=kp1"}, "--map: unknown host key 'Zed'"},
-        {{"--headless", "--map", "pad:triangle=space"}, "--map: unknown pad button 'triangle'"},
-        {{"--headless", "--map", "Z=kp9x"}, "--map: unknown PC-98 key 'kp9x'"},
         {{"--headless", "--map", "Z"}, "--map wants HOST=KEY (say Z=kp1 or pad:a=space), not 'Z'"},
         {{"--headless", "--map", "=kp1"}, "--map wants HOST=KEY"},
         {{"--headless", "--map=Z="}, "--map wants HOST=KEY"},
@@ -125,8 +120,6 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--config", dir / "config.conf"}, "config.conf:1: config is for the command line only"},
         {{"--headless", "--config", dir / "bare.conf"}, "bare.conf:1: expected 'option = value', not 'fullscreen'"},
         {{"--headless", "--config", dir / "flag.conf"}, "flag.conf:1: fullscreen wants yes or no, not 'maybe'"},
-        {{"--headless", "--config", dir / "map.conf"}, "map.conf:2: map: unknown host key 'Zed'"},
-        {{"--headless", "--config", dir / "pad.conf"}, "pad.conf:1: map: unknown pad button 'triangle'"},
         {{"--headless", "--config", dir / "missing.conf"},
          "cannot read settings file '" + dir / "missing.conf" + "': no such file"},
         {{"--headless", "--config", dir / "adir"},

@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "host/keyscript.hpp"
+#if RENDA98_WINDOW
+#include "backends/window/input_names.hpp"
+#endif
 
 namespace platform {
 
@@ -32,6 +35,16 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(start, s.find_last_not_of(" \t") - start + 1);
 }
 
+// Host keys and pad buttons go by the window's names; a build without the
+// window has none.
+std::string find_input([[maybe_unused]] std::string_view name, [[maybe_unused]] HostInput& input) {
+#if RENDA98_WINDOW
+    return find_host_input(name, input);
+#else
+    return "this build has no window, whose keys it would map";
+#endif
+}
+
 // HOST=KEY: the host key or pad button HOST stands for the PC-98 key KEY
 // from now on, or for nothing with KEY none.
 std::string add_binding(Options& o, std::string_view v) {
@@ -42,7 +55,7 @@ std::string add_binding(Options& o, std::string_view v) {
         return "--map wants HOST=KEY (say Z=kp1 or pad:a=space), not '" + std::string(v) + "'";
     }
     KeyBinding binding;
-    if (std::string error = find_host_input(host, binding.from); !error.empty()) return "--map: " + error;
+    if (std::string error = find_input(host, binding.from); !error.empty()) return "--map: " + error;
     if (key != "none") {
         const std::optional<KeyName> named = find_key(key);
         if (!named) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "backends/headless/headless.hpp"
-#include "backends/window/key_binding.hpp"
+#include "backends/hostkeys/key_binding.hpp"
 
 namespace platform {
 

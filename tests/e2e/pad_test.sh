@@ -50,7 +50,6 @@ scene_count() { shown=$(texts_drawn "$1"); }
 seen() { [ "$(texts_drawn "$1")" -gt "$2" ]; }
 
 recording="$work/recording.keys"
-export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_CONFIG_HOME/renda98"
 printf '# a laptop\nmap = Z=kp1\nmap = X=kp3  # the command line says kp2\n' >"$XDG_CONFIG_HOME/renda98/renda98.conf"
 start_xvfb

@@ -9,6 +9,8 @@
 # and bounded in time, so a slow or loaded machine only makes a run slower.
 
 work=$(mktemp -d /tmp/renda98-xplay-XXXXXX)
+# The game reads the settings file found here, never a player's own.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=""
 game_pid=""
 other_pid=""

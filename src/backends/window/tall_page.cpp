@@ -60,8 +60,7 @@ void TallPageToArgb::write(const Page& page, uint32_t* out, size_t pitch) const 
     for (int wy = 0; wy < height(); ++wy, line += pitch) write_row(page, wy, reinterpret_cast<uint32_t*>(line));
 }
 
-void TallPageToArgb::update(const Page& page, Page& shown, uint32_t* out, size_t pitch,
-                            std::vector<RowSpan>& changed) {
+void TallPageToArgb::update(const Page& page, Page& shown, uint32_t* out, size_t pitch, std::vector<RowSpan>& changed) {
     std::fill(dirty_.begin(), dirty_.end(), 0);
     for (int py = 0; py < kScreenHeight; ++py) {
         if (std::memcmp(page.row(py), shown.row(py), kRowBytes) == 0) continue;

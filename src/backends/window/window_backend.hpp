@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "backends/window/key_binding.hpp"
+#include "backends/hostkeys/key_binding.hpp"
 #include "backends/window/video.hpp"
 #include "machine/backend.hpp"
 #include "machine/stamp.hpp"

@@ -1,4 +1,4 @@
-#include "backends/window/key_binding.hpp"
+#include "backends/window/input_names.hpp"
 
 #include <SDL_gamecontroller.h>
 #include <SDL_keyboard.h>
