@@ -110,6 +110,14 @@ leaked=$(grep -E '^[0-9]' "$work/keys.rec" | grep -Ev ' (down|up) grph$')
 [ -z "$leaked" ] || fail "a window key reached the game's keyboard: $leaked"
 echo "ok: Alt+Return, F11 and F12 toggle and save and reach nothing of the game"
 
+# --- Started fullscreen, with no window manager: the same whole picture.
+start_game --fullscreen
+wait_until 30 "a window the size of the screen with --fullscreen" sized "$screen_size"
+wait_until 30 "the whole title, centred, with --fullscreen" shows_title
+echo "ok: --fullscreen: $(cat "$work/compare.log")"
+kill -s TERM "$game_pid"
+wait_for_exit 30
+
 # --- A window resized by hand: the picture at the largest whole factor that
 # fits, centred; then the 4:3 picture, its rows all of one weight.
 start_game --scale 2
