@@ -110,6 +110,14 @@ leaked=$(grep -E '^[0-9]' "$work/keys.rec" | grep -Ev ' (down|up) grph$')
 [ -z "$leaked" ] || fail "a window key reached the game's keyboard: $leaked"
 echo "ok: Alt+Return, F11 and F12 toggle and save and reach nothing of the game"
 
+# --- Started fullscreen, with no window manager: the same whole picture.
+start_game --fullscreen
+wait_until 30 "a window the size of the screen with --fullscreen" sized "$screen_size"
+wait_until 30 "the whole title, centred, with --fullscreen" shows_title
+echo "ok: --fullscreen: $(cat "$work/compare.log")"
+kill -s TERM "$game_pid"
+wait_for_exit 30
+
 # --- A window resized by hand: the picture at the largest whole factor that
 # fits, centred; then the 4:3 picture, its rows all of one weight.
 start_game --scale 2
@@ -128,6 +136,13 @@ for scale in 2 1; do
     kill -s TERM "$game_pid"
     wait_for_exit 30
 done
+# The same through SDL's renderer, as with a GPU (here the one a player can
+# name, SDL's software renderer).
+SDL_RENDER_DRIVER=software start_game --scale 2 --aspect 4:3
+wait_until 30 "the title in the 4:3 window drawn by SDL's renderer" shows_title 4:3
+echo "ok: 4:3 through SDL's renderer: $(cat "$work/compare.log")"
+kill -s TERM "$game_pid"
+wait_for_exit 30
 
 # --- A scale too big for the screen: the largest that fits, and a word why.
 start_game --scale 3

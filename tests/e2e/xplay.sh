@@ -25,7 +25,8 @@ stop() {
     while :; do
         left=""
         for pid in "$@"; do
-            case $(ps -o stat= -p "$pid") in "" | Z*) ;; *) left="$left $pid" ;; esac
+            # Its state from /proc: gone, or a zombie waiting to be reaped, is ended.
+            case $(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null) in "" | Z*) ;; *) left="$left $pid" ;; esac
         done
         [ -z "$left" ] && return 0
         [ "$tries" -ge 50 ] && break

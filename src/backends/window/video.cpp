@@ -157,6 +157,7 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
 Video::~Video() {
     SDL_DelEventWatch(&Video::watch_window, this);
     if (page_pixels_ != nullptr) SDL_FreeSurface(page_pixels_);
+    if (tall_texture_ != nullptr) SDL_DestroyTexture(tall_texture_);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -178,12 +179,6 @@ void Video::draw_by_renderer(const Page& page) {
     shown_ = page;
     shown_valid_ = true;
     push_whole_ = true;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-        page_to_argb(page, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch));
-        SDL_UnlockTexture(texture_);
-    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const PixelRect r = picture_rect(w, h, aspect_4_3_);
@@ -192,7 +187,40 @@ void Video::draw_by_renderer(const Page& page) {
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, 0xFF);
     SDL_RenderFillRects(renderer_, bars.data(), static_cast<int>(bars.size()));
     const SDL_Rect dest{r.x, r.y, r.w, r.h};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+    SDL_Texture* texture = aspect_4_3_ ? tall_texture(r) : nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (texture != nullptr) {
+        // The 4:3 picture at its final size, every row of one weight, copied 1:1.
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            to_tall_argb_.write(page, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch));
+            SDL_UnlockTexture(texture);
+        }
+    } else {
+        texture = texture_;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            page_to_argb(page, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch));
+            SDL_UnlockTexture(texture);
+        }
+    }
+    SDL_RenderCopy(renderer_, texture, nullptr, &dest);
+}
+
+// A texture of the whole 4:3 picture where it is a whole factor of 640 x
+// 480, made again when that size changes; null where it is not one.
+SDL_Texture* Video::tall_texture(const PixelRect& picture) {
+    const int factor = picture.w / picture_width();
+    if (factor < 1 || picture.w != picture_width() * factor || picture.h != picture_height(true) * factor) {
+        return nullptr;
+    }
+    if (tall_texture_ != nullptr && factor == to_tall_argb_.factor()) return tall_texture_;
+    if (tall_texture_ != nullptr) SDL_DestroyTexture(tall_texture_);
+    tall_texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, picture.w, picture.h);
+    if (tall_texture_ == nullptr) return nullptr;
+    SDL_SetTextureScaleMode(tall_texture_, SDL_ScaleModeNearest);
+    to_tall_argb_ = TallPageToArgb(factor);
+    return tall_texture_;
 }
 
 // The window's pixels stay as they were written until the window's size

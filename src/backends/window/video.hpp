@@ -53,6 +53,7 @@ private:
 
     void cover_screen(bool cover);
     void draw_by_renderer(const Page& page);
+    SDL_Texture* tall_texture(const PixelRect& picture);
     void draw_on_cpu(const Page& page);
     // Where the picture is no whole factor of the page, or the window's
     // pixels have another format: the page scaled by SDL's blitter.
@@ -72,6 +73,7 @@ private:
     // size, which the renderer scales.
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* tall_texture_ = nullptr;  // the 4:3 picture, already scaled
     // Without: the page as the window's pixels show it, at the factor they
     // show it at; and, made when first needed, the page unscaled for SDL's
     // blitter to scale.
