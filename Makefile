@@ -1,5 +1,5 @@
-# renda98: make play, make demo, make test, make test-quick, make build, make bench, make deps,
-# make install, make deb (see README.md)
+# renda98: make play, make demo, make test, make test-quick, make build, make bench, make web-play,
+# make deps, make install, make deb (see README.md)
 BUILD ?= build
 # Where make install puts the game, as GNU and CMake have it: PREFIX is
 # where it runs from, DESTDIR a staging folder in front of it.
@@ -14,18 +14,28 @@ FUZZ_SECONDS ?= 60
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
+# The browser build: its CMake tree, and the site it makes (three files).
+WEB_BUILD ?= build-wasm
+WEB_SITE ?= build-web
+WEB_PORT ?= 8098
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+
 # The tests that run whole games through the program; the ARM64 build runs
 # them under the emulator against the x87 build's traces.
 WHOLE_GAME_TESTS = ThreeChallenges.*:Demos.*:PowerGaugeInTheGame.*:Runner.*:Recording.*:Variants/*
 
 .PHONY: all deps deps-build build build-portable build-arm64 test test-quick test-sanitize test-portable \
-	test-arm64 format-check fuzz bench play demo install uninstall deb deb-check clean
+	test-arm64 format-check fuzz bench play demo install uninstall deb deb-check clean \
+	deps-web web web-play test-web bench-web
 
 all: build
 
 # deps-build: what building and playing need; deps: that and the test tools.
 deps-build:
 	@sh tools/deps.sh build
+
+deps-web:
+	@sh tools/deps.sh web
 
 deps:
 	@sh tools/deps.sh test
@@ -47,14 +57,27 @@ build-arm64: deps build
 		-DRENDA98_WINDOW=OFF -DRENDA98_HOST_TOOLS=$(abspath $(BUILD)) -DRENDA98_WERROR=ON
 	cmake --build build-arm64 -j $(JOBS)
 
+# The game in a browser: $(WEB_SITE)/ holds index.html, renda98.js and
+# renda98.wasm, a site for any static web host. The build-time generators
+# come from the native build.
+web: deps-web build
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DRENDA98_WERROR=ON \
+		-DRENDA98_HOST_TOOLS=$(abspath $(BUILD)) -DRENDA98_SITE_DIR=$(abspath $(WEB_SITE))
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-play: web
+	@echo "renda98: playing at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_SITE)
+
 # The whole suite: the source's formatting, the tests in the release build,
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, then each
-# fuzzer on top of its corpus; then the build with the software extended
-# real, and the ARM64 build under its emulator.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the browser
+# build in Chromium, then each fuzzer on top of its corpus; then the build
+# with the software extended real, and the ARM64 build under its emulator.
 test: deps build
 	$(MAKE) --no-print-directory format-check
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitize
+	$(MAKE) --no-print-directory test-web
 	$(MAKE) --no-print-directory fuzz
 	$(MAKE) --no-print-directory test-portable
 	$(MAKE) --no-print-directory test-arm64
@@ -78,6 +101,12 @@ test-quick: deps build
 format-check: deps
 	sh tools/format.sh --check
 
+# The built page in Debian's Chromium, driven by playwright-core, beside
+# the native build's headless runs.
+test-web: deps build web
+	RENDA98=$(abspath $(BUILD))/renda98 RENDA98_SITE=$(abspath $(WEB_SITE)) \
+	  node --test tests/web/
+
 test-sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENDA98_SANITIZE=ON -DRENDA98_WERROR=ON
 	cmake --build build-asan -j $(JOBS)
@@ -93,6 +122,10 @@ fuzz: deps
 bench: build
 	cmake --build $(BUILD) --target renda_bench -j $(JOBS)
 	sh bench/figures.sh $(BUILD)
+
+# The browser build's figures in Chromium (docs/performance.md).
+bench-web: deps web
+	RENDA98_SITE=$(abspath $(WEB_SITE)) node bench/web_figures.mjs
 
 play: build
 	$(BUILD)/renda98
@@ -127,4 +160,4 @@ deb-check: deb
 	sh tools/check_deb.sh dist/renda98_*.deb
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-portable build-arm64 dist
+	rm -rf $(BUILD) build-asan build-fuzz build-portable build-arm64 $(WEB_BUILD) $(WEB_SITE) dist

@@ -62,7 +62,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
     echo "Xvfb is not installed: nothing to measure"
     exit 0
 fi
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
 xvfb_pid=$!
 i=0
 while [ ! -s "$scratch/display" ] && [ "$i" -lt 50 ]; do
@@ -84,16 +84,28 @@ while [ "$i" -lt 5 ]; do
 done | sort -n | awk '{ t[NR] = $1 } END { printf "start to first frame shown (median of 5): %.1f ms (target 150)\n", t[3] / 1e6 }'
 echo "start to exit after one frame (median of 5): $(awk "BEGIN { printf \"%.1f\", $(median_seconds 5 "$game" --frames 1) * 1000 }") ms"
 echo "peak RSS: $(peak_rss_mb "$game" --frames 60) MB (target 40)"
-# 21 s at the default 60 frames a second; the game prints its pace at exit.
-"$game" --frames 1260 --stats 2>"$scratch/stats" >/dev/null
-cat "$scratch/stats"
-awk '/interval mean/ {
-    for (i = 1; i <= NF; ++i) {
-        if ($i == "mean") mean = $(i + 1)
-        if ($i == "p99") p99 = $(i + 1)
-        if ($i == "CPU") cpu = $(i + 1)
-    }
-    period = 1000 / 60
-    printf "mean interval %+.2f %% of the period (target within 0.5 %%), p99 %+.3f ms of it (target within 1 ms), CPU %.2f %% of one core (target 3 %%)\n",
-        (mean - period) / period * 100, p99 - period, cpu / period * 100
-}' "$scratch/stats"
+# The X server's CPU time so far (user and system), in clock ticks.
+xvfb_ticks() { awk '{ print $14 + $15 }' "/proc/$xvfb_pid/stat"; }
+hz=$(getconf CLK_TCK)
+# 21 s of the title screen (the busiest) at 60 frames a second and each
+# scale; the game prints its pace and its own CPU at exit, and the X server's
+# share is its CPU time over the same run, taken from /proc.
+for scale in 1 2 3; do
+    before=$(xvfb_ticks)
+    "$game" --scale $scale --frames 1260 --stats 2>"$scratch/stats" >/dev/null
+    after=$(xvfb_ticks)
+    echo "scale $scale: $(cat "$scratch/stats")"
+    awk -v x=$((after - before)) -v hz="$hz" '/interval mean/ {
+        for (i = 1; i <= NF; ++i) {
+            if ($i == "mean") mean = $(i + 1)
+            if ($i == "p99") p99 = $(i + 1)
+            if ($i == "CPU") cpu = $(i + 1)
+        }
+        period = 1000 / 60
+        xserver = x / hz * 1000 / 1260
+        printf "  mean interval %+.2f %% of the period (target within 0.5 %%), p99 %+.3f ms of it (target within 1 ms)\n",
+            (mean - period) / period * 100, p99 - period
+        printf "  CPU a frame: game %.3f ms, X server %.3f ms, together %.3f ms = %.2f %% of one core (target 3 %%)\n",
+            cpu, xserver, cpu + xserver, (cpu + xserver) / period * 100
+    }' "$scratch/stats"
+done

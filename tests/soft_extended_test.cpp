@@ -269,8 +269,11 @@ std::vector<Bits> hard_values() {
     for (int level = 0; level <= 200; level += 4) v.push_back(bits_of(SoftExtended(level) / 12));
     v.push_back({0x7FFF, kIntegerBit});
     v.push_back({0xFFFF, kIntegerBit});
-    v.push_back({0x7FFF, kIntegerBit | 1});                  // signalling
-    v.push_back({0xFFFF, kIntegerBit | uint64_t{3} << 61});  // quiet
+    // NaNs, signalling and quiet, each with both signs (of two alike the x87 keeps the positive one).
+    for (const uint16_t sign_exponent : {uint16_t{0x7FFF}, uint16_t{0xFFFF}}) {
+        v.push_back({sign_exponent, kIntegerBit | 1});
+        v.push_back({sign_exponent, kIntegerBit | uint64_t{3} << 61});
+    }
     return v;
 }
 

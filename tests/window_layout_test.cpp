@@ -47,5 +47,13 @@ TEST(WindowLayout, OpensTwiceTheSizeWhereThatFits) {
     EXPECT_EQ(opening_scale(1920, 900, true), 1);  // 960 rows do not fit
 }
 
+TEST(WindowLayout, LargestScaleThatFitsTheDesktop) {
+    EXPECT_EQ(largest_fitting_scale(1600, 1000, false), 2);  // 1920 x 1200 does not fit
+    EXPECT_EQ(largest_fitting_scale(1920, 1200, false), 3);
+    EXPECT_EQ(largest_fitting_scale(3840, 2160, false), 5);
+    EXPECT_EQ(largest_fitting_scale(3840, 2160, true), 4);  // 2400 rows do not fit
+    EXPECT_EQ(largest_fitting_scale(600, 380, false), 1);   // not even once: 1 all the same
+}
+
 }  // namespace
 }  // namespace platform

@@ -4,9 +4,13 @@
 # command to run.
 #
 #   tools/deps.sh build   what building and playing need
+#   tools/deps.sh web     that, and emscripten for the browser build (whose
+#                         build-time generators come from the native build)
 #   tools/deps.sh test    that, and what the tests, the fuzzers and the
 #                         benchmarks add, with the ARM64 cross build and its
-#                         emulator (Debian's arm64 packages, multiarch)
+#                         emulator (Debian's arm64 packages, multiarch), and
+#                         Chromium with the browser tests' npm packages
+#                         (tests/web/package-lock.json, through npm ci)
 #   tools/deps.sh deb     what make deb adds to the build: Debian's
 #                         packaging tools and lintian
 #   tools/deps.sh deb-check  what make deb-check adds to that: debootstrap
@@ -16,16 +20,31 @@ build="g++ make cmake pkg-config libfreetype-dev libpng-dev libsdl2-dev xfonts-s
 test="$build zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool time
 x11-apps x11-utils libx11-dev sway clang libclang-rt-14-dev libmpfr-dev clang-format
 g++-aarch64-linux-gnu qemu-user libpng-dev:arm64 desktop-file-utils appstream mandoc locales"
+web="$build emscripten python3"
+test="$test emscripten python3 chromium nodejs"
 deb="$build debhelper dpkg-dev lintian"
 deb_check="$deb debootstrap"
 
 case "${1:-test}" in
     build) packages=$build ;;
+    web) packages=$web ;;
     test) packages=$test ;;
     deb) packages=$deb ;;
     deb-check) packages=$deb_check ;;
-    *) echo "usage: tools/deps.sh build|test|deb|deb-check" >&2; exit 2 ;;
+    *) echo "usage: tools/deps.sh build|web|test|deb|deb-check" >&2; exit 2 ;;
 esac
+
+# The browser tests' npm packages, exactly as locked, when they are not
+# installed yet or the lock file changed since.
+web_tests=$(dirname "$0")/../tests/web
+npm_packages() {
+    [ "${1:-test}" = test ] || return 0
+    installed=$web_tests/node_modules/.package-lock.json
+    if [ ! -f "$installed" ] || [ "$web_tests/package-lock.json" -nt "$installed" ]; then
+        echo "deps: installing the browser tests' npm packages (npm ci)"
+        npm ci --prefix "$web_tests" --ignore-scripts --no-audit --no-fund
+    fi
+}
 
 missing=""
 for p in $packages; do
@@ -33,7 +52,14 @@ for p in $packages; do
         missing="$missing $p"
     fi
 done
-[ -z "$missing" ] && exit 0
+# Node's own package manager may come with Node itself.
+if [ "${1:-test}" = test ] && ! command -v npm >/dev/null 2>&1; then
+    missing="$missing npm"
+fi
+if [ -z "$missing" ]; then
+    npm_packages "${1:-test}"
+    exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
     run=""
@@ -52,3 +78,4 @@ esac
 $run apt-get update -qq
 # shellcheck disable=SC2086
 $run apt-get install -y -qq --no-install-recommends $missing
+npm_packages "${1:-test}"

@@ -11,11 +11,11 @@
 #include "host/printable.hpp"
 #include "host/recorder.hpp"
 #include "host/recording_header.hpp"
+#include "host/run.hpp"
 #include "host/script_file.hpp"
 #include "host/settings_file.hpp"
 #include "host/writable.hpp"
 #include "machine/backend.hpp"
-#include "machine/machine.hpp"
 #include "machine/trace.hpp"
 #include "messages/messages.hpp"
 #if RENDA98_WINDOW
@@ -48,22 +48,6 @@ void report(const std::string& message) { std::fprintf(stderr, "renda98: %s\n", 
 int fail(const std::string& message) {
     report(message);
     return 2;
-}
-
-// Runs the game on `backend` until it ends by itself or the platform ends it.
-int run_on(Backend& backend, Trace& trace, Recorder* recorder, const Options& options, void (*game)()) {
-    Machine machine(backend, trace, options.frames, recorder);
-    int status = 0;
-    {
-        MachineScope scope(machine);
-        try {
-            game();
-        } catch (const RunEnded& ended) {
-            status = ended.status;
-        }
-    }
-    if (machine.graphics_open()) backend.close();
-    return status;
 }
 
 }  // namespace
@@ -120,17 +104,17 @@ int run_program(int argc, char** argv, void (*game)()) {
     std::vector<std::string> snap_failures;
     if (options.headless) {
         HeadlessBackend backend(std::move(events).value_or(std::vector<ScriptedEvent>{}), options.snaps);
-        status = run_on(backend, trace, recording, options, game);
+        status = run_game(backend, trace, recording, options.frames, game);
         snap_failures = backend.snap_failures();
     } else {
 #if RENDA98_WINDOW
         trace.set_flush_at(4096);
         const WindowSettings settings{
             {options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats, options.bindings};
-        status = run_on(*make_window_backend(settings, std::move(events)), trace, recording, options, game);
+        status = run_game(*make_window_backend(settings, std::move(events)), trace, recording, options.frames, game);
 #else
         NoWindow no_window;
-        status = run_on(no_window, trace, recording, options, game);
+        status = run_game(no_window, trace, recording, options.frames, game);
 #endif
     }
     // A failed write of the trace or the recording has ended the run at once.

@@ -15,6 +15,17 @@
 #include <concepts>
 #include <cstdint>
 
+// std::bit_cast where the standard library has it; the compiler's own
+// builtin where it does not yet (emscripten 3.1.6's libc++).
+template <class To, class From>
+constexpr To bits_as(const From& from) {
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<To>(from);
+#else
+    return __builtin_bit_cast(To, from);
+#endif
+}
+
 // How a result exactly halfway between two neighbours rounds. The x87 rounds
 // to even; the other way exists so the checks can show they would notice.
 enum class Ties { to_even, away };
@@ -38,7 +49,7 @@ public:
         : BasicSoftExtended(static_cast<double>(v)) {}
 
     constexpr BasicSoftExtended(double v) {  // NOLINT(google-explicit-constructor)
-        const uint64_t bits = std::bit_cast<uint64_t>(v);
+        const uint64_t bits = bits_as<uint64_t>(v);
         const bool negative = (bits >> 63) != 0;
         const int biased = static_cast<int>(bits >> 52) & 0x7FF;
         const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
@@ -60,9 +71,9 @@ public:
         const int biased = sign_exponent_ & kMaxBiased;
         if (biased == kMaxBiased) {
             const uint64_t quiet = is_nan() ? uint64_t{1} << 51 : 0;
-            return std::bit_cast<double>(sign | uint64_t{0x7FF} << 52 | quiet | (mantissa_ & ~kIntegerBit) >> 11);
+            return bits_as<double>(sign | uint64_t{0x7FF} << 52 | quiet | (mantissa_ & ~kIntegerBit) >> 11);
         }
-        if (mantissa_ == 0) return std::bit_cast<double>(sign);
+        if (mantissa_ == 0) return bits_as<double>(sign);
         // Normalised to the significand's top bit; the double's own denormals
         // take the bits below 2^-1074 into the rounding.
         const int top = std::countl_zero(mantissa_);
@@ -71,13 +82,13 @@ public:
         const int shift = 11 + (exponent < -1022 ? -1022 - exponent : 0);
         uint64_t kept = shift_rounded(significand, shift);
         int stored = exponent < -1022 ? 0 : exponent + 1023;
-        if (stored == 0) return std::bit_cast<double>(sign | kept);  // a carry here makes it normal by itself
+        if (stored == 0) return bits_as<double>(sign | kept);  // a carry here makes it normal by itself
         if (kept >> 53 != 0) {
             kept >>= 1;
             ++stored;
         }
-        if (stored >= 0x7FF) return std::bit_cast<double>(sign | uint64_t{0x7FF} << 52);
-        return std::bit_cast<double>(sign | static_cast<uint64_t>(stored) << 52 | (kept & ((uint64_t{1} << 52) - 1)));
+        if (stored >= 0x7FF) return bits_as<double>(sign | uint64_t{0x7FF} << 52);
+        return bits_as<double>(sign | static_cast<uint64_t>(stored) << 52 | (kept & ((uint64_t{1} << 52) - 1)));
     }
 
     // Truncated toward zero. Only for values of magnitude below 2^63.
@@ -180,10 +191,12 @@ private:
     }
     static constexpr BasicSoftExtended indefinite() { return from_bits(kIndefiniteSignExponent, kIndefiniteMantissa); }
 
-    // A NaN operand passes on made quiet; of two, the larger significand.
+    // A NaN operand passes on made quiet; of two, the larger significand (a
+    // quiet one over a signalling one), and of two alike the positive one.
     static constexpr BasicSoftExtended propagated_nan(BasicSoftExtended a, BasicSoftExtended b) {
-        BasicSoftExtended pick = a;
-        if (!a.is_nan() || (b.is_nan() && b.mantissa_ > a.mantissa_)) pick = b;
+        const bool take_b =
+            !a.is_nan() || (b.is_nan() && (b.mantissa_ > a.mantissa_ || (b.mantissa_ == a.mantissa_ && !b.negative())));
+        const BasicSoftExtended pick = take_b ? b : a;
         return from_bits(pick.sign_exponent_, pick.mantissa_ | kQuietBit);
     }
 

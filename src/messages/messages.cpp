@@ -2,25 +2,10 @@
 
 #include <libintl.h>
 
-#include <clocale>
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace platform {
-
-void start_messages() {
-    std::setlocale(LC_MESSAGES, "");
-    std::setlocale(LC_CTYPE, "");
-    std::error_code ec;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const std::filesystem::path catalogues = program.parent_path() / RENDA98_LOCALE_FROM_BINDIR;
-        bindtextdomain("renda98", catalogues.lexically_normal().c_str());
-    }
-    textdomain("renda98");
-}
 
 const char* tr(const char* english) { return gettext(english); }
 

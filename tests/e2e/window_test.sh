@@ -11,8 +11,8 @@
 # a slow or loaded machine only makes the test slower.
 set -u
 
-renda98=$1
-xwd_compare=$2
+renda98=$(realpath "$1")
+xwd_compare=$(realpath "$2")
 total_limit=240  # seconds for the whole test
 . "$(dirname "$0")/xplay.sh"
 
@@ -42,6 +42,8 @@ a Wayland display and no runtime folder|-u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DI
 CASES
 
 start_xvfb
+geometry() { xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p'; }
+sized() { [ "$(geometry)" = "$1" ]; }
 
 # --- One whole challenge.
 start_game --scale 2 --stats
@@ -49,9 +51,8 @@ start_game --scale 2 --stats
 # The title's logo and instruction line stand still: the window shows them
 # as the headless run draws them in its first frame.
 "$renda98" --headless --frames 2 --snap 2:"$work/title.png" >/dev/null 2>&1 || fail "headless snap failed"
-wait_frames 2
-xwd -id "$window" -silent -out "$work/window.xwd" || fail "xwd could not dump the window"
-"$xwd_compare" "$work/window.xwd" "$work/title.png" 0 0 400 200 || fail "the window does not show the title as drawn"
+wait_until 30 "the title in the window as drawn headless" shows_title
+echo "ok: $(cat "$work/compare.log")"
 
 key Return
 wait_until 30 "power gauge screen" has_text "$gauge_hex"
@@ -81,6 +82,76 @@ done
 grep -q "^renda98: [0-9]* frames, interval mean" "$work/err" || fail "--stats printed no summary"
 echo "ok: one challenge played in the window: $(grep -o '[0-9]* frames.*' "$work/err")"
 echo "ok: $(score_text)"
+
+# --- The window's own keys on the title screen, with no window manager:
+# Alt+Return and F11 fill the screen with the whole picture, centred, and
+# give the window back as it was; F12 saves a screenshot; and none of them
+# reaches the game, neither as a character nor as a key of the key map (only
+# Alt, the PC-98's GRPH, is a key of its own).
+cd "$work" || fail "no work directory"
+start_game --scale 2 --record "$work/keys.rec"
+for press in alt+Return F11; do
+    key "$press"
+    wait_until 30 "a window the size of the screen after $press" sized "$screen_size"
+    wait_until 30 "the whole title, centred, in fullscreen after $press" shows_title
+    echo "ok: $press: $(cat "$work/compare.log")"
+    key "$press"
+    wait_until 30 "the window back at 1280x800 after $press again" sized 1280x800
+    wait_until 30 "the whole title in the window after $press again" shows_title
+done
+key F12
+screenshot_saved() { grep -q "screenshot saved to" "$work/err"; }
+wait_until 30 "a screenshot from F12" screenshot_saved
+wait_frames 5
+kill -s TERM "$game_pid"
+wait_for_exit 30
+calls | grep -q '^getch' && fail "a window key reached the game as a character: $(calls | grep -m 1 '^getch')"
+leaked=$(grep -E '^[0-9]' "$work/keys.rec" | grep -Ev ' (down|up) grph$')
+[ -z "$leaked" ] || fail "a window key reached the game's keyboard: $leaked"
+echo "ok: Alt+Return, F11 and F12 toggle and save and reach nothing of the game"
+
+# --- Started fullscreen, with no window manager: the same whole picture.
+start_game --fullscreen
+wait_until 30 "a window the size of the screen with --fullscreen" sized "$screen_size"
+wait_until 30 "the whole title, centred, with --fullscreen" shows_title
+echo "ok: --fullscreen: $(cat "$work/compare.log")"
+kill -s TERM "$game_pid"
+wait_for_exit 30
+
+# --- A window resized by hand: the picture at the largest whole factor that
+# fits, centred; then the 4:3 picture, its rows all of one weight.
+start_game --scale 2
+# Asked again until it holds: a window that is still being mapped may take
+# its own size back.
+resized() { xdotool windowsize "$window" 1000 700 && sized 1000x700; }
+wait_until 30 "a window of 1000x700" resized
+wait_until 30 "the title in the resized window" shows_title
+echo "ok: resized: $(cat "$work/compare.log")"
+kill -s TERM "$game_pid"
+wait_for_exit 30
+for scale in 2 1; do
+    start_game --scale "$scale" --aspect 4:3
+    wait_until 30 "the title in the 4:3 window at scale $scale" shows_title 4:3
+    echo "ok: 4:3 at scale $scale: $(cat "$work/compare.log")"
+    kill -s TERM "$game_pid"
+    wait_for_exit 30
+done
+# The same through SDL's renderer, as with a GPU (here the one a player can
+# name, SDL's software renderer).
+SDL_RENDER_DRIVER=software start_game --scale 2 --aspect 4:3
+wait_until 30 "the title in the 4:3 window drawn by SDL's renderer" shows_title 4:3
+echo "ok: 4:3 through SDL's renderer: $(cat "$work/compare.log")"
+kill -s TERM "$game_pid"
+wait_for_exit 30
+
+# --- A scale too big for the screen: the largest that fits, and a word why.
+start_game --scale 3
+sized 1280x800 || fail "--scale 3 on a $screen_size screen opened a window of $(geometry)"
+grep -q "^renda98: --scale 3 does not fit the $(echo "$screen_size" | sed 's/x/ x /') desktop; the window opens at scale 2$" "$work/err" ||
+    fail "--scale 3 too big for the screen is not explained on stderr"
+kill -s TERM "$game_pid"
+wait_for_exit 30
+echo "ok: --scale 3 opens at scale 2 on a $screen_size screen, saying so"
 
 # --- A signal ends the run at once and cleanly, from any scene: status 0
 # and the whole trace written, ending in the middle of a frame of the title

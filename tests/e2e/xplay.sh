@@ -25,7 +25,8 @@ stop() {
     while :; do
         left=""
         for pid in "$@"; do
-            case $(ps -o stat= -p "$pid") in "" | Z*) ;; *) left="$left $pid" ;; esac
+            # Its state from /proc: gone, or a zombie waiting to be reaped, is ended.
+            case $(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null) in "" | Z*) ;; *) left="$left $pid" ;; esac
         done
         [ -z "$left" ] && return 0
         [ "$tries" -ge 50 ] && break
@@ -93,6 +94,14 @@ more_texts() { [ "$(texts_drawn "$1")" -gt "$2" ]; }
 samples() { calls | awk -v g="$1" -v bit="$2" -v want="$3" \
     '$1 == "pc98key" && $2 == 4 && $3 == g && int($4 / bit) % 2 == want { n++ } END { print n + 0 }'; }
 more_samples() { [ "$(samples "$1" "$2" "$3")" -gt "$4" ]; }
+# shows_title [4:3]: the window's picture shows the still part of the title
+# (the logo and the instruction line) as the headless page $work/title.png
+# has it; xwd_compare's verdict in $work/compare.log.
+shows_title() {
+    xwd -id "$window" -silent -out "$work/window.xwd" 2>"$work/compare.log" &&
+        "$xwd_compare" "$work/window.xwd" "$work/title.png" 0 0 400 200 "$@" >"$work/compare.log" 2>&1
+}
+
 # Pages flipped so far; wait_frames N waits until N more have been, so that
 # what the trace shows drawn before is on the screen.
 flips() { calls | grep -c '^setactivepage'; }
@@ -134,13 +143,33 @@ wait_for_exit() {
     game_pid=""
 }
 
-# A virtual screen on a free display number; DISPLAY names it.
+# A virtual screen on a free display number, with no window manager;
+# DISPLAY names it.
+screen_size=1600x1200
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    display_written() { [ -s "$work/display" ]; }
-    wait_until 30 "display from Xvfb" display_written
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    local attempt tries
+    for attempt in 1 2 3; do
+        rm -f "$work/display"
+        Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        display_written() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+        wait_until 30 "display from Xvfb" display_written
+        export DISPLAY=":$(head -n 1 "$work/display")"
+        # The number is only what Xvfb found free: another X server starting
+        # at the same moment (one that goes by lock files, which -displayfd
+        # leaves out) can leave it unreachable. A client must get in.
+        answers() { xdpyinfo >/dev/null 2>&1; }
+        tries=0
+        until answers || [ "$tries" -ge 50 ]; do
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+        answers && return 0
+        echo "note: Xvfb's display $DISPLAY does not answer; starting another" >&2
+        stop "$xvfb_pid"
+        wait "$xvfb_pid" 2>/dev/null
+    done
+    fail "no Xvfb display that answers after three tries"
 }
 
 # start_game OPTION...: the game in a window tracing into $work/trace, once

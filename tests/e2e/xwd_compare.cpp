@@ -3,11 +3,21 @@
 // screen: every screen pixel of the region must show in the window as a
 // whole-factor block of exactly the ink or background colour.
 //
-//   xwd_compare WINDOW.xwd PAGE.png X Y W H
+// With 4:3 the picture is 1.2 times as tall: each screen row spans 1.2 x
+// factor window rows, and those between two screen rows may blend them. Then
+// every window row of a screen pixel's span must be its colour or a blend of
+// it with its neighbour's above or below; from factor 2 (two whole rows a
+// screen row before the blending) at least one must be exactly its colour;
+// and every row must weigh the same: a lone row of ink (background two rows
+// above and below) must add up to 1.2 x factor rows of ink in the window,
+// within 0.2 of a row.
+//
+//   xwd_compare WINDOW.xwd PAGE.png X Y W H [4:3]
 //
 // Exit status 0 when they agree, 1 when they differ, 2 on bad input.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -98,11 +108,24 @@ bool read_png(const std::string& path, Image& image, std::string& error) {
 
 uint32_t packed(platform::Rgb c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
 
+int channel(uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+
+// Whether `c` lies between colours a and b in every channel.
+bool blend_of(uint32_t c, uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16}) {
+        const int v = channel(c, shift), lo = std::min(channel(a, shift), channel(b, shift)),
+                  hi = std::max(channel(a, shift), channel(b, shift));
+        if (v < lo || v > hi) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: xwd_compare WINDOW.xwd PAGE.png X Y W H\n");
+    const bool aspect_4_3 = argc == 8 && std::string(argv[7]) == "4:3";
+    if (argc != 7 && !aspect_4_3) {
+        std::fprintf(stderr, "usage: xwd_compare WINDOW.xwd PAGE.png X Y W H [4:3]\n");
         return 2;
     }
     Image window, page;
@@ -125,33 +148,70 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const platform::PixelRect area = platform::picture_rect(window.width, window.height, false);
+    const platform::PixelRect area = platform::picture_rect(window.width, window.height, aspect_4_3);
     const int factor = area.w / platform::kScreenWidth;
-    if (factor < 1 || area.w != factor * platform::kScreenWidth || area.h != factor * platform::kScreenHeight) {
+    const int rows = aspect_4_3 ? factor * 6 : factor;  // window rows of every 5 screen rows in 4:3, else of 1
+    const int per = aspect_4_3 ? 5 : 1;
+    if (factor < 1 || area.w != factor * platform::kScreenWidth || area.h * per != rows * platform::kScreenHeight) {
         std::fprintf(stderr, "xwd_compare: a %dx%d window shows no whole-factor picture\n", window.width,
                      window.height);
         return 2;
     }
     const uint32_t ink = packed(platform::kInk), background = packed(platform::kBackground);
-    long wrong = 0;  // screen pixels not shown as a whole block of their colour
+    auto page_colour = [&](int gx, int gy) {
+        return gy < 0 || gy >= page.height || page.at(gx, gy) == background ? background : ink;
+    };
+    // The window rows of screen row gy, by nearest: [first, end).
+    auto span_first = [&](int gy) { return area.y + gy * rows / per; };
+    long wrong = 0;  // screen pixels not shown as they should be
+    auto report = [&](int gx, int gy, uint32_t got, uint32_t want, const char* how) {
+        if (wrong < 10) {
+            std::fprintf(stderr, "xwd_compare: screen pixel (%d, %d) shows %06x in the window, not %06x%s\n", gx, gy,
+                         got, want, how);
+        }
+        ++wrong;
+    };
     for (int gy = ry; gy < ry + rh; ++gy) {
         for (int gx = rx; gx < rx + rw; ++gx) {
-            const uint32_t want = page.at(gx, gy) == background ? background : ink;
-            uint32_t got = want;
-            for (int dy = 0; dy < factor && got == want; ++dy) {
-                for (int dx = 0; dx < factor && got == want; ++dx) {
-                    got = window.at(area.x + gx * factor + dx, area.y + gy * factor + dy);
+            const uint32_t want = page_colour(gx, gy);
+            const uint32_t above = page_colour(gx, gy - 1), below = page_colour(gx, gy + 1);
+            const int x0 = area.x + gx * factor;
+            bool exact_row = false;
+            uint32_t bad = want;
+            for (int wy = span_first(gy); wy < span_first(gy + 1); ++wy) {
+                bool row_exact = true;
+                for (int dx = 0; dx < factor; ++dx) {
+                    const uint32_t got = window.at(x0 + dx, wy);
+                    row_exact = row_exact && got == want;
+                    if (got != want && !blend_of(got, want, above) && !blend_of(got, want, below)) bad = got;
+                }
+                exact_row = exact_row || row_exact;
+            }
+            if (bad != want) {
+                report(gx, gy, bad, want, "");
+            } else if (!exact_row && (!aspect_4_3 || factor >= 2)) {
+                report(gx, gy, window.at(x0, span_first(gy)), want, " in any row of its span");
+            } else if (aspect_4_3 && want == ink && page_colour(gx, gy - 2) == background && above == background &&
+                       below == background && page_colour(gx, gy + 2) == background) {
+                // A lone row of ink: its weight in the window.
+                double weight = 0;
+                const int g_ink = channel(ink, 8), g_bg = channel(background, 8);
+                for (int wy = std::max(area.y, span_first(gy) - 1); wy <= span_first(gy + 1) && wy < area.y + area.h;
+                     ++wy) {
+                    weight += static_cast<double>(channel(window.at(x0, wy), 8) - g_bg) / (g_ink - g_bg);
+                }
+                const double even = 1.2 * factor;
+                if (weight < even - 0.1 || weight > even + 0.1) {
+                    if (wrong < 10) {
+                        std::fprintf(stderr, "xwd_compare: screen row %d weighs %.2f window rows at x %d, not %.2f\n",
+                                     gy, weight, gx, even);
+                    }
+                    ++wrong;
                 }
             }
-            if (got == want) continue;
-            if (wrong < 10) {
-                std::fprintf(stderr, "xwd_compare: screen pixel (%d, %d) shows %06x in the window, not %06x\n", gx, gy,
-                             got, want);
-            }
-            ++wrong;
         }
     }
-    std::printf("xwd_compare: %dx%d window, picture %dx at (%d, %d); region %dx%d at (%d, %d): %ld pixels differ\n",
-                window.width, window.height, factor, area.x, area.y, rw, rh, rx, ry, wrong);
+    std::printf("xwd_compare: %dx%d window, picture %dx%s at (%d, %d); region %dx%d at (%d, %d): %ld pixels differ\n",
+                window.width, window.height, factor, aspect_4_3 ? " 4:3" : "", area.x, area.y, rw, rh, rx, ry, wrong);
     return wrong == 0 ? 0 : 1;
 }

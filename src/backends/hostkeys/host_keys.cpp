@@ -101,6 +101,16 @@ int16_t console_char(uint16_t usage, int16_t layout_char) {
     return key && key->console_char != kNoChar ? key->console_char : layout_char;
 }
 
+KeyEvent host_key_event(uint16_t usage, HostKeyAction action, int16_t layout_char) {
+    switch (action) {
+        case HostKeyAction::press:
+            return {KeyEvent::Kind::down, pc98_scan_of_usage(usage), console_char(usage, layout_char)};
+        case HostKeyAction::repeat: return {KeyEvent::Kind::chr, kNoScan, console_char(usage, layout_char)};
+        case HostKeyAction::release: break;
+    }
+    return {KeyEvent::Kind::up, pc98_scan_of_usage(usage), kNoChar};
+}
+
 const HostKey* find_host_key(std::string_view code) {
     if (code.empty()) return nullptr;
     for (const HostKey& key : kHostKeys) {

@@ -31,6 +31,15 @@ int16_t pc98_scan_of_usage(uint16_t usage);
 // host's layout makes of the key (kNoChar for a key that types nothing).
 int16_t console_char(uint16_t usage, int16_t layout_char);
 
+// What a host reports of a key: pressed, typed again by the host's
+// auto-repeat, or released.
+enum class HostKeyAction : uint8_t { press, repeat, release };
+
+// The key event of a host key: a press sets the key's bit and types its
+// character; the host's auto-repeat types the character again and leaves the
+// key map alone, so a held key is one press for as long as it is held.
+KeyEvent host_key_event(uint16_t usage, HostKeyAction action, int16_t layout_char);
+
 // The key a browser names `code`; null for a key the PC-98 lacks.
 const HostKey* find_host_key(std::string_view code);
 

@@ -10,20 +10,29 @@ static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_RETURN == 0x28 && SDL_SCANC
 
 int16_t pc98_scan(SDL_Scancode scancode) { return pc98_scan_of_usage(static_cast<uint16_t>(scancode)); }
 
-int16_t key_char(SDL_Scancode scancode, SDL_Keycode keycode) {
-    // Backspace 8, Tab 9, Return 13, ESC 27, the printable ASCII keys and
-    // Delete 127 carry their character as their key code.
+namespace {
+
+// What the layout types for a key: Backspace 8, Tab 9, Return 13, ESC 27,
+// the printable ASCII keys and Delete 127 carry their character as their
+// key code.
+int16_t layout_char(SDL_Keycode keycode) {
     const bool types = keycode == SDLK_BACKSPACE || keycode == SDLK_TAB || keycode == SDLK_RETURN ||
                        keycode == SDLK_ESCAPE || (keycode >= 32 && keycode <= 127);
-    return console_char(static_cast<uint16_t>(scancode), types ? static_cast<int16_t>(keycode) : kNoChar);
+    return types ? static_cast<int16_t>(keycode) : kNoChar;
+}
+
+}  // namespace
+
+int16_t key_char(SDL_Scancode scancode, SDL_Keycode keycode) {
+    return console_char(static_cast<uint16_t>(scancode), layout_char(keycode));
 }
 
 KeyEvent key_event(const SDL_KeyboardEvent& key) {
     const SDL_Scancode scancode = key.keysym.scancode;
-    if (key.type == SDL_KEYUP) return {KeyEvent::Kind::up, pc98_scan(scancode), kNoChar};
-    const int16_t code = key_char(scancode, key.keysym.sym);
-    if (key.repeat) return {KeyEvent::Kind::chr, kNoScan, code};
-    return {KeyEvent::Kind::down, pc98_scan(scancode), code};
+    const HostKeyAction action = key.type == SDL_KEYUP ? HostKeyAction::release
+                                 : key.repeat          ? HostKeyAction::repeat
+                                                       : HostKeyAction::press;
+    return host_key_event(static_cast<uint16_t>(scancode), action, layout_char(key.keysym.sym));
 }
 
 }  // namespace platform

@@ -26,9 +26,12 @@ PixelRect picture_rect(int w, int h, bool aspect_4_3) {
     return {(w - dw) / 2, (h - dh) / 2, dw, dh};
 }
 
+int largest_fitting_scale(int desktop_w, int desktop_h, bool aspect_4_3) {
+    return std::max(1, std::min(desktop_w / picture_width(), desktop_h / picture_height(aspect_4_3)));
+}
+
 int opening_scale(int desktop_w, int desktop_h, bool aspect_4_3) {
-    const bool twice_fits = desktop_w >= 2 * picture_width() && desktop_h >= 2 * picture_height(aspect_4_3);
-    return twice_fits ? 2 : 1;
+    return std::min(2, largest_fitting_scale(desktop_w, desktop_h, aspect_4_3));
 }
 
 }  // namespace platform

@@ -19,6 +19,10 @@ int picture_height(bool aspect_4_3);
 // the same shape that fits.
 PixelRect picture_rect(int w, int h, bool aspect_4_3);
 
+// The largest whole factor at which the picture fits a desktop of w x h; 1
+// where not even that fits.
+int largest_fitting_scale(int desktop_w, int desktop_h, bool aspect_4_3);
+
 // The whole factor a window opens at on a desktop of w x h: 2 where the
 // picture fits twice, else 1.
 int opening_scale(int desktop_w, int desktop_h, bool aspect_4_3);

@@ -2,15 +2,19 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "backends/window/display.hpp"
 #include "backends/window/layout.hpp"
+#include "backends/window/tall_page.hpp"
 #include "backends/window/texture.hpp"
+#include "backends/window/window_manager.hpp"
 #include "machine/palette.hpp"
 #include "messages/messages.hpp"
 
@@ -94,23 +98,30 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
     }
     std::unique_ptr<Video> video(new Video(settings.aspect_4_3));
 
+    // Never larger than the desktop: a window partly off the screen hides
+    // the picture, and a huge one costs more than a frame's time to draw.
     int scale = settings.scale;
-    if (scale == 0) {
-        SDL_Rect desktop;
-        scale =
-            SDL_GetDisplayUsableBounds(0, &desktop) == 0 ? opening_scale(desktop.w, desktop.h, settings.aspect_4_3) : 1;
+    SDL_Rect desktop;
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
+        if (scale == 0) scale = 1;
+    } else if (scale == 0) {
+        scale = opening_scale(desktop.w, desktop.h, settings.aspect_4_3);
+    } else if (const int fits = largest_fitting_scale(desktop.w, desktop.h, settings.aspect_4_3); scale > fits) {
+        std::fprintf(stderr, "renda98: --scale %d does not fit the %d x %d desktop; the window opens at scale %d\n",
+                     scale, desktop.w, desktop.h, fits);
+        scale = fits;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     video->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       picture_width() * scale, picture_height(settings.aspect_4_3) * scale, flags);
     if (video->window_ == nullptr) {
         error = sdl_error();
         return nullptr;
     }
+    video->window_manager_ = has_window_manager(video->window_);
+    if (settings.fullscreen) video->toggle_fullscreen();
     SDL_AddEventWatch(&Video::watch_window, video.get());
     SDL_SetWindowMinimumSize(video->window_, picture_width() / 2, picture_height(settings.aspect_4_3) / 2);
-    if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);
     // Characters come from the key presses themselves: no text input, no IME.
     SDL_StopTextInput();
 
@@ -147,6 +158,7 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
 Video::~Video() {
     SDL_DelEventWatch(&Video::watch_window, this);
     if (page_pixels_ != nullptr) SDL_FreeSurface(page_pixels_);
+    if (tall_texture_ != nullptr) SDL_DestroyTexture(tall_texture_);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -168,12 +180,6 @@ void Video::draw_by_renderer(const Page& page) {
     shown_ = page;
     shown_valid_ = true;
     push_whole_ = true;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-        page_to_argb(page, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch));
-        SDL_UnlockTexture(texture_);
-    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const PixelRect r = picture_rect(w, h, aspect_4_3_);
@@ -182,7 +188,40 @@ void Video::draw_by_renderer(const Page& page) {
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, 0xFF);
     SDL_RenderFillRects(renderer_, bars.data(), static_cast<int>(bars.size()));
     const SDL_Rect dest{r.x, r.y, r.w, r.h};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+    SDL_Texture* texture = aspect_4_3_ ? tall_texture(r) : nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (texture != nullptr) {
+        // The 4:3 picture at its final size, every row of one weight, copied 1:1.
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            to_tall_argb_.write(page, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch));
+            SDL_UnlockTexture(texture);
+        }
+    } else {
+        texture = texture_;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            page_to_argb(page, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch));
+            SDL_UnlockTexture(texture);
+        }
+    }
+    SDL_RenderCopy(renderer_, texture, nullptr, &dest);
+}
+
+// A texture of the whole 4:3 picture where it is a whole factor of 640 x
+// 480, made again when that size changes; null where it is not one.
+SDL_Texture* Video::tall_texture(const PixelRect& picture) {
+    const int factor = picture.w / picture_width();
+    if (factor < 1 || picture.w != picture_width() * factor || picture.h != picture_height(true) * factor) {
+        return nullptr;
+    }
+    if (tall_texture_ != nullptr && factor == to_tall_argb_.factor()) return tall_texture_;
+    if (tall_texture_ != nullptr) SDL_DestroyTexture(tall_texture_);
+    tall_texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, picture.w, picture.h);
+    if (tall_texture_ == nullptr) return nullptr;
+    SDL_SetTextureScaleMode(tall_texture_, SDL_ScaleModeNearest);
+    to_tall_argb_ = TallPageToArgb(factor);
+    return tall_texture_;
 }
 
 // The window's pixels stay as they were written until the window's size
@@ -194,8 +233,7 @@ void Video::draw_on_cpu(const Page& page) {
     if (window_pixels == nullptr) return;
     const PixelRect r = picture_rect(window_pixels->w, window_pixels->h, aspect_4_3_);
     const int factor = r.w / kScreenWidth;
-    // Never whole in the 4:3 picture: 480 window rows a factor for 400 page rows.
-    const bool whole = factor >= 1 && r.w == kScreenWidth * factor && r.h == kScreenHeight * factor;
+    const bool whole = factor >= 1 && r.w == picture_width() * factor && r.h == picture_height(aspect_4_3_) * factor;
     if (!whole || window_pixels->format->format != SDL_PIXELFORMAT_RGB888) {
         blit_scaled(page, window_pixels, r);
         shown_valid_ = false;
@@ -204,8 +242,15 @@ void Video::draw_on_cpu(const Page& page) {
     }
     const auto pitch = static_cast<size_t>(window_pixels->pitch);
     auto* picture = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(window_pixels->pixels) + r.y * pitch) + r.x;
-    if (shown_valid_ && factor == to_argb_.factor()) {
+    const int shown_factor = aspect_4_3_ ? to_tall_argb_.factor() : to_argb_.factor();
+    if (shown_valid_ && factor == shown_factor) {
         changed_rows_.clear();
+        if (aspect_4_3_) {
+            to_tall_argb_.update(page, shown_, picture, pitch, changed_rows_);
+            for (const RowSpan& rows : changed_rows_)
+                bands_.push_back({r.x, r.y + rows.first, r.w, rows.end - rows.first});
+            return;
+        }
         to_argb_.update(page, shown_, picture, pitch, changed_rows_);
         for (const RowSpan& rows : changed_rows_) {
             const int byte_width = 8 * factor;
@@ -214,11 +259,16 @@ void Video::draw_on_cpu(const Page& page) {
         }
         return;
     }
-    if (factor != to_argb_.factor()) to_argb_ = ScaledPageToArgb(factor);
     const auto bars = bars_around(r, window_pixels->w, window_pixels->h);
     SDL_FillRects(window_pixels, bars.data(), static_cast<int>(bars.size()),
                   SDL_MapRGB(window_pixels->format, kBackground.r, kBackground.g, kBackground.b));
-    to_argb_.write(page, picture, pitch);
+    if (aspect_4_3_) {
+        if (factor != to_tall_argb_.factor()) to_tall_argb_ = TallPageToArgb(factor);
+        to_tall_argb_.write(page, picture, pitch);
+    } else {
+        if (factor != to_argb_.factor()) to_argb_ = ScaledPageToArgb(factor);
+        to_argb_.write(page, picture, pitch);
+    }
     shown_ = page;
     shown_valid_ = true;
     push_whole_ = true;
@@ -270,9 +320,31 @@ void Video::present() {
 }
 
 void Video::toggle_fullscreen() {
+    if (!window_manager_) {
+        cover_screen(!covers_screen_);
+        return;
+    }
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// With no window manager to ask, fullscreen is a window without a border
+// over the whole screen, moved and sized by the game itself.
+void Video::cover_screen(bool cover) {
+    SDL_Rect screen;
+    if (cover && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+    if (cover) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    } else {
+        screen = windowed_;
+    }
+    SDL_SetWindowBordered(window_, cover ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_ShowCursor(cover ? SDL_DISABLE : SDL_ENABLE);
+    covers_screen_ = cover;
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/window/layout.hpp"
+#include "backends/window/tall_page.hpp"
 #include "backends/window/texture.hpp"
 #include "machine/raster.hpp"
 
@@ -50,7 +51,9 @@ private:
         bands_.reserve(kScreenHeight);
     }
 
+    void cover_screen(bool cover);
     void draw_by_renderer(const Page& page);
+    SDL_Texture* tall_texture(const PixelRect& picture);
     void draw_on_cpu(const Page& page);
     // Where the picture is no whole factor of the page, or the window's
     // pixels have another format: the page scaled by SDL's blitter.
@@ -61,14 +64,21 @@ private:
 
     bool aspect_4_3_;
     SDL_Window* window_ = nullptr;
+    bool window_manager_ = true;
+    // Fullscreen without a window manager: the window covers the screen,
+    // and goes back to where and how big it was.
+    bool covers_screen_ = false;
+    SDL_Rect windowed_{};
     // With a renderer (a GPU, or the one the player named): the page's own
     // size, which the renderer scales.
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* tall_texture_ = nullptr;  // the 4:3 picture, already scaled
     // Without: the page as the window's pixels show it, at the factor they
     // show it at; and, made when first needed, the page unscaled for SDL's
     // blitter to scale.
     ScaledPageToArgb to_argb_;
+    TallPageToArgb to_tall_argb_;  // the 4:3 picture
     SDL_Surface* page_pixels_ = nullptr;
     // The page the window shows, by either way.
     Page shown_;

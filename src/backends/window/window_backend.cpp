@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <bitset>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -110,10 +111,18 @@ public:
     }
 
 private:
-    // Keys the window keeps for itself; true when `key` was one of them.
+    // Keys the window keeps for itself; true when `key` was one of them,
+    // pressed or released: the release of Alt+Return's Return is the
+    // window's too, never a key the game sees let go.
     bool window_key(const SDL_KeyboardEvent& key) {
-        if (key.type != SDL_KEYDOWN) return false;
         const SDL_Scancode scancode = key.keysym.scancode;
+        if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return false;
+        if (key.type == SDL_KEYUP) {
+            const bool held = window_held_[scancode];
+            window_held_[scancode] = false;
+            return held;
+        }
+        window_held_[scancode] = true;
         const bool alt_return =
             (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
         if (alt_return || scancode == SDL_SCANCODE_F11) {
@@ -124,6 +133,7 @@ private:
             if (!key.repeat) screenshot();
             return true;
         }
+        window_held_[scancode] = false;
         return false;
     }
 
@@ -141,8 +151,9 @@ private:
     InputMap inputs_;
     std::optional<PaceStats> stats_;
     std::chrono::nanoseconds cpu_at_first_frame_{};
-    Page shown_;                        // what the screen shows, for F12
-    std::optional<ScriptFeed> script_;  // the keys to play; none: the live keys
+    Page shown_;                                  // what the screen shows, for F12
+    std::bitset<SDL_NUM_SCANCODES> window_held_;  // window keys pressed and not yet released
+    std::optional<ScriptFeed> script_;            // the keys to play; none: the live keys
 };
 
 }  // namespace

@@ -1,0 +1,23 @@
+// A recording of the keys as played in the page: each key event the
+// keyboard takes in goes to the page as a key-script line, stamped with the
+// point of the run it came in at, so the page can offer the keys played so
+// far as a file that --keys replays frame for frame.
+#pragma once
+
+#include <string>
+
+#include "machine/key_input.hpp"
+
+namespace platform {
+
+class PageRecording final : public KeyObserver {
+public:
+    // Starts the page's recording with its comment lines: what made it,
+    // when, and the page's settings (`query`, the URL's query string).
+    explicit PageRecording(const std::string& query);
+
+    void key_taken(const ScriptedEvent& event) override;
+    void frame_begun() override {}
+};
+
+}  // namespace platform

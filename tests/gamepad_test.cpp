@@ -1,0 +1,119 @@
+// Gamepads without a window: SDL's virtual joystick plugged in, pressed and
+// pulled out, its events taken in as the window takes them.
+#include "backends/window/gamepad.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "backends/window/input_names.hpp"
+#include "machine/key_input.hpp"
+#include "machine/keys.hpp"
+
+namespace platform {
+namespace {
+
+class VirtualPad : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        std::string error;
+        pads_ = Gamepads::start(error);
+        ASSERT_TRUE(pads_) << error;
+    }
+    void TearDown() override {
+        if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
+        pads_.reset();
+        SDL_Quit();
+    }
+
+    void plug() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+        desc.name = "test pad";
+        device_ = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(device_, 0) << SDL_GetError();
+        joystick_ = SDL_JoystickOpen(device_);
+        ASSERT_NE(joystick_, nullptr) << SDL_GetError();
+    }
+    void unplug() {
+        SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
+        ASSERT_EQ(SDL_JoystickDetachVirtual(device_), 0) << SDL_GetError();
+    }
+    void set(SDL_GameControllerButton button, bool down) {
+        ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick_, button, down ? SDL_PRESSED : SDL_RELEASED), 0);
+    }
+    // One poll of the window: SDL pumps once, every event is taken in.
+    void poll(const InputMap& map) {
+        KeyInput input(keyboard_, Stamp{}, nullptr);
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) pads_->take(event, map, input);
+    }
+
+    Keyboard keyboard_;
+    std::unique_ptr<Gamepads> pads_;
+    SDL_Joystick* joystick_ = nullptr;
+    int device_ = -1;
+};
+
+TEST_F(VirtualPad, ButtonsPlayTheirKeysFromTheFirstPollAndArePulledOutWithThePad) {
+    HostInput x;
+    ASSERT_EQ(find_host_input("pad:x", x), "");
+    const InputMap map({{x, {0x34, 32}}});  // X as a second Space
+    plug();
+    poll(map);  // the pad is opened
+
+    set(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    poll(map);
+    EXPECT_EQ(keyboard_.group(kGroup9), kG9Keypad1);
+    set(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+    set(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    poll(map);
+    EXPECT_EQ(keyboard_.group(kGroup9), kG9Keypad2);
+    set(SDL_CONTROLLER_BUTTON_X, true);
+    poll(map);
+    EXPECT_EQ(keyboard_.group(kGroup6), kG6Space);
+    // Held while pulled out: let go.
+    unplug();
+    poll(map);
+    EXPECT_EQ(keyboard_.group(kGroup9), 0);
+    EXPECT_EQ(keyboard_.group(kGroup6), 0);
+    ASSERT_EQ(keyboard_.buffered(), 3);
+    EXPECT_EQ(keyboard_.take_char(), '1');
+    EXPECT_EQ(keyboard_.take_char(), '2');
+    EXPECT_EQ(keyboard_.take_char(), ' ');
+
+    // Plugged in again: a pad like any other.
+    plug();
+    poll(map);
+    set(SDL_CONTROLLER_BUTTON_BACK, true);
+    poll(map);
+    EXPECT_EQ(keyboard_.take_char(), kCharEsc);
+}
+
+// Buttons held as the window loses the keyboard count as up: their later
+// releases play nothing, and a fresh press plays again.
+TEST_F(VirtualPad, ForgottenButtonsReleaseNothing) {
+    const InputMap map({});
+    plug();
+    poll(map);
+    set(SDL_CONTROLLER_BUTTON_A, true);
+    poll(map);
+    ASSERT_EQ(keyboard_.group(kGroup6), kG6Space);
+    keyboard_.release_all();
+    pads_->forget_held();
+    keyboard_.apply({KeyEvent::Kind::down, 0x34, kNoChar});  // Space held on the keyboard
+    set(SDL_CONTROLLER_BUTTON_A, false);
+    poll(map);
+    EXPECT_EQ(keyboard_.group(kGroup6), kG6Space) << "the pad's release let go of the keyboard's Space";
+    keyboard_.release_all();
+    set(SDL_CONTROLLER_BUTTON_A, true);
+    poll(map);
+    EXPECT_EQ(keyboard_.group(kGroup6), kG6Space);
+}
+
+}  // namespace
+}  // namespace platform

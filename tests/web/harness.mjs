@@ -1,0 +1,89 @@
+// What the browser tests share: Debian's Chromium (found on PATH) driven by
+// playwright-core, the site served on a port of the system's choosing, and
+// the game's page as a player opens it, its console lines collected.
+import {execFile} from 'node:child_process';
+import {accessSync, constants} from 'node:fs';
+import {dirname, join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {promisify} from 'node:util';
+import {chromium} from 'playwright-core';
+
+import {serveSite} from './site_server.mjs';
+
+export const kSourceDir = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const kSiteDir = process.env.RENDA98_SITE || join(kSourceDir, 'build-web');
+export const kRenda98 = process.env.RENDA98 || join(kSourceDir, 'build', 'renda98');
+
+export const run = promisify(execFile);
+
+function onPath(name) {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    try {
+      accessSync(join(dir, name), constants.X_OK);
+      return join(dir, name);
+    } catch {
+      // not in this one
+    }
+  }
+  throw new Error(`${name} is not on PATH (make deps installs it)`);
+}
+
+// This machine's network is closed: Chromium is kept from reaching out.
+const kChromiumArgs = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+                       '--no-first-run', '--disable-quic'];
+
+// A browser and the site; close() ends both.
+export async function startBrowser() {
+  const site = await serveSite(kSiteDir, join(kSourceDir, 'demos'));
+  const browser = await chromium.launch({executablePath: onPath('chromium'), args: kChromiumArgs});
+  return {
+    browser,
+    site,
+    close: async () => {
+      await browser.close();
+      await site.close();
+    },
+  };
+}
+
+// The game's page at `query` (e.g. '?trace=1'), in a context of its own
+// (`contextOptions`: touch and the like). `lines` collects the page's
+// console.log lines in order; `ended` settles on the line '# end'.
+export async function openGame(browser, site, query, contextOptions = {}) {
+  const context = await browser.newContext(contextOptions);
+  const page = await context.newPage();
+  const lines = [];
+  const errors = [];
+  const waiters = [];
+  let endSeen;
+  const ended = new Promise((resolve) => (endSeen = resolve));
+  page.on('console', (message) => {
+    if (message.type() !== 'log') {
+      if (message.type() === 'error') errors.push(message.text());
+      return;
+    }
+    const line = message.text();
+    lines.push(line);
+    if (line === '# end') endSeen();
+    for (const waiter of waiters.slice()) waiter();
+  });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(site.url + query);
+  // Resolves once a collected line satisfies `test`.
+  const lineWhere = (test) => new Promise((resolve) => {
+    const check = () => {
+      const found = lines.find(test);
+      if (found === undefined) return;
+      waiters.splice(waiters.indexOf(check), 1);
+      resolve(found);
+    };
+    waiters.push(check);
+    check();
+  });
+  // Resolves once the page has shown `n` frames more than now.
+  const frames = async (n) => {
+    const now = await page.evaluate(() => Module.renda.stats.frames);
+    await page.waitForFunction((target) => Module.renda.stats.frames >= target, now + n, {polling: 'raf'});
+  };
+  return {context, page, lines, errors, ended, lineWhere, frames, close: () => context.close()};
+}

@@ -1,0 +1,71 @@
+// The page around the game: its settings from the URL, refused when bad or
+// when they would reach beyond the page's own site; the picture's size; the
+// page kept from scrolling by the game's keys.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+
+import {openGame, startBrowser} from './harness.mjs';
+
+let chromium;
+before(async () => (chromium = await startBrowser()));
+after(() => chromium.close());
+
+const state = (game) => game.page.evaluate(() => document.body.dataset.state);
+
+describe('the page', {concurrency: true}, () => {
+  for (const [query, message] of [
+    ['?frames=0', /frames wants a whole number from 1 to 10\^12, not '0'/],
+    ['?fps=fast', /fps wants a number from 1 to 1000, not 'fast'/],
+    ['?scale=17', /scale wants a whole number from 1 to 16/],
+    ['?aspect=16:9', /aspect wants 4:3 or 1:1/],
+    ['?trace=yes', /trace wants 1 or 0/],
+    ['?keys=', /keys wants a file name/],
+    ['?colour=green', /unknown setting 'colour'/],
+    ['?keys=demos/none.keys', /keys: cannot read 'demos\/none.keys': 404/],
+    ['?keys=http://127.0.0.2:9/space.keys', /is not on this page's site/],
+    ['?keys=data:text/plain,1%20down%20esc', /is not on this page's site/],
+  ]) {
+    test(`${query} is refused and nothing runs`, async () => {
+      const game = await openGame(chromium.browser, chromium.site, query);
+      await game.page.waitForFunction(() => document.body.dataset.state === 'error');
+      assert.match(await game.page.textContent('#status'), message);
+      assert.equal(await game.page.evaluate(() => Module.renda.stats.frames), 0);
+      await game.close();
+    });
+  }
+
+  test('a key script that does not parse is refused with its line', async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?keys=index.html');
+    await game.page.waitForFunction(() => document.body.dataset.state === 'error');
+    assert.match(await game.page.textContent('#status'), /^keys: line 1: /);
+    assert.equal(await game.page.evaluate(() => Module.renda.stats.frames), 0);
+    await game.close();
+  });
+
+  test('the picture at a whole factor, and 4:3', async () => {
+    const sizes = {};
+    for (const query of ['?scale=2&frames=1', '?scale=2&aspect=4:3&frames=1', '?frames=1']) {
+      const game = await openGame(chromium.browser, chromium.site, query, {viewport: {width: 1500, height: 1200}});
+      await game.ended;
+      sizes[query] = await game.page.evaluate(() => {
+        const box = document.getElementById('screen').getBoundingClientRect();
+        return [box.width, box.height];
+      });
+      await game.close();
+    }
+    assert.deepEqual(sizes['?scale=2&frames=1'], [1280, 800]);
+    assert.deepEqual(sizes['?scale=2&aspect=4:3&frames=1'], [1280, 960]);
+    assert.deepEqual(sizes['?frames=1'], [1280, 800], 'the largest whole factor that fits 1500 x 1200');
+  });
+
+  test('Space and the arrows play the game and leave the page where it is', async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?scale=3&trace=1', {viewport: {width: 800, height: 500}});
+    const {page} = game;
+    await game.lineWhere((line) => line === 'initgraph');
+    assert.ok(await page.evaluate(() => document.documentElement.scrollHeight > window.innerHeight));
+    for (const key of ['Space', 'ArrowDown', 'PageDown', 'Space']) await page.keyboard.press(key);
+    await game.lineWhere((line) => line === 'getch 10');
+    assert.equal(await page.evaluate(() => window.scrollY), 0);
+    await game.close();
+  });
+});

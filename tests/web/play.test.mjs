@@ -1,0 +1,114 @@
+// The page played as a player plays it: real key events from the title to
+// the end of the game, and the touch buttons with several fingers.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+
+import {openGame, startBrowser} from './harness.mjs';
+
+let chromium;
+before(async () => (chromium = await startBrowser()));
+after(() => chromium.close());
+
+const kScore = 'あなたのポイントは';
+const kRetry = 'もう一回';
+// The keypad group as the charge screen senses it: 4 is keypad 1, 8 keypad 2.
+const keypadSample = (game, bits) => game.lineWhere((line) => line === `pc98key 4 9 ${bits}`);
+
+describe('playing', () => {
+  test('a whole challenge with the keyboard, keypad mode, from the title to the end', {timeout: 120_000}, async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?trace=1');
+    const {page} = game;
+    await game.lineWhere((line) => line === 'initgraph');
+    await page.keyboard.press('Space');  // the marker to the keypad mode
+    await page.keyboard.press('Enter');
+    await game.lineWhere((line) => line.startsWith('getch 13'));
+    await page.keyboard.press('Space');  // the power level
+    await page.keyboard.press('Space');
+    await game.lineWhere((line) => line === 'pc98key 3 0 0');  // the charge screen
+    for (let hit = 0; hit < 12; ++hit) {
+      const key = hit % 2 === 0 ? 'Numpad1' : 'Numpad2';
+      await page.keyboard.down(key);
+      await game.frames(2);
+      await page.keyboard.up(key);
+      await game.frames(1);
+    }
+    await keypadSample(game, 4);
+    await keypadSample(game, 8);
+    await page.keyboard.down('Enter');
+    await game.frames(2);
+    await page.keyboard.up('Enter');
+    const score = await game.lineWhere((line) => line.includes(`# ${kScore}`));
+    assert.ok(Number(score.split(kScore)[1].replace('だ！', '')) > 0, score);
+    await page.keyboard.press('Enter');
+    await game.lineWhere((line) => line.includes(`# ${kRetry}`));
+    await page.keyboard.press('Escape');
+    await game.ended;
+    assert.equal(game.lines.at(-2), 'closegraph');
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'over');
+    // The keys played download as a recording that names them.
+    const download = page.waitForEvent('download');
+    await page.click('#download');
+    const recording = await (await download).createReadStream();
+    let text = '';
+    for await (const chunk of recording) text += chunk;
+    for (const key of ['down space', 'down return', 'down kp1', 'up kp2', 'down esc']) {
+      assert.match(text, new RegExp(`^[0-9.]+ ${key}$`, 'm'), key);
+    }
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('the keypad mode with the touch buttons, two fingers at once', {timeout: 120_000}, async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?trace=1', {hasTouch: true});
+    const {page} = game;
+    assert.equal(await page.isVisible('#pad'), true, 'a touch screen shows the buttons');
+    const cdp = await game.context.newCDPSession(page);
+    const centre = async (key) => {
+      const box = await page.locator(`#pad button[data-key="${key}"]`).boundingBox();
+      return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+    };
+    const at = {};
+    for (const key of ['space', 'return', 'esc', 'up', 'down', 'kp1', 'kp2']) at[key] = await centre(key);
+    // Fingers on the screen now, by id; each touch event lists all of them.
+    const fingers = new Map();
+    const touch = async (type, id, key) => {
+      if (type === 'touchEnd') fingers.delete(id);
+      else fingers.set(id, {...at[key], id});
+      await cdp.send('Input.dispatchTouchEvent', {type, touchPoints: [...fingers.values()]});
+    };
+    const tap = async (key) => {
+      await touch('touchStart', 1, key);
+      await game.frames(1);
+      await touch('touchEnd', 1, key);
+    };
+    await game.lineWhere((line) => line === 'initgraph');
+    await tap('down');  // the marker to the keypad mode
+    await tap('return');
+    await game.lineWhere((line) => line.startsWith('getch 13'));
+    await tap('space');
+    await tap('space');
+    await game.lineWhere((line) => line === 'pc98key 3 0 0');
+    for (let hit = 0; hit < 10; ++hit) await tap(hit % 2 === 0 ? 'kp1' : 'kp2');
+    await keypadSample(game, 4);
+    await keypadSample(game, 8);
+    // Two thumbs: keypad 1 held while keypad 2 goes down, both held together.
+    await touch('touchStart', 1, 'kp1');
+    await game.frames(1);
+    await touch('touchStart', 2, 'kp2');
+    await keypadSample(game, 12);
+    await touch('touchEnd', 1, 'kp1');
+    await touch('touchEnd', 2, 'kp2');
+    await tap('return');
+    await game.lineWhere((line) => line.includes(`# ${kScore}`));
+    await tap('return');
+    await game.lineWhere((line) => line.includes(`# ${kRetry}`));
+    // ESC ends the run: no frame follows it to wait for.
+    await touch('touchStart', 1, 'esc');
+    await touch('touchEnd', 1, 'esc');
+    await game.ended;
+    assert.equal(game.lines.at(-2), 'closegraph');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+});
