@@ -1,5 +1,10 @@
-# renda98: make play, make demo, make test, make test-quick, make build, make bench, make web-play, make deps (see README.md)
+# renda98: make play, make demo, make test, make test-quick, make build, make bench, make web-play,
+# make deps, make install, make deb (see README.md)
 BUILD ?= build
+# Where make install puts the game, as GNU and CMake have it: PREFIX is
+# where it runs from, DESTDIR a staging folder in front of it.
+PREFIX ?= /usr/local
+DESTDIR ?=
 JOBS ?= $(shell nproc)
 DEMO ?= space
 # Seconds each fuzzer runs in `make test` (both run at once).
@@ -20,7 +25,7 @@ EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 WHOLE_GAME_TESTS = ThreeChallenges.*:Demos.*:PowerGaugeInTheGame.*:Runner.*:Recording.*:Variants/*
 
 .PHONY: all deps deps-build build build-portable build-arm64 test test-quick test-sanitize test-portable \
-	test-arm64 format-check fuzz bench play demo clean \
+	test-arm64 format-check fuzz bench play demo install uninstall deb deb-check clean \
 	deps-web web web-play test-web bench-web
 
 all: build
@@ -37,7 +42,7 @@ deps:
 
 # Every build here makes a compiler warning an error.
 build: deps-build
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRENDA98_WERROR=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRENDA98_WERROR=ON -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The native build with the software extended real in place of the x87's.
@@ -129,5 +134,30 @@ play: build
 demo: build
 	$(BUILD)/renda98 --keys demos/$(DEMO).keys
 
+# The game, its menu entry, icons, metainfo, manual page, messages and demos.
+# After a build for the same PREFIX it configures nothing and rebuilds
+# nothing, so that `make && sudo make install` leaves the build folder as the
+# user's own.
+install:
+	@grep -qx 'CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)' $(BUILD)/CMakeCache.txt 2>/dev/null || \
+		$(MAKE) --no-print-directory build
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+
+# The Debian package, dist/renda98_VERSION_ARCH.deb, built by
+# dpkg-buildpackage and checked by lintian.
+deb:
+	@sh tools/deps.sh deb
+	JOBS=$(JOBS) sh tools/make_deb.sh
+
+# The package installed on a fresh minimal Debian 12 (debootstrap, as root):
+# only apt pulls what it needs; it must run and replay a demo to its trace.
+deb-check: deb
+	@sh tools/deps.sh deb-check
+	sh tools/check_deb.sh dist/renda98_*.deb
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-portable build-arm64 $(WEB_BUILD) $(WEB_SITE)
+	rm -rf $(BUILD) build-asan build-fuzz build-portable build-arm64 $(WEB_BUILD) $(WEB_SITE) dist

@@ -11,20 +11,27 @@
 #                         emulator (Debian's arm64 packages, multiarch), and
 #                         Chromium with the browser tests' npm packages
 #                         (tests/web/package-lock.json, through npm ci)
+#   tools/deps.sh deb     what make deb adds to the build: Debian's
+#                         packaging tools and lintian
+#   tools/deps.sh deb-check  what make deb-check adds to that: debootstrap
 set -eu
 
-build="g++ make cmake pkg-config libfreetype-dev libpng-dev libsdl2-dev xfonts-shinonome"
+build="g++ make cmake pkg-config libfreetype-dev libpng-dev libsdl2-dev xfonts-shinonome gettext"
 test="$build zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool time
 x11-apps x11-utils libx11-dev sway clang libclang-rt-14-dev libmpfr-dev clang-format
-g++-aarch64-linux-gnu qemu-user libpng-dev:arm64"
+g++-aarch64-linux-gnu qemu-user libpng-dev:arm64 desktop-file-utils appstream mandoc locales"
 web="$build emscripten python3"
 test="$test emscripten python3 chromium nodejs"
+deb="$build debhelper dpkg-dev lintian"
+deb_check="$deb debootstrap"
 
 case "${1:-test}" in
     build) packages=$build ;;
     web) packages=$web ;;
     test) packages=$test ;;
-    *) echo "usage: tools/deps.sh build|web|test" >&2; exit 2 ;;
+    deb) packages=$deb ;;
+    deb-check) packages=$deb_check ;;
+    *) echo "usage: tools/deps.sh build|web|test|deb|deb-check" >&2; exit 2 ;;
 esac
 
 # The browser tests' npm packages, exactly as locked, when they are not

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "messages/messages.hpp"
+
 #include "machine/hex.hpp"
 
 namespace platform {
@@ -125,7 +127,7 @@ std::string parse_stamp(std::string_view field, Stamp& stamp) {
     const bool numeric =
         std::all_of(field.begin(), field.end(), [](char c) { return is_digit(c) || c == '.' || c == '+' || c == '-'; });
     if (!numeric || !std::any_of(field.begin(), field.end(), is_digit))
-        return "stamp " + quoted(field) + " is not a number";
+        return formatted(tr("stamp %s is not a number"), quoted(field).c_str());
     const size_t dot = field.find('.');
     const std::string_view flip_digits = field.substr(0, dot);
     const std::string_view poll_digits = dot == std::string_view::npos ? std::string_view("0") : field.substr(dot + 1);
@@ -138,8 +140,8 @@ std::string parse_stamp(std::string_view field, Stamp& stamp) {
         return {};
     }
     if ((flip_ok || flip_over) && (poll_ok || poll_over))
-        return "stamp " + quoted(field) + " is too large (n at most 10^15, k at most 10^9)";
-    return "malformed stamp " + quoted(field) + " (write n or n.k)";
+        return formatted(tr("stamp %s is too large (n at most 10^15, k at most 10^9)"), quoted(field).c_str());
+    return formatted(tr("malformed stamp %s (write n or n.k)"), quoted(field).c_str());
 }
 
 // Parses a character code, decimal or 0x hex; returns the error message,
@@ -154,11 +156,11 @@ std::string parse_code(std::string_view field, int16_t& code) {
         return -1;
     };
     const bool all_digits = std::all_of(digits.begin(), digits.end(), [&](char c) { return digit_value(c) >= 0; });
-    if (digits.empty() || !all_digits) return "character code " + quoted(field) + " is not a number";
+    if (digits.empty() || !all_digits) return formatted(tr("character code %s is not a number"), quoted(field).c_str());
     int value = 0;
     for (char c : digits) {
         value = value * (hex ? 16 : 10) + digit_value(c);
-        if (value > 255) return "character code " + quoted(field) + " is over 255";
+        if (value > 255) return formatted(tr("character code %s is over 255"), quoted(field).c_str());
     }
     code = static_cast<int16_t>(value);
     return {};
@@ -172,12 +174,12 @@ std::string parse_key(std::string_view field, KeyName& key) {
         int16_t scan = 0;
         const std::string error = parse_code(field.substr(kScanPrefix.size()), scan);
         if (!error.empty() || !valid_scan(scan))
-            return "scan code in " + quoted(field) + " is not a number from 0 to 127";
+            return formatted(tr("scan code in %s is not a number from 0 to 127"), quoted(field).c_str());
         key = KeyName{field, scan, kNoChar};
         return {};
     }
     const std::optional<KeyName> named = find_key(field);
-    if (!named) return "unknown key " + quoted(field);
+    if (!named) return formatted(tr("unknown key %s"), quoted(field).c_str());
     key = *named;
     return {};
 }
@@ -202,26 +204,29 @@ public:
 
 private:
     std::string parse_line(std::string_view line) {
-        if (line.size() > kMaxLineBytes) return "line is " + std::to_string(line.size()) + " bytes long (at most 1024)";
+        if (line.size() > kMaxLineBytes) return formatted(tr("line is %zu bytes long (at most 1024)"), line.size());
         if (const auto bad = std::find_if(line.begin(), line.end(), is_binary); bad != line.end())
-            return "binary byte " + hex_byte(*bad) + " in the line";
+            return formatted(tr("binary byte %s in the line"), hex_byte(*bad).c_str());
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         const std::vector<std::string_view> fields = split_fields(line);
         if (fields.empty()) return {};
 
         Stamp at;
         if (std::string error = parse_stamp(fields[0], at); !error.empty()) return error;
-        if (at < last_) return "stamp " + quoted(fields[0]) + " is before the previous stamp " + stamp_text(last_);
-        if (fields.size() < 2) return "missing action after the stamp";
+        if (at < last_)
+            return formatted(tr("stamp %s is before the previous stamp %s"), quoted(fields[0]).c_str(),
+                             stamp_text(last_).c_str());
+        if (fields.size() < 2) return tr("missing action after the stamp");
         const std::string_view action = fields[1];
         const bool is_char = action == "char";
         if (!is_char && action != "down" && action != "up" && action != "tap")
-            return "unknown action " + quoted(action) + " (down, up, tap or char)";
+            return formatted(tr("unknown action %s (down, up, tap or char)"), quoted(action).c_str());
         if (fields.size() < 3)
-            return is_char ? "missing character code after 'char'" : "missing key after " + quoted(action);
+            return is_char ? tr("missing character code after 'char'")
+                           : formatted(tr("missing key after %s"), quoted(action).c_str());
         // A down alone may name the character it types.
         const size_t max_fields = action == "down" ? 4 : 3;
-        if (fields.size() > max_fields) return "extra field " + quoted(fields[max_fields]);
+        if (fields.size() > max_fields) return formatted(tr("extra field %s"), quoted(fields[max_fields]).c_str());
 
         if (is_char) {
             int16_t code = 0;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "host/keyscript.hpp"
+#include "messages/messages.hpp"
 #if RENDA98_WINDOW
 #include "backends/window/input_names.hpp"
 #endif
@@ -29,6 +30,12 @@ bool parse_real(std::string_view s, double lo, double hi, double& out) {
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) && out >= lo && out <= hi;
 }
 
+// The message for a value an option does not take: `message` (translated)
+// with the value in place of its one %s.
+std::string refused(const char* message, std::string_view value) {
+    return formatted(message, std::string(value).c_str());
+}
+
 std::string_view trimmed(std::string_view s) {
     const size_t start = s.find_first_not_of(" \t");
     if (start == std::string_view::npos) return {};
@@ -41,7 +48,7 @@ std::string find_input([[maybe_unused]] std::string_view name, [[maybe_unused]] 
 #if RENDA98_WINDOW
     return find_host_input(name, input);
 #else
-    return "this build has no window, whose keys it would map";
+    return tr("this build has no window, whose keys it would map");
 #endif
 }
 
@@ -52,15 +59,18 @@ std::string add_binding(Options& o, std::string_view v) {
     const std::string_view host = trimmed(v.substr(0, eq == std::string_view::npos ? 0 : eq));
     const std::string_view key = eq == std::string_view::npos ? std::string_view() : trimmed(v.substr(eq + 1));
     if (host.empty() || key.empty()) {
-        return "--map wants HOST=KEY (say Z=kp1 or pad:a=space), not '" + std::string(v) + "'";
+        return refused(tr("--map wants HOST=KEY (say Z=kp1 or pad:a=space), not '%s'"), v);
     }
     KeyBinding binding;
-    if (std::string error = find_input(host, binding.from); !error.empty()) return "--map: " + error;
+    if (std::string error = find_input(host, binding.from); !error.empty())
+        return formatted(tr("--map: %s"), error.c_str());
     if (key != "none") {
         const std::optional<KeyName> named = find_key(key);
         if (!named) {
-            return "--map: unknown PC-98 key '" + std::string(key) +
-                   "' (a key-script name: kp1, kp2, space, return, esc, up, down ..., or none)";
+            return refused(
+                tr("--map: unknown PC-98 key '%s' (a key-script name: kp1, kp2, space, return, esc, up, down ..., or "
+                   "none)"),
+                key);
         }
         binding.to = {named->scan, named->code};
     }
@@ -85,106 +95,106 @@ struct OptionSpec {
 
 // Every option of the program, in the order --help lists them.
 constexpr OptionSpec kOptions[] = {
-    {"--headless", "", "run without a window or pacing, as fast as it goes",
+    {"--headless", "", N_("run without a window or pacing, as fast as it goes"),
      [](Options& o, std::string_view) {
          o.headless = true;
          return std::string();
      }},
-    {"--keys", "FILE|-", "feed the keyboard from a key script, - for stdin (in a window: watch it, live keys ignored)",
+    {"--keys", "FILE|-",
+     N_("feed the keyboard from a key script, - for stdin (in a window: watch it, live keys ignored)"),
      [](Options& o, std::string_view v) {
-         if (v.empty()) return std::string("--keys wants a file name, not ''");
+         if (v.empty()) return std::string(tr("--keys wants a file name, not ''"));
          o.keys_path = v;
          return std::string();
      }},
-    {"--record", "FILE", "write the keys as played to FILE, a key script that --keys replays exactly",
+    {"--record", "FILE", N_("write the keys as played to FILE, a key script that --keys replays exactly"),
      [](Options& o, std::string_view v) {
-         if (v.empty()) return std::string("--record wants a file name, not ''");
+         if (v.empty()) return std::string(tr("--record wants a file name, not ''"));
          o.record_path = v;
          return std::string();
      }},
-    {"--trace", "FILE|-", "write every platform call to FILE (- for stdout)",
+    {"--trace", "FILE|-", N_("write every platform call to FILE (- for stdout)"),
      [](Options& o, std::string_view v) {
-         if (v.empty()) return std::string("--trace wants a file name or -, not ''");
+         if (v.empty()) return std::string(tr("--trace wants a file name or -, not ''"));
          o.trace_path = v;
          return std::string();
      }},
-    {"--frames", "N", "stop after N frames (1 to 10^12; default 1000000)",
+    {"--frames", "N", N_("stop after N frames (1 to 10^12; default 1000000)"),
      [](Options& o, std::string_view v) {
          return parse_count(v, 1, kMaxFrames, o.frames)
                     ? std::string()
-                    : "--frames wants a whole number from 1 to 10^12, not '" + std::string(v) + "'";
+                    : refused(tr("--frames wants a whole number from 1 to 10^12, not '%s'"), v);
      }},
-    {"--snap", "N:FILE.png", "save what the screen shows after flip N as a PNG (repeatable)",
+    {"--snap", "N:FILE.png", N_("save what the screen shows after flip N as a PNG (repeatable)"),
      [](Options& o, std::string_view v) {
          auto colon = v.find(':');
          SnapRequest snap;
          if (colon == std::string_view::npos || colon + 1 == v.size() ||
              !parse_count(v.substr(0, colon), 1, kMaxFrames, snap.frame)) {
-             return "--snap wants N:FILE.png with N from 1 to 10^12, not '" + std::string(v) + "'";
+             return refused(tr("--snap wants N:FILE.png with N from 1 to 10^12, not '%s'"), v);
          }
          snap.path = v.substr(colon + 1);
          o.snaps.push_back(std::move(snap));
          return std::string();
      }},
-    {"--scale", "N", "window: whole scale factor 1 to 16 (default: the largest that fits, 2 where it fits)",
+    {"--scale", "N", N_("window: whole scale factor 1 to 16 (default: the largest that fits, 2 where it fits)"),
      [](Options& o, std::string_view v) {
          uint64_t n = 0;
-         if (!parse_count(v, 1, 16, n))
-             return "--scale wants a whole number from 1 to 16, not '" + std::string(v) + "'";
+         if (!parse_count(v, 1, 16, n)) return refused(tr("--scale wants a whole number from 1 to 16, not '%s'"), v);
          o.scale = static_cast<int>(n);
          return std::string();
      },
      Where::also_settings_file},
-    {"--fullscreen", "", "window: start in desktop fullscreen (Alt+Return or F11 toggles)",
+    {"--fullscreen", "", N_("window: start in desktop fullscreen (Alt+Return or F11 toggles)"),
      [](Options& o, std::string_view v) {
          o.fullscreen = v != "no";
          return std::string();
      },
      Where::also_settings_file},
-    {"--aspect", "4:3|1:1", "window: 4:3 shows pixels 1.2 times as tall as wide, as a PC-98 monitor did",
+    {"--aspect", "4:3|1:1", N_("window: 4:3 shows pixels 1.2 times as tall as wide, as a PC-98 monitor did"),
      [](Options& o, std::string_view v) {
          if (v == "4:3")
              o.aspect_4_3 = true;
          else if (v == "1:1")
              o.aspect_4_3 = false;
          else
-             return "--aspect wants 4:3 or 1:1, not '" + std::string(v) + "'";
+             return refused(tr("--aspect wants 4:3 or 1:1, not '%s'"), v);
          return std::string();
      },
      Where::also_settings_file},
-    {"--fps", "F", "window: frames a second, 1 to 1000 (default 60; the PC-98 refreshed at 56.42)",
+    {"--fps", "F", N_("window: frames a second, 1 to 1000 (default 60; the PC-98 refreshed at 56.42)"),
      [](Options& o, std::string_view v) {
          return parse_real(v, 1.0, 1000.0, o.fps) ? std::string()
-                                                  : "--fps wants a number from 1 to 1000, not '" + std::string(v) + "'";
+                                                  : refused(tr("--fps wants a number from 1 to 1000, not '%s'"), v);
      },
      Where::also_settings_file},
-    {"--stats", "", "window: print the measured pace on stderr at exit",
+    {"--stats", "", N_("window: print the measured pace on stderr at exit"),
      [](Options& o, std::string_view v) {
          o.stats = v != "no";
          return std::string();
      },
      Where::also_settings_file},
     {"--map", "HOST=KEY",
-     "window: host key HOST (SDL's name, or pad:BUTTON) stands for the key KEY (a key-script name, or none); "
-     "repeatable",
+     N_("window: host key HOST (SDL's name, or pad:BUTTON) stands for the key KEY (a key-script name, or none); "
+        "repeatable"),
      add_binding, Where::also_settings_file},
-    {"--config", "FILE", "read the settings from FILE (a window reads ~/.config/renda98/renda98.conf by default)",
+    {"--config", "FILE", N_("read the settings from FILE (a window reads ~/.config/renda98/renda98.conf by default)"),
      [](Options& o, std::string_view v) {
-         if (v.empty()) return std::string("--config wants a file name, not ''");
+         if (v.empty()) return std::string(tr("--config wants a file name, not ''"));
          o.config_path = v;
          return std::string();
      }},
-    {"--no-config", "", "read no settings file",
+    {"--no-config", "", N_("read no settings file"),
      [](Options& o, std::string_view) {
          o.no_config = true;
          return std::string();
      }},
-    {"--help", "", "show this help",
+    {"--help", "", N_("show this help"),
      [](Options& o, std::string_view) {
          o.help = true;
          return std::string();
      }},
-    {"--version", "", "show the version",
+    {"--version", "", N_("show the version"),
      [](Options& o, std::string_view) {
          o.version = true;
          return std::string();
@@ -209,17 +219,18 @@ ParsedOptions parse_options(int argc, char** argv, Options start) {
             if (o.name == arg) option = &o;
         }
         if (option == nullptr) {
-            parsed.error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
+            parsed.error = formatted(tr("unknown option '%s' (see --help)"), argv[i]);
             return parsed;
         }
         if (option->argument.empty()) {
             if (inline_value) {
-                parsed.error = std::string(option->name) + " takes no value";
+                parsed.error = refused(tr("%s takes no value"), option->name);
                 return parsed;
             }
         } else if (!inline_value) {
             if (i + 1 >= argc) {
-                parsed.error = std::string(option->name) + " needs a value: " + std::string(option->argument);
+                parsed.error = formatted(tr("%s needs a value: %s"), std::string(option->name).c_str(),
+                                         std::string(option->argument).c_str());
                 return parsed;
             }
             value = argv[++i];
@@ -235,10 +246,10 @@ ParsedOptions parse_options(int argc, char** argv, Options start) {
 std::string set_from_settings(Options& options, std::string_view name, std::string_view value) {
     const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
                                      [name](const OptionSpec& o) { return o.name.substr(2) == name; });
-    if (option == std::end(kOptions) || name.empty()) return "unknown option '" + std::string(name) + "'";
-    if (option->where != Where::also_settings_file) return std::string(name) + " is for the command line only";
+    if (option == std::end(kOptions) || name.empty()) return refused(tr("unknown option '%s'"), name);
+    if (option->where != Where::also_settings_file) return refused(tr("%s is for the command line only"), name);
     if (option->argument.empty() && value != "yes" && value != "no") {
-        return std::string(name) + " wants yes or no, not '" + std::string(value) + "'";
+        return formatted(tr("%s wants yes or no, not '%s'"), std::string(name).c_str(), std::string(value).c_str());
     }
     // The option's own message, as the file names it.
     std::string error = option->set(options, value);
@@ -248,8 +259,8 @@ std::string set_from_settings(Options& options, std::string_view name, std::stri
 
 std::string help_text() {
     std::string text =
-        "Usage: renda98 [OPTION]...\n"
-        "A PC-9801 key-hammering game: pull the ball back, let it fly, beat the best score.\n\n";
+        tr("Usage: renda98 [OPTION]...\n"
+           "A PC-9801 key-hammering game: pull the ball back, let it fly, beat the best score.\n\n");
     for (const auto& o : kOptions) {
         std::string left = "  ";
         left += o.name;
@@ -261,7 +272,7 @@ std::string help_text() {
             left.resize(24, ' ');
         else
             left += "  ";
-        text += left + std::string(o.help) + "\n";
+        text += left + tr(o.help.data()) + "\n";
     }
     return text;
 }

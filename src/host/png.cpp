@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "machine/palette.hpp"
+#include "messages/messages.hpp"
 
 namespace platform {
 
@@ -58,7 +59,7 @@ bool write_png(const Page& page, const std::string& path, std::string& error) {
         close_errno = errno;
     }
     if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    error = close_errno ? std::strerror(close_errno) : ok ? std::strerror(errno) : "PNG encoding failed";
+    error = close_errno ? std::strerror(close_errno) : ok ? std::strerror(errno) : tr("PNG encoding failed");
     std::remove(temp.c_str());
     return false;
 }

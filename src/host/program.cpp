@@ -17,6 +17,7 @@
 #include "host/writable.hpp"
 #include "machine/backend.hpp"
 #include "machine/trace.hpp"
+#include "messages/messages.hpp"
 #if RENDA98_WINDOW
 #include "backends/window/window_backend.hpp"
 #endif
@@ -31,7 +32,8 @@ namespace {
 class NoWindow : public Backend {
 public:
     bool open() override {
-        std::fputs("renda98: cannot open a window: this build has none (run it with --headless)\n", stderr);
+        const std::string reason = tr("this build has none (run it with --headless)");
+        std::fprintf(stderr, "renda98: %s\n", formatted(tr("cannot open a window: %s"), reason.c_str()).c_str());
         return false;
     }
     void close() override {}
@@ -51,6 +53,7 @@ int fail(const std::string& message) {
 }  // namespace
 
 int run_program(int argc, char** argv, void (*game)()) {
+    start_messages();
     ParsedOptions parsed = parse_options_and_settings(argc, argv);
     if (!parsed.error.empty()) return fail(parsed.error);
     const Options& options = parsed.options;
@@ -62,7 +65,7 @@ int run_program(int argc, char** argv, void (*game)()) {
         std::puts("renda98 " RENDA98_VERSION);
         return 0;
     }
-    if (!options.headless && !options.snaps.empty()) return fail("--snap works with --headless only");
+    if (!options.headless && !options.snaps.empty()) return fail(tr("--snap works with --headless only"));
 
     std::optional<std::vector<ScriptedEvent>> events;
     if (!options.keys_path.empty()) {
@@ -70,27 +73,29 @@ int run_program(int argc, char** argv, void (*game)()) {
         if (!read_script(options.keys_path, text, error)) return fail(error);
         ParseResult script = parse_keyscript(text);
         if (!script.error.empty()) {
-            const std::string name = options.keys_path == "-" ? "standard input" : options.keys_path;
+            const std::string name = options.keys_path == "-" ? tr("standard input") : options.keys_path;
             return fail(name + ":" + std::to_string(script.error_line) + ": " + script.error);
         }
         events = std::move(script.events);
     }
     for (const auto& snap : options.snaps) {
         std::string error;
-        if (!check_writable(snap.path, error)) return fail("cannot write snap '" + snap.path + "': " + error);
+        if (!check_writable(snap.path, error)) {
+            return fail(formatted(tr("cannot write snap '%s': %s"), snap.path.c_str(), error.c_str()));
+        }
     }
     Trace trace;
     if (!options.trace_path.empty()) {
         std::string error;
         if (!trace.open_file(options.trace_path, error)) {
-            return fail("cannot write trace '" + options.trace_path + "': " + error);
+            return fail(formatted(tr("cannot write trace '%s': %s"), options.trace_path.c_str(), error.c_str()));
         }
     }
     std::optional<Recorder> recorder;
     if (!options.record_path.empty()) {
         std::string error;
         if (!recorder.emplace().open(options.record_path, recording_header(argc, argv), error)) {
-            return fail("cannot write recording '" + options.record_path + "': " + error);
+            return fail(formatted(tr("cannot write recording '%s': %s"), options.record_path.c_str(), error.c_str()));
         }
     }
     Recorder* recording = recorder ? &*recorder : nullptr;
@@ -114,9 +119,13 @@ int run_program(int argc, char** argv, void (*game)()) {
     }
     // A failed write of the trace or the recording has ended the run at once.
     std::vector<std::string> failures;
-    if (!trace.flush()) failures.push_back("writing trace '" + options.trace_path + "' failed: " + trace.error());
+    if (!trace.flush()) {
+        failures.push_back(
+            formatted(tr("writing trace '%s' failed: %s"), options.trace_path.c_str(), trace.error().c_str()));
+    }
     if (recorder && !recorder->flush()) {
-        failures.push_back("writing recording '" + options.record_path + "' failed: " + recorder->error());
+        failures.push_back(
+            formatted(tr("writing recording '%s' failed: %s"), options.record_path.c_str(), recorder->error().c_str()));
     }
     failures.insert(failures.end(), snap_failures.begin(), snap_failures.end());
     for (const auto& failure : failures) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <system_error>
 
+#include "messages/messages.hpp"
+
 namespace platform {
 
 namespace {
@@ -14,18 +16,19 @@ namespace {
 constexpr size_t kMaxTextBytes = 64u << 20;
 
 // Reads `in` to its end into `text`; false when `error` says why not.
-bool read_all(std::FILE* in, const std::string& what, const std::string& name, std::string& text, std::string& error) {
+// `subject` names what is read in the messages: "key script 'play.keys'".
+bool read_all(std::FILE* in, const std::string& subject, std::string& text, std::string& error) {
     char chunk[1 << 16];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
         text.append(chunk, n);
         if (text.size() > kMaxTextBytes) {
-            error = what + " " + name + " is over 64 MiB";
+            error = formatted(tr("%s is over 64 MiB"), subject.c_str());
             return false;
         }
     }
     if (std::ferror(in)) {
-        error = "cannot read " + what + " " + name + ": " + std::strerror(errno);
+        error = formatted(tr("cannot read %s: %s"), subject.c_str(), std::strerror(errno));
         return false;
     }
     return true;
@@ -35,28 +38,28 @@ bool read_all(std::FILE* in, const std::string& what, const std::string& name, s
 
 bool read_text(const std::string& path, std::string_view what_text, std::string& text, std::string& error) {
     const std::string what(what_text);
-    if (path == "-") return read_all(stdin, what, "from standard input", text, error);
-    const std::string name = "'" + path + "'";
+    if (path == "-") return read_all(stdin, what + " " + tr("from standard input"), text, error);
+    const std::string subject = what + " '" + path + "'";
     std::error_code ec;
     auto status = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(status)) {
-        error = "cannot read " + what + " " + name + ": no such file";
+        error = formatted(tr("cannot read %s: no such file"), subject.c_str());
         return false;
     }
     if (std::filesystem::is_directory(status)) {
-        error = "cannot read " + what + " " + name + ": it is a directory";
+        error = formatted(tr("cannot read %s: it is a directory"), subject.c_str());
         return false;
     }
     std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!in) {
-        error = "cannot read " + what + " " + name + ": " + std::strerror(errno);
+        error = formatted(tr("cannot read %s: %s"), subject.c_str(), std::strerror(errno));
         return false;
     }
-    return read_all(in.get(), what, name, text, error);
+    return read_all(in.get(), subject, text, error);
 }
 
 bool read_script(const std::string& path, std::string& text, std::string& error) {
-    return read_text(path, "key script", text, error);
+    return read_text(path, tr("key script"), text, error);
 }
 
 }  // namespace platform

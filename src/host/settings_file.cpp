@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "host/script_file.hpp"
+#include "messages/messages.hpp"
 
 namespace platform {
 
@@ -30,7 +31,9 @@ std::string set_line(std::string_view line, Options& options) {
     line = trimmed(without_comment(line));
     if (line.empty()) return {};
     const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) return "expected 'option = value', not '" + std::string(line) + "'";
+    if (eq == std::string_view::npos) {
+        return formatted(tr("expected 'option = value', not '%s'"), std::string(line).c_str());
+    }
     return set_from_settings(options, trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1)));
 }
 
@@ -69,7 +72,7 @@ ParsedOptions parse_options_and_settings(int argc, char** argv) {
     ParsedOptions command = parse_options(argc, argv);
     const Options& asked = command.options;
     if (!command.error.empty() || asked.help || asked.version) return command;
-    if (asked.no_config && !asked.config_path.empty()) return {{}, "--config and --no-config cannot go together"};
+    if (asked.no_config && !asked.config_path.empty()) return {{}, tr("--config and --no-config cannot go together")};
     std::string path = asked.config_path;
     if (path.empty() && !asked.no_config && !asked.headless) {
         path = default_settings_path();
@@ -79,7 +82,7 @@ ParsedOptions parse_options_and_settings(int argc, char** argv) {
     }
     if (path.empty()) return command;
     std::string text, error;
-    if (!read_text(path, "settings file", text, error)) return {{}, error};
+    if (!read_text(path, tr("settings file"), text, error)) return {{}, error};
     Options from_file;
     if (error = apply_settings(text, from_file); !error.empty()) return {{}, path + ":" + error};
     return parse_options(argc, argv, std::move(from_file));

@@ -1,6 +1,7 @@
 #include "backends/headless/headless.hpp"
 
 #include "host/png.hpp"
+#include "messages/messages.hpp"
 
 namespace platform {
 
@@ -13,7 +14,7 @@ void HeadlessBackend::show(const Page& page) {
         if (snaps_[i].frame != shown_) continue;
         std::string error;
         if (!write_png(page, snaps_[i].path, error)) {
-            write_errors_.push_back("cannot write snap '" + snaps_[i].path + "': " + error);
+            write_errors_.push_back(formatted(tr("cannot write snap '%s': %s"), snaps_[i].path.c_str(), error.c_str()));
         }
         snapped_[i] = true;
     }
@@ -23,8 +24,8 @@ std::vector<std::string> HeadlessBackend::snap_failures() const {
     std::vector<std::string> failures = write_errors_;
     for (size_t i = 0; i < snaps_.size(); ++i) {
         if (!snapped_[i]) {
-            failures.push_back("snap '" + snaps_[i].path + "' not written: the run ended before frame " +
-                               std::to_string(snaps_[i].frame));
+            failures.push_back(formatted(tr("snap '%s' not written: the run ended before frame %llu"),
+                                         snaps_[i].path.c_str(), static_cast<unsigned long long>(snaps_[i].frame)));
         }
     }
     return failures;

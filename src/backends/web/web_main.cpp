@@ -55,7 +55,7 @@ int main() {
     platform::Trace trace;
     if (page_setting("trace") != 0) {
         std::string error;
-        trace.open_file("-", error);  // the page's console, a line at a time
+        trace.open_file("-", error);  // the page's console: each line one console.log
         trace.set_flush_at(4096);
     }
     const auto frames = static_cast<uint64_t>(page_setting("frames"));

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "messages/messages.hpp"
+
 namespace platform {
 
 namespace {
@@ -31,18 +33,17 @@ std::string display_drivers(const DisplayEnvironment& env) {
 }
 
 std::string no_display_reason(const DisplayEnvironment& env) {
-    std::string reason = "no X11 or Wayland display found (";
-    reason += set(env.x11_display) ? "DISPLAY '" + std::string(env.x11_display) + "' does not answer"
-                                   : std::string("DISPLAY is not set");
+    const std::string x11 = set(env.x11_display) ? formatted(tr("DISPLAY '%s' does not answer"), env.x11_display)
+                                                 : std::string(tr("DISPLAY is not set"));
+    std::string wayland;
     if (!wayland_reachable(env)) {
-        reason += set(env.wayland_display) ? ", WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR is not"
-                                           : ", WAYLAND_DISPLAY is not set";
+        wayland = set(env.wayland_display) ? tr("WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR is not")
+                                           : tr("WAYLAND_DISPLAY is not set");
     } else {
-        reason += set(env.wayland_display)
-                      ? ", WAYLAND_DISPLAY '" + std::string(env.wayland_display) + "' does not answer"
-                      : ", no Wayland display in XDG_RUNTIME_DIR";
+        wayland = set(env.wayland_display) ? formatted(tr("WAYLAND_DISPLAY '%s' does not answer"), env.wayland_display)
+                                           : std::string(tr("no Wayland display in XDG_RUNTIME_DIR"));
     }
-    return reason + ")";
+    return formatted(tr("no X11 or Wayland display found (%s, %s)"), x11.c_str(), wayland.c_str());
 }
 
 }  // namespace platform

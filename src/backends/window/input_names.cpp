@@ -3,6 +3,8 @@
 #include <SDL_gamecontroller.h>
 #include <SDL_keyboard.h>
 
+#include "messages/messages.hpp"
+
 namespace platform {
 
 std::string find_host_input(std::string_view name, HostInput& input) {
@@ -10,8 +12,9 @@ std::string find_host_input(std::string_view name, HostInput& input) {
         const std::string button(name.substr(kPadPrefix.size()));
         const SDL_GameControllerButton found = SDL_GameControllerGetButtonFromString(button.c_str());
         if (found == SDL_CONTROLLER_BUTTON_INVALID) {
-            return "unknown pad button '" + button +
-                   "' (SDL's names: a b x y back start leftshoulder rightshoulder dpup dpdown dpleft dpright ...)";
+            return formatted(tr("unknown pad button '%s' (SDL's names: a b x y back start leftshoulder rightshoulder "
+                                "dpup dpdown dpleft dpright ...)"),
+                             button.c_str());
         }
         input = {HostInput::Kind::pad_button, found};
         return {};
@@ -19,7 +22,8 @@ std::string find_host_input(std::string_view name, HostInput& input) {
     const std::string key(name);
     const SDL_Scancode found = SDL_GetScancodeFromName(key.c_str());
     if (found == SDL_SCANCODE_UNKNOWN) {
-        return "unknown host key '" + key + "' (SDL's names: Z, 1, Space, Left Shift, Right Alt, Keypad 1 ...)";
+        return formatted(tr("unknown host key '%s' (SDL's names: Z, 1, Space, Left Shift, Right Alt, Keypad 1 ...)"),
+                         key.c_str());
     }
     input = {HostInput::Kind::key, found};
     return {};

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/png.hpp"
+#include "messages/messages.hpp"
 
 namespace platform {
 
@@ -26,20 +27,20 @@ Screenshot save_screenshot(const Page& page, const std::string& dir) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            shot.error = "cannot create '" + path + "': " + std::strerror(errno);
+            shot.error = formatted(tr("cannot create '%s': %s"), path.c_str(), std::strerror(errno));
             return shot;
         }
         ::close(fd);
         if (!write_png(page, path, shot.error)) {
             std::remove(path.c_str());
-            shot.error = "cannot write '" + path + "': " + shot.error;
+            shot.error = formatted(tr("cannot write '%s': %s"), path.c_str(), shot.error.c_str());
             return shot;
         }
         shot.saved = true;
         shot.path = path;
         return shot;
     }
-    shot.error = "every name from renda98-0001.png to renda98-9999.png is taken in '" + dir + "'";
+    shot.error = formatted(tr("every name from renda98-0001.png to renda98-9999.png is taken in '%s'"), dir.c_str());
     return shot;
 }
 

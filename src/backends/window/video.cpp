@@ -16,6 +16,7 @@
 #include "backends/window/texture.hpp"
 #include "backends/window/window_manager.hpp"
 #include "machine/palette.hpp"
+#include "messages/messages.hpp"
 
 namespace platform {
 
@@ -25,7 +26,7 @@ namespace {
 // without one.
 std::string sdl_error() {
     const char* reason = SDL_GetError();
-    return reason != nullptr && *reason != '\0' ? reason : "SDL gave no reason";
+    return reason != nullptr && *reason != '\0' ? reason : tr("SDL gave no reason");
 }
 
 constexpr const char* kWindowTitle = "renda98";

@@ -17,6 +17,7 @@
 #include "backends/window/remap.hpp"
 #include "backends/window/screenshot.hpp"
 #include "backends/window/video.hpp"
+#include "messages/messages.hpp"
 
 namespace platform {
 
@@ -46,7 +47,7 @@ public:
         std::string error;
         video_ = Video::open(settings_, error);
         if (!video_) {
-            std::fprintf(stderr, "renda98: cannot open a window: %s\n", error.c_str());
+            std::fprintf(stderr, "renda98: %s\n", formatted(tr("cannot open a window: %s"), error.c_str()).c_str());
             return false;
         }
         pads_ = Gamepads::start(error);
@@ -138,11 +139,9 @@ private:
 
     void screenshot() {
         const Screenshot shot = save_screenshot(shown_, current_directory());
-        if (shot.saved) {
-            std::fprintf(stderr, "renda98: screenshot saved to %s\n", shot.path.c_str());
-        } else {
-            std::fprintf(stderr, "renda98: screenshot not saved: %s\n", shot.error.c_str());
-        }
+        const std::string message = shot.saved ? formatted(tr("screenshot saved to %s"), shot.path.c_str())
+                                               : formatted(tr("screenshot not saved: %s"), shot.error.c_str());
+        std::fprintf(stderr, "renda98: %s\n", message.c_str());
     }
 
     VideoSettings settings_;
