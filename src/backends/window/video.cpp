@@ -125,6 +125,9 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
     // Characters come from the key presses themselves: no text input, no IME.
     SDL_StopTextInput();
 
+    // A window's own pixels are plain memory, never a texture of a GL that
+    // SDL would load for them (SDL's software renderer draws into them too).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     bool failed = false;
     video->renderer_ = make_renderer(video->window_, failed);
     if (failed) {
@@ -132,8 +135,6 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
         return nullptr;
     }
     if (video->renderer_ == nullptr) {
-        // The window's pixels in plain memory, not in a texture of a renderer.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_GetWindowSurface(video->window_) != nullptr) return video;
         // A Wayland window has no pixels of its own: only a renderer can
         // draw it, with GL on the CPU where there is no GPU.
