@@ -137,11 +137,8 @@ for scale in 2 1; do
     wait_for_exit 30
 done
 # The same through SDL's renderer, as with a GPU (here the one a player can
-# name, SDL's software renderer). SDL brings Mesa's JIT in with it, which
-# deadlocks under LeakSanitizer's slow unwinder, as in the Wayland test:
-# leaks are not looked for in this one run.
-LSAN_OPTIONS= ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    SDL_RENDER_DRIVER=software start_game --scale 2 --aspect 4:3
+# name, SDL's software renderer).
+SDL_RENDER_DRIVER=software start_game --scale 2 --aspect 4:3
 wait_until 30 "the title in the 4:3 window drawn by SDL's renderer" shows_title 4:3
 echo "ok: 4:3 through SDL's renderer: $(cat "$work/compare.log")"
 kill -s TERM "$game_pid"
