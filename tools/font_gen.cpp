@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -28,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generated_file.hpp"
 #include "machine/glyph_tables.hpp"
 
 namespace {
@@ -205,17 +205,6 @@ std::string source_text(const Tables& tables, const std::string& half_path, cons
     return out.str();
 }
 
-// Writes beside the target and renames, so a failed run leaves no half file.
-void write_file(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) throw std::runtime_error("writing " + temporary);
-    }
-    std::filesystem::rename(temporary, path);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,7 +217,7 @@ int main(int argc, char** argv) {
         const BitmapFont half_width(library, argv[1], "JISX0201", 8);
         const BitmapFont full_width(library, argv[2], "JISX0208", 16);
         const Tables tables = read_tables(half_width, full_width);
-        write_file(argv[3], source_text(tables, argv[1], argv[2]));
+        write_generated_file(argv[3], source_text(tables, argv[1], argv[2]));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "font_gen: %s\n", error.what());
         return 1;

@@ -13,14 +13,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "generated_file.hpp"
 #include "machine/sjis_table.hpp"
 
 namespace {
@@ -120,17 +119,6 @@ std::string source_text() {
     return out.str();
 }
 
-// Writes beside the target and renames, so a failed run leaves no half file.
-void write_file(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) throw std::runtime_error("writing " + temporary);
-    }
-    std::filesystem::rename(temporary, path);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,7 +127,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        write_file(argv[1], source_text());
+        write_generated_file(argv[1], source_text());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "sjis_gen: %s\n", error.what());
         return 1;
