@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/window/input_names.hpp"
+#include "e2e/virtual_pad_desc.hpp"
 #include "machine/key_input.hpp"
 #include "machine/keys.hpp"
 
@@ -27,12 +28,7 @@ protected:
     }
 
     void plug() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-        desc.name = "test pad";
+        const SDL_VirtualJoystickDesc desc = virtual_pad_desc("test pad");
         device_ = SDL_JoystickAttachVirtualEx(&desc);
         ASSERT_GE(device_, 0) << SDL_GetError();
         joystick_ = SDL_JoystickOpen(device_);

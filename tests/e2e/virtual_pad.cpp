@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "virtual_pad_desc.hpp"
+
 namespace {
 
 struct VirtualPad {
@@ -44,13 +46,7 @@ struct VirtualPad {
     }
 
     void plug() {
-        // Every button of a game controller, each at its own index.
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-        desc.name = "renda98 test pad";
+        const SDL_VirtualJoystickDesc desc = virtual_pad_desc("renda98 test pad");
         device = SDL_JoystickAttachVirtualEx(&desc);
         joystick = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
         if (joystick == nullptr) std::fprintf(stderr, "virtual pad: cannot plug in: %s\n", SDL_GetError());
