@@ -1,28 +1,13 @@
 #include "host/recorder.hpp"
 
+#include "host/recording_comments.hpp"
 #include "machine/run_ended.hpp"
 
 namespace platform {
 
-namespace {
-
-// A key script takes no control bytes and no line over 1024 bytes, even in
-// a comment: the header must not spoil the recording.
-std::string comment_line(const std::string& text) {
-    constexpr size_t kMaxText = 1000;
-    std::string line = "# " + text.substr(0, kMaxText);
-    for (char& c : line) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) c = '?';
-    }
-    return line + "\n";
-}
-
-}  // namespace
-
 bool Recorder::open(const std::string& path, const std::vector<std::string>& header, std::string& error) {
     if (!out_.open(path, error)) return false;
-    for (const std::string& line : header) out_.pending() += comment_line(line);
+    for (const std::string& line : header) out_.pending() += script_comment(line) + '\n';
     if (!out_.flush()) {
         error = out_.error();
         return false;

@@ -1,7 +1,8 @@
 #include "host/recording_header.hpp"
 
-#include <ctime>
 #include <string_view>
+
+#include "host/recording_comments.hpp"
 
 namespace platform {
 
@@ -22,16 +23,12 @@ std::string shell_word(std::string_view arg) {
 }  // namespace
 
 std::vector<std::string> recording_header(int argc, char** argv) {
-    char date[64] = "";
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local) != nullptr) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S %z", &local);
     std::string command = "renda98";
     for (int i = 1; i < argc; ++i) command += ' ' + shell_word(argv[i]);
     return {
         "renda98 " RENDA98_VERSION
         " key recording; replay: renda98 --keys FILE (add --headless --trace T for its trace)",
-        std::string("recorded ") + date,
+        recorded_now(),
         "options: " + command,
     };
 }
