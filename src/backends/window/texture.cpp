@@ -14,19 +14,8 @@ constexpr uint32_t argb(Rgb c) {
     return 0xFF000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
 }
 
-// The eight texture pixels of every page byte, leftmost from the high bit:
-// 8 KiB, so it stays in the first-level cache while a page goes through.
-using EightPixels = std::array<uint32_t, 8>;
-
-constexpr std::array<EightPixels, 256> make_byte_pixels() {
-    std::array<EightPixels, 256> table{};
-    for (int byte = 0; byte < 256; ++byte) {
-        for (int i = 0; i < 8; ++i) table[byte][i] = (byte >> (7 - i)) & 1 ? argb(kInk) : argb(kBackground);
-    }
-    return table;
-}
-
-constexpr auto kBytePixels = make_byte_pixels();
+// The eight texture pixels of every page byte.
+constexpr auto kBytePixels = byte_pixels<uint32_t>(argb);
 
 }  // namespace
 
@@ -35,7 +24,8 @@ void page_to_argb(const Page& page, uint32_t* out, size_t pitch) {
     for (int py = 0; py < kScreenHeight; ++py, line += pitch) {
         const uint8_t* row = page.row(py);
         for (int b = 0; b < kRowBytes; ++b)
-            std::memcpy(line + b * sizeof(EightPixels), kBytePixels[row[b]].data(), sizeof(EightPixels));
+            std::memcpy(line + b * sizeof(EightPixels<uint32_t>), kBytePixels[row[b]].data(),
+                        sizeof(EightPixels<uint32_t>));
     }
 }
 
@@ -63,8 +53,8 @@ void ScaledPageToArgb::write_row(const Page& page, int py, unsigned char* block,
         // In runs of eight pixels: a copy of a fixed size the compiler makes
         // two or four moves, where one of 8 x factor pixels would be a call
         // to memcpy for every page byte.
-        for (int run = 0; run < factor; ++run, to += sizeof(EightPixels), from += 8) {
-            std::memcpy(to, from, sizeof(EightPixels));
+        for (int run = 0; run < factor; ++run, to += sizeof(EightPixels<uint32_t>), from += 8) {
+            std::memcpy(to, from, sizeof(EightPixels<uint32_t>));
         }
     }
     // The block's other rows are the same pixels.
