@@ -3,7 +3,12 @@
 // their glyphs out as the C++ arrays declared in src/machine/glyph_tables.hpp,
 // so the game carries its font and opens no font file when it runs.
 //
-//   font_gen <shnm8x16r.pcf.gz> <shnmk16.pcf.gz> <glyphs.cpp>
+//   font_gen <shnm8x16r.pcf.gz> <shnmk16.pcf.gz> <glyphs.cpp> [game sources...]
+//
+// Given the game's sources, the full-width table holds only the points their
+// string literals spell in Shift-JIS: the game draws nothing but its own
+// texts and numbers, and the browser build carries only those glyphs. Every
+// half-width glyph is kept (numbers and any byte the game formats).
 //
 // FreeType opens the compressed PCF files directly. Their charmap is the
 // fonts' own encoding (FreeType maps only ISO 10646 and ISO 8859-1 PCF fonts
@@ -15,12 +20,15 @@
 #include FT_BDF_H
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -159,7 +167,90 @@ struct Tables {
     }
 };
 
-Tables read_tables(const BitmapFont& half_width, const BitmapFont& full_width) {
+// The bytes of every string literal in C++ source `text`, escapes decoded,
+// comments and character literals skipped.
+std::string literal_bytes(const std::string& text) {
+    std::string bytes;
+    size_t i = 0;
+    const auto hex_digit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    const auto hex_value = [](char c) {
+        return static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
+    };
+    while (i < text.size()) {
+        if (text.compare(i, 2, "//") == 0) {
+            i = text.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (text.compare(i, 2, "/*") == 0) {
+            i = text.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            i += 2;
+        } else if (text[i] == '\'' || text[i] == '"') {
+            const char quote = text[i++];
+            while (i < text.size() && text[i] != quote) {
+                char c = text[i++];
+                if (c == '\\' && i < text.size()) {
+                    c = text[i++];
+                    if (c == 'x') {
+                        unsigned value = 0;
+                        while (i < text.size() && hex_digit(text[i])) {
+                            value = value * 16 + hex_value(text[i++]);
+                        }
+                        c = static_cast<char>(value);
+                    } else if (c >= '0' && c <= '7') {
+                        unsigned value = static_cast<unsigned>(c - '0');
+                        for (int n = 0; n < 2 && i < text.size() && text[i] >= '0' && text[i] <= '7'; ++n) {
+                            value = value * 8 + static_cast<unsigned>(text[i++] - '0');
+                        }
+                        c = static_cast<char>(value);
+                    } else if (c == 'n') {
+                        c = '\n';
+                    }
+                }
+                if (quote == '"') bytes += c;
+            }
+            ++i;
+            bytes += '\0';  // a literal's end ends any character in it
+        } else {
+            ++i;
+        }
+    }
+    return bytes;
+}
+
+// The JIS X 0208 points (ku - 1) * 94 + (ten - 1) that the Shift-JIS in
+// `bytes` spells.
+std::set<size_t> shift_jis_points(const std::string& bytes) {
+    std::set<size_t> points;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEF))) continue;
+        if (trail < 0x40 || trail > 0xFC || trail == 0x7F) continue;
+        const unsigned row_pair = lead <= 0x9F ? lead - 0x81 : lead - 0xC1;
+        const bool second = trail >= 0x9F;
+        const unsigned ku = row_pair * 2 + (second ? 2 : 1);
+        const unsigned ten = second ? trail - 0x9E : trail - (trail >= 0x80 ? 0x40 : 0x3F);
+        points.insert((ku - 1) * kJisSide + (ten - 1));
+        ++i;
+    }
+    return points;
+}
+
+std::set<size_t> points_drawn_by(char** sources, int count) {
+    std::string bytes;
+    for (int s = 0; s < count; ++s) {
+        std::ifstream in(sources[s], std::ios::binary);
+        if (!in) throw std::runtime_error(std::string("cannot read ") + sources[s]);
+        std::ostringstream text;
+        text << in.rdbuf();
+        bytes += literal_bytes(text.str());
+    }
+    return shift_jis_points(bytes);
+}
+
+// Every glyph the fonts have, or with `kept` only those full-width points.
+Tables read_tables(const BitmapFont& half_width, const BitmapFont& full_width,
+                   const std::optional<std::set<size_t>>& kept) {
     Tables tables;
     for (unsigned code = 0; code < 256; ++code) {
         tables.half_width_index[code] = tables.add(half_width.glyph(code), "JIS X 0201 " + hex(code, 2));
@@ -167,7 +258,12 @@ Tables read_tables(const BitmapFont& half_width, const BitmapFont& full_width) {
     for (int ku = 1; ku <= kJisSide; ++ku) {
         for (int ten = 1; ten <= kJisSide; ++ten) {
             const unsigned long jis = static_cast<unsigned long>((0x20 + ku) << 8 | (0x20 + ten));
-            tables.full_width_index[static_cast<size_t>((ku - 1) * kJisSide + ten - 1)] =
+            const auto point = static_cast<size_t>((ku - 1) * kJisSide + ten - 1);
+            if (kept && kept->count(point) == 0) {
+                tables.full_width_index[point] = kNoGlyph;
+                continue;
+            }
+            tables.full_width_index[point] =
                 tables.add(full_width.glyph(jis),
                            "JIS X 0208 " + hex(jis, 4) + " (" + std::to_string(ku) + "-" + std::to_string(ten) + ")");
         }
@@ -208,15 +304,18 @@ std::string source_text(const Tables& tables, const std::string& half_path, cons
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: font_gen <8x16 JIS X 0201 font> <16x16 JIS X 0208 font> <out.cpp>\n");
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: font_gen <8x16 JIS X 0201 font> <16x16 JIS X 0208 font> <out.cpp> [game sources...]\n");
         return 2;
     }
     try {
         const FreeTypeLibrary library;
         const BitmapFont half_width(library, argv[1], "JISX0201", 8);
         const BitmapFont full_width(library, argv[2], "JISX0208", 16);
-        const Tables tables = read_tables(half_width, full_width);
+        std::optional<std::set<size_t>> kept;
+        if (argc > 4) kept = points_drawn_by(argv + 4, argc - 4);
+        const Tables tables = read_tables(half_width, full_width, kept);
         write_generated_file(argv[3], source_text(tables, argv[1], argv[2]));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "font_gen: %s\n", error.what());
