@@ -1,19 +1,26 @@
 // The page's side of the browser build, run before the game's module starts:
 // the settings from the URL, the key script they name, the canvas, the keys
-// of the keyboard and of the touch buttons, the recording of the keys played
-// and the end of the run. The game's side calls into Module.renda.
+// of the keyboard and of the touch buttons, the recording of the keys played,
+// the end of a run and the start of the next. The game's side calls into
+// Module.renda; the page's other scripts (layout.js, about.js, gamepad.js,
+// replay.js) hook into it.
 Module.renda = (() => {
   'use strict';
 
   const screen = document.getElementById('screen');
   const status = document.getElementById('status');
   const pad = document.getElementById('pad');
-  const side = document.getElementById('side');
   const download = document.getElementById('download');
+  const again = document.querySelector('button[data-action=again]');
+  const text = Module.texts.text;
 
-  function setState(state, text) {
+  let stateText = '';
+  let note = '';
+  function setState(state, message) {
     document.body.dataset.state = state;
-    status.textContent = text;
+    stateText = message;
+    status.textContent = [message, note].filter((part) => part).join(' ');
+    status.title = status.textContent;
   }
 
   // ---- Settings: the program's options, as URL parameters -------------
@@ -59,33 +66,59 @@ Module.renda = (() => {
   }
 
   // A key script comes from this page's own site, relative to the page, and
-  // is only ever read as a key script.
+  // is only ever read as a key script, and never more than 64 MiB of it: a
+  // longer one is refused by its length when the server gives it, else when
+  // the reading reaches the limit.
   async function fetchScript(file) {
     const url = new URL(file, document.baseURI);
     if (url.origin !== location.origin) throw new Error(`keys: '${file}' is not on this page's site`);
-    const response = await fetch(url, {mode: 'same-origin', credentials: 'same-origin', redirect: 'error'});
+    let response;
+    try {
+      response = await fetch(url, {mode: 'same-origin', credentials: 'same-origin', redirect: 'manual'});
+    } catch (error) {
+      throw new Error(`keys: cannot read '${file}': ${error.message}`);
+    }
+    if (response.type === 'opaqueredirect') {
+      throw new Error(`keys: '${file}' is a folder or has moved (the site redirects it), not a key script`);
+    }
     if (!response.ok) throw new Error(`keys: cannot read '${file}': ${response.status} ${response.statusText}`);
-    const bytes = new Uint8Array(await response.arrayBuffer());
-    if (bytes.length > kMaxScriptBytes) throw new Error(`keys: '${file}' is over 64 MiB`);
+    if (/^text\/html\b/.test(response.headers.get('Content-Type') || '')) {
+      throw new Error(`keys: '${file}' is a web page (a folder's listing?), not a key script`);
+    }
+    const tooLong = new Error(`keys: '${file}' is over 64 MiB`);
+    const length = Number(response.headers.get('Content-Length'));
+    if (!response.headers.get('Content-Encoding') && length > kMaxScriptBytes) {
+      response.body.cancel();
+      throw tooLong;
+    }
+    return readLimited(response.body, kMaxScriptBytes, tooLong);
+  }
+
+  // The bytes of `body`, or `tooLong` thrown once there are more than `limit`.
+  async function readLimited(body, limit, tooLong) {
+    const reader = body.getReader();
+    const chunks = [];
+    let size = 0;
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) break;
+      size += value.length;
+      if (size > limit) {
+        reader.cancel();
+        throw tooLong;
+      }
+      chunks.push(value);
+    }
+    const bytes = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
     return bytes;
   }
 
-  // ---- The picture: sharp whole-factor scaling ------------------------
-
   let settings = readSettings(location.search);
-
-  function fit() {
-    const pictureHeight = settings.aspect43 ? 480 : 400;
-    const ratio = window.devicePixelRatio || 1;
-    const roomX = document.documentElement.clientWidth - 16;
-    const roomY = window.innerHeight - (pad.hidden ? 0 : pad.offsetHeight) - side.offsetHeight - 24;
-    const factor = settings.scale ||
-        Math.floor(Math.min((roomX * ratio) / 640, (roomY * ratio) / pictureHeight));
-    // Too small a window for factor 1: the largest picture of the same shape.
-    const size = factor >= 1 ? factor / ratio : Math.max(0.1, Math.min(roomX / 640, roomY / pictureHeight));
-    screen.style.width = `${640 * size}px`;
-    screen.style.height = `${pictureHeight * size}px`;
-  }
 
   // ---- Keys ------------------------------------------------------------
 
@@ -120,7 +153,10 @@ Module.renda = (() => {
   // No key stays down while the page has no keyboard.
   const releaseAll = () => {
     queue.push(kReleaseAll, 0, -1);
-    for (const button of pad.querySelectorAll("button[data-key]")) button.held.clear();
+    for (const button of pad.querySelectorAll('button[data-key]')) {
+      button.held.clear();
+      button.classList.remove('held');
+    }
   };
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', () => document.hidden && releaseAll());
@@ -135,9 +171,11 @@ Module.renda = (() => {
         button.setPointerCapture(event.pointerId);
         if (button.held.size === 0 && index() !== undefined) queue.push(kTouchPress, index(), -1);
         button.held.add(event.pointerId);
+        button.classList.add('held');
       };
       const release = (event) => {
         if (!button.held.delete(event.pointerId) || button.held.size > 0) return;
+        button.classList.remove('held');
         if (index() !== undefined) queue.push(kTouchRelease, index(), -1);
       };
       button.addEventListener('pointerdown', press);
@@ -146,12 +184,11 @@ Module.renda = (() => {
       button.addEventListener('lostpointercapture', release);
       button.addEventListener('contextmenu', (event) => event.preventDefault());
     }
-    pad.hidden = !(navigator.maxTouchPoints > 0 || window.matchMedia('(any-pointer: coarse)').matches);
   }
 
   // ---- The recording ----------------------------------------------------
 
-  const recording = [];
+  let recording = [];
   download.addEventListener('click', () => {
     const url = URL.createObjectURL(new Blob([recording.join('\n') + '\n'], {type: 'text/plain'}));
     const link = document.createElement('a');
@@ -169,19 +206,21 @@ Module.renda = (() => {
   // ---- Start -------------------------------------------------------------
 
   bindPad();
+  // Every abort of the module (a .wasm missing or refused, memory run out)
+  // is shown, not left at "Loading…".
+  Module.onAbort = (what) => renda.fail(text('stopped', String(what)));
   if (typeof settings === 'string') {
     Module.noInitialRun = true;
     setState('error', settings);
     console.error(`renda98: ${settings}`);
   } else {
-    setState('loading', 'Loading…');
-    fit();
-    window.addEventListener('resize', fit);
+    setState('loading', text('loading'));
     if (settings.keys) {
       Module.preRun = [() => {
         addRunDependency('keys');
         fetchScript(settings.keys).then((bytes) => {
           renda.script = bytes;
+          renda.scriptName = settings.keys;
           removeRunDependency('keys');
         }, (error) => renda.fail(error.message));
       }];
@@ -190,27 +229,66 @@ Module.renda = (() => {
 
   let context = null;
   let image = null;
+  let canvasAt = 0;
+  let canvasBytes = 0;
+  let running = false;
+  let ready = false;  // the module is loaded and its runtime up
+  Module.onRuntimeInitialized = () => (ready = true);
+  let nextRun = null;  // what starts once the run on now has ended
+
+  // A new run from the title, as a fresh start of the program: with `script`
+  // (bytes, named `name`) a replay of it, else played live.
+  function startRun(script, name) {
+    renda.script = script;
+    renda.scriptName = name;
+    renda.stopAsked = false;
+    recording = [];
+    download.hidden = true;
+    again.hidden = true;
+    Object.assign(stats, {firstFrameAt: 0, frames: 0, firstShown: 0, lastShown: 0, workTotal: 0, workMax: 0});
+    setState('loading', text('loading'));
+    running = true;
+    callMain();
+  }
+
+  again.addEventListener('click', () => {
+    again.blur();
+    startRun(null, '');
+  });
 
   const renda = {
     settings,
     script: null,
+    scriptName: '',
     stats,
+    stopAsked: false,
+    // What the page's other scripts run at each frame shown, at each end, and
+    // to add their settings to the page's (given the settings' element).
+    hooks: {present: [], end: [], settings: []},
     openCanvas(rgba, bytes) {
       context = screen.getContext('2d', {alpha: false});
       if (!context) return false;
-      // The game writes its pixels straight into the ImageData's memory.
-      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, bytes), 640, 400);
+      running = true;
+      canvasAt = rgba;
+      canvasBytes = bytes;
+      image = null;
       return true;
     },
     bindCode(code, usage) { usages.set(code, usage); },
     bindTouchKey(name, index) { touchKeys.set(name, index); },
     nextDisplayFrame() { return new Promise((resolve) => requestAnimationFrame(resolve)); },
     present(frameStart, work) {
+      // The game writes its pixels straight into the ImageData's memory; a
+      // grown memory is a new buffer, and the ImageData is made anew over it.
+      if (!image || image.data.buffer !== HEAPU8.buffer) {
+        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, canvasAt, canvasBytes), 640, 400);
+      }
       context.putImageData(image, 0, 0);
+      for (const hook of renda.hooks.present) hook();
       if (stats.frames === 0) {
         stats.firstFrameAt = performance.now();
         stats.firstShown = frameStart;
-        setState('running', settings.keys ? `Replaying ${settings.keys}` : '');
+        setState('running', renda.scriptName ? text('replaying', renda.scriptName) : '');
       }
       stats.frames += 1;
       stats.lastShown = frameStart;
@@ -223,15 +301,54 @@ Module.renda = (() => {
       queue.splice(0, 3 * n);
       return n;
     },
-    record(line) { recording.push(line); },
+    // A PC-98 key by its key-script name going down or up, from a source
+    // other than the keyboard (a gamepad).
+    pressKey(name, down) {
+      if (touchKeys.has(name)) queue.push(down ? kTouchPress : kTouchRelease, touchKeys.get(name), -1);
+    },
+    record(line) {
+      recording.push(line);
+      download.hidden = false;
+    },
     fail(message) {
+      running = false;
+      again.hidden = true;
       setState('error', message);
       console.error(`renda98: ${message}`);
     },
     end() {
+      running = false;
       console.log('# end');
-      setState('over', 'Game over. Reload the page to play again.');
+      for (const hook of renda.hooks.end) hook();
+      if (nextRun) {
+        const run = nextRun;
+        nextRun = null;
+        // The next run starts outside the one ending, once it has returned.
+        setTimeout(() => startRun(run.script, run.name), 0);
+        return;
+      }
+      again.hidden = false;
+      setState('over', text('over'));
     },
+    // A replay of `script` from the title: at once when no run is on, else
+    // once the run on now has ended, at its next poll of the keys.
+    replay(script, name) {
+      if (ready && !running) {
+        startRun(script, name);
+      } else {
+        nextRun = {script, name};
+        renda.stopAsked = true;
+      }
+    },
+    // Whether a run can still start here: not once the page's settings or
+    // the module itself have failed.
+    canStart() { return ready || document.body.dataset.state === 'loading'; },
+    // The line the layout adds after the state's own (a scale too big).
+    showNote(line) {
+      note = line;
+      setState(document.body.dataset.state, stateText);
+    },
+    text,
   };
   return renda;
 })();

@@ -9,6 +9,7 @@
 #include "backends/web/canvas_pixels.hpp"
 #include "backends/web/display_pace.hpp"
 #include "host/keyscript.hpp"
+#include "machine/run_ended.hpp"
 
 namespace platform {
 
@@ -25,6 +26,8 @@ EM_JS(void, page_bind_touch_key, (const char* name, int length, int index),
 EM_ASYNC_JS(double, page_next_display_frame, (), { return await Module.renda.nextDisplayFrame(); });
 EM_JS(void, page_present, (double frame_start, double work), { Module.renda.present(frame_start, work); });
 EM_JS(int, page_take_keys, (int32_t* out, int max), { return Module.renda.takeKeys(out, max); });
+// The player asked for another run (a replay) while this one is on.
+EM_JS(bool, page_stop_asked, (), { return Module.renda.stopAsked; });
 // clang-format on
 
 // What page.js queues for each key, three numbers an entry: the kind, the
@@ -71,6 +74,7 @@ public:
     }
 
     void take_events(KeyInput& input) override {
+        if (page_stop_asked()) throw RunEnded{0};
         int count = 0;
         do {
             count = page_take_keys(queued_.data(), kBatch);

@@ -1,0 +1,60 @@
+// Watching a replay: a key script chosen with the file picker or dropped on
+// the page is played from the title, read with the same parser and limits as
+// keys= (as --keys reads a file).
+(() => {
+  'use strict';
+  const renda = Module.renda;
+  const texts = Module.texts;
+  const kMaxScriptBytes = 64 << 20;
+
+  function watch(file) {
+    if (!file || !renda.canStart()) return;
+    if (file.size > kMaxScriptBytes) {
+      renda.fail(`keys: '${file.name}' is over 64 MiB`);
+      return;
+    }
+    file.arrayBuffer().then((buffer) => renda.replay(new Uint8Array(buffer), file.name),
+                            (error) => renda.fail(`keys: cannot read '${file.name}': ${error.message}`));
+  }
+
+  renda.hooks.settings.push((settings) => {
+    const picker = document.createElement('label');
+    picker.className = 'button';
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.dataset.action = 'replay';
+    input.accept = '.keys,text/plain';
+    input.addEventListener('change', () => {
+      watch(input.files[0]);
+      input.value = '';
+      input.blur();
+    });
+    picker.append(texts.text('replay'), ' ', input);
+    picker.hidden = !renda.canStart();
+    settings.append(picker);
+  });
+
+  const drop = document.getElementById('drop');
+  const carriesFiles = (event) => event.dataTransfer && [...event.dataTransfer.types].includes('Files');
+  let depth = 0;
+  document.addEventListener('dragenter', (event) => {
+    if (!carriesFiles(event)) return;
+    depth += 1;
+    drop.textContent = texts.text('drop');
+    document.body.classList.add('dragging');
+  });
+  document.addEventListener('dragleave', () => {
+    depth = Math.max(0, depth - 1);
+    if (depth === 0) document.body.classList.remove('dragging');
+  });
+  document.addEventListener('dragover', (event) => {
+    if (carriesFiles(event)) event.preventDefault();
+  });
+  document.addEventListener('drop', (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    depth = 0;
+    document.body.classList.remove('dragging');
+    watch(event.dataTransfer.files[0]);
+  });
+})();

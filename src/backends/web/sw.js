@@ -1,0 +1,40 @@
+// The page's service worker: every file of the page is fetched from the
+// network when there is one (so a new build is what the next visit gets) and
+// kept, and served from what was kept when the network is off.
+'use strict';
+const kCache = 'renda98-page';
+const kFiles = ['./', 'index.html', 'texts.js', 'renda98.js', 'renda98.wasm', 'layout.js', 'about.js', 'gamepad.js',
+                'replay.js', 'offline.js', 'renda98.webmanifest', 'icon-32.png', 'icon-192.png', 'icon-512.png'];
+const kScope = new URL('./', self.location).href;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()));
+});
+self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
+
+// The page itself whatever its query (?keys=...), and its files by name.
+function cacheKey(request) {
+  const url = new URL(request.url);
+  const path = url.href.slice(kScope.length).split(/[?#]/)[0];
+  if (request.mode === 'navigate' || path === '' || path === 'index.html') return './';
+  return kFiles.includes(path) ? path : null;
+}
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || !request.url.startsWith(kScope)) return;
+  const key = cacheKey(request);
+  if (key === null) return;
+  event.respondWith((async () => {
+    const cache = await caches.open(kCache);
+    try {
+      const response = await fetch(request);
+      if (response.ok) await cache.put(new URL(key, kScope).href, response.clone());
+      return response;
+    } catch (error) {
+      const kept = await cache.match(new URL(key, kScope).href);
+      if (kept) return kept;
+      throw error;
+    }
+  })());
+});
