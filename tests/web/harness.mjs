@@ -47,10 +47,12 @@ export async function startBrowser() {
 }
 
 // The game's page at `query` (e.g. '?trace=1'), in a context of its own
-// (`contextOptions`: touch and the like). `lines` collects the page's
+// (`contextOptions`: touch and the like; `prepare(context)` runs before the
+// page opens: routes, init scripts). `lines` collects the page's
 // console.log lines in order; `ended` settles on the line '# end'.
-export async function openGame(browser, site, query, contextOptions = {}) {
+export async function openGame(browser, site, query, contextOptions = {}, prepare = async () => {}) {
   const context = await browser.newContext(contextOptions);
+  await prepare(context);
   const page = await context.newPage();
   const lines = [];
   const errors = [];

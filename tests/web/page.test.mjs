@@ -24,6 +24,8 @@ describe('the page', {concurrency: true}, () => {
     ['?keys=demos/none.keys', /keys: cannot read 'demos\/none.keys': 404/],
     ['?keys=http://127.0.0.2:9/space.keys', /is not on this page's site/],
     ['?keys=data:text/plain,1%20down%20esc', /is not on this page's site/],
+    ['?keys=index.html', /keys: 'index.html' is a web page/],
+    ['?keys=demos', /keys: 'demos' is a folder or has moved/],
   ]) {
     test(`${query} is refused and nothing runs`, async () => {
       const game = await openGame(chromium.browser, chromium.site, query);
@@ -35,27 +37,28 @@ describe('the page', {concurrency: true}, () => {
   }
 
   test('a key script that does not parse is refused with its line', async () => {
-    const game = await openGame(chromium.browser, chromium.site, '?keys=index.html');
+    const game = await openGame(chromium.browser, chromium.site, '?keys=renda98.webmanifest');
     await game.page.waitForFunction(() => document.body.dataset.state === 'error');
     assert.match(await game.page.textContent('#status'), /^keys: line 1: /);
     assert.equal(await game.page.evaluate(() => Module.renda.stats.frames), 0);
     await game.close();
   });
 
-  test('the picture at a whole factor, and 4:3', async () => {
+  test('the picture at a whole factor, and 4:3; the game\'s canvas stays 640 x 400', async () => {
     const sizes = {};
     for (const query of ['?scale=2&frames=1', '?scale=2&aspect=4:3&frames=1', '?frames=1']) {
-      const game = await openGame(chromium.browser, chromium.site, query, {viewport: {width: 1500, height: 1200}});
+      const game = await openGame(chromium.browser, chromium.site, query, {viewport: {width: 1400, height: 1100}});
       await game.ended;
       sizes[query] = await game.page.evaluate(() => {
-        const box = document.getElementById('screen').getBoundingClientRect();
-        return [box.width, box.height];
+        const box = document.getElementById('view').getBoundingClientRect();
+        const screen = document.getElementById('screen');
+        return [box.width, box.height, screen.width, screen.height];
       });
       await game.close();
     }
-    assert.deepEqual(sizes['?scale=2&frames=1'], [1280, 800]);
-    assert.deepEqual(sizes['?scale=2&aspect=4:3&frames=1'], [1280, 960]);
-    assert.deepEqual(sizes['?frames=1'], [1280, 800], 'the largest whole factor that fits 1500 x 1200');
+    assert.deepEqual(sizes['?scale=2&frames=1'], [1280, 800, 640, 400]);
+    assert.deepEqual(sizes['?scale=2&aspect=4:3&frames=1'], [1280, 960, 640, 400]);
+    assert.deepEqual(sizes['?frames=1'], [1280, 800, 640, 400], 'the largest whole factor that fills 90 % of 1400 x 1100');
   });
 
   test('Space and the arrows play the game and leave the page where it is', async () => {

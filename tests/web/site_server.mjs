@@ -15,23 +15,57 @@ const kTypes = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Starts serving; resolves to {url, close(), sent}, `sent` counting the bytes
-// of each response body by path.
+// Key scripts without end, for the page's limit on what it reads: at
+// /stream/endless.keys without a length, at /stream/huge.keys saying it is
+// 1 GiB long. Both send until the reader lets go; `streamed` counts the bytes.
+const kLine = Buffer.from('0.5 down space\n0.5 up space\n'.repeat(2048));
+const streamed = new Map();
+function streamScript(path, request, response) {
+  const headers = {'Content-Type': 'text/plain; charset=utf-8', 'Cache-Control': 'no-store'};
+  if (path === '/stream/huge.keys') headers['Content-Length'] = String(1 << 30);
+  else if (path !== '/stream/endless.keys') return response.writeHead(404).end();
+  response.writeHead(200, headers);
+  streamed.set(path, 0);
+  const more = () => {
+    while (!response.destroyed && streamed.get(path) < (1 << 30)) {
+      streamed.set(path, streamed.get(path) + kLine.length);
+      if (!response.write(kLine)) return response.once('drain', more);
+    }
+    return undefined;
+  };
+  request.socket.on('close', () => response.destroy());
+  more();
+}
+
+// Starts serving; resolves to {url, close(), sent, streamed}, `sent`
+// counting the bytes of each response body by path.
 export async function serveSite(siteDir, demosDir) {
   const sent = new Map();
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const [root, rest] = path.startsWith('/demos/') ? [demosDir, path.slice('/demos/'.length)]
+    const [root, rest] = path === '/demos' || path.startsWith('/demos/') ? [demosDir, path.slice('/demos/'.length)]
                                                     : [siteDir, path === '/' ? 'index.html' : path.slice(1)];
     if (rest.split('/').includes('..')) {
       response.writeHead(403).end();
       return;
     }
+    if (path.startsWith('/stream/')) {
+      streamScript(path, request, response);
+      return;
+    }
     let body;
     try {
       body = await readFile(join(root, rest));
-    } catch {
-      response.writeHead(404).end();
+    } catch (error) {
+      // A folder, as static hosts answer for one: moved to its name with a
+      // slash, and there its listing.
+      if (error.code === 'EISDIR' && !path.endsWith('/')) {
+        response.writeHead(301, {Location: `${path}/`}).end();
+      } else if (error.code === 'EISDIR') {
+        response.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'}).end('<!doctype html><ul></ul>');
+      } else {
+        response.writeHead(404).end();
+      }
       return;
     }
     const headers = {'Content-Type': kTypes[extname(rest)] || 'application/octet-stream', 'Cache-Control': 'no-store'};
@@ -46,6 +80,7 @@ export async function serveSite(siteDir, demosDir) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     sent,
+    streamed,
     close: () => new Promise((resolve) => server.close(resolve)),
   };
 }

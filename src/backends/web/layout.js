@@ -12,11 +12,99 @@
   const view = document.getElementById('view');
   const pad = document.getElementById('pad');
   const scores = document.getElementById('scores');
-  const context = view.getContext('2d', {alpha: false});
   const kWholeEnough = 0.9;
   let note = '';
 
-  // The size shown, in CSS pixels, and the whole-factor copy behind it.
+  // The view's canvas has one pixel for each device pixel of the picture,
+  // drawn by a shader from the game's 640 x 400 pixels: each output pixel
+  // takes its game pixel's colour, blending with the next only within one
+  // device pixel of their edge (sharp bilinear; at a whole factor, exactly
+  // the game's pixels). Without WebGL, the game's canvas is copied at the
+  // next whole factor up without smoothing and that drawn smoothly.
+  const picture = makeShaderPicture(view) || makeCopyPicture(view);
+
+  function makeShaderPicture(canvas) {
+    const gl = canvas.getContext('webgl', {alpha: false, antialias: false, preserveDrawingBuffer: true});
+    if (!gl) return null;
+    const shader = (type, source) => {
+      const made = gl.createShader(type);
+      gl.shaderSource(made, source);
+      gl.compileShader(made);
+      return made;
+    };
+    const program = gl.createProgram();
+    gl.attachShader(program, shader(gl.VERTEX_SHADER, `
+      attribute vec2 corner;
+      varying vec2 at;
+      void main() {
+        at = vec2(corner.x, 1.0 - corner.y) * vec2(640.0, 400.0);
+        gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+      }`));
+    gl.attachShader(program, shader(gl.FRAGMENT_SHADER, `
+      precision highp float;
+      uniform sampler2D game;
+      uniform vec2 scale;  // device pixels a game pixel, across and down
+      varying vec2 at;     // where in the game's pixels
+      void main() {
+        vec2 inside = fract(at) - 0.5;
+        vec2 plateau = max(0.5 - 0.5 / scale, 0.0);
+        vec2 texel = floor(at) + 0.5 + (inside - clamp(inside, -plateau, plateau)) * scale;
+        gl_FragColor = texture2D(game, texel / vec2(640.0, 400.0));
+      }`));
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
+    gl.useProgram(program);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([0, 0, 1, 0, 0, 1, 1, 1]), gl.STATIC_DRAW);
+    const corner = gl.getAttribLocation(program, 'corner');
+    gl.enableVertexAttribArray(corner);
+    gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
+    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+    for (const [name, value] of [[gl.TEXTURE_MIN_FILTER, gl.LINEAR], [gl.TEXTURE_MAG_FILTER, gl.LINEAR],
+                                 [gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE], [gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE]]) {
+      gl.texParameteri(gl.TEXTURE_2D, name, value);
+    }
+    const scale = gl.getUniformLocation(program, 'scale');
+    return {
+      resize(width, height) {
+        gl.viewport(0, 0, width, height);
+        gl.uniform2f(scale, width / 640, height / 400);
+      },
+      draw(source) {
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+        gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+      },
+    };
+  }
+
+  function makeCopyPicture(canvas) {
+    const context = canvas.getContext('2d', {alpha: false});
+    const copy = document.createElement('canvas');
+    const copyContext = copy.getContext('2d', {alpha: false});
+    return {
+      resize(width) {
+        const factor = Math.ceil(width / 640);
+        copy.width = 640 * factor;
+        copy.height = 400 * factor;
+      },
+      draw(source) {
+        copyContext.imageSmoothingEnabled = false;
+        copyContext.drawImage(source, 0, 0, copy.width, copy.height);
+        context.imageSmoothingEnabled = copy.width !== canvas.width;
+        context.drawImage(copy, 0, 0, canvas.width, canvas.height);
+      },
+    };
+  }
+
+  // The fewest CSS pixels that are whole device pixels (8 at a ratio of
+  // 2.625); 1 where that would take more than 8.
+  function wholeDeviceStep(ratio) {
+    for (let step = 1; step <= 8; ++step) {
+      if (Math.abs(step * ratio - Math.round(step * ratio)) < 1e-6) return step;
+    }
+    return 1;
+  }
+
   function fit() {
     if (typeof renda.settings === 'string') return;
     const rows = renda.settings.aspect43 ? 480 : 400;
@@ -24,34 +112,42 @@
     const roomX = Math.max(1, stage.clientWidth - (scores.offsetWidth ? scores.offsetWidth + 8 : 0));
     const roomY = Math.max(1, stage.clientHeight);
     const fits = Math.min(roomX / 640, roomY / rows);  // CSS pixels a game pixel
+    const whole = Math.max(1, Math.floor(fits * ratio));
     let shown = fits;
-    let copy = Math.max(1, Math.floor(fits * ratio));
     note = '';
     const asked = renda.settings.scale;
     if (asked) {
-      if (asked / ratio <= fits) {
-        shown = asked / ratio;
-        copy = asked;
-      } else {
-        note = renda.text('scaleTooBig', asked, copy);
-      }
-    } else if (copy / ratio >= kWholeEnough * fits) {
-      shown = copy / ratio;
+      if (asked / ratio <= fits) shown = asked / ratio;
+      else note = renda.text('scaleTooBig', asked, whole);
+    } else if (whole / ratio >= kWholeEnough * fits) {
+      shown = whole / ratio;
     }
-    const whole = Math.abs(shown * ratio - copy) < 1e-9 && rows === 400;
-    view.classList.toggle('whole', whole);
-    if (view.width !== 640 * copy || view.height !== 400 * copy) {
-      view.width = 640 * copy;
-      view.height = 400 * copy;
+    // At a whole factor the picture is whole device pixels; else whole CSS
+    // pixels, the view's canvas as many pixels as the device shows for them.
+    // Either way at whole CSS pixels, centred in its room, where browsers
+    // put an element without resampling it.
+    const atWhole = Math.abs(shown * ratio - Math.round(shown * ratio)) < 1e-9;
+    const step = wholeDeviceStep(ratio);
+    const cssWidth = atWhole ? 640 * shown : step * Math.floor((640 * shown) / step);
+    const cssHeight = atWhole ? rows * shown : Math.round((cssWidth * rows) / 640);
+    const deviceWidth = Math.round(cssWidth * ratio);
+    const deviceHeight = Math.round(cssHeight * ratio);
+    if (view.width !== deviceWidth || view.height !== deviceHeight) {
+      view.width = deviceWidth;
+      view.height = deviceHeight;
     }
-    view.style.width = `${640 * shown}px`;
-    view.style.height = `${rows * shown}px`;
-    context.imageSmoothingEnabled = false;
+    picture.resize(deviceWidth, deviceHeight);
+    view.style.width = `${cssWidth}px`;
+    view.style.height = `${cssHeight}px`;
+    const room = stage.getBoundingClientRect();
+    const onGrid = (from, free) => step * Math.round((from + free / 2) / step) - from;
+    view.style.left = `${Math.max(0, onGrid(room.left + window.scrollX, roomX - cssWidth))}px`;
+    view.style.top = `${Math.max(0, onGrid(room.top + window.scrollY, roomY - cssHeight))}px`;
     draw();
     renda.showNote(note);
   }
 
-  function draw() { context.drawImage(screen, 0, 0, view.width, view.height); }
+  const draw = () => picture.draw(screen);
   renda.hooks.present.push(draw);
 
   // ---- The touch buttons: on a touch screen, or where the player asks ----

@@ -209,6 +209,10 @@ Module.renda = (() => {
   // Every abort of the module (a .wasm missing or refused, memory run out)
   // is shown, not left at "Loading…".
   Module.onAbort = (what) => renda.fail(text('stopped', String(what)));
+  // The module's fetch failing outright (no network, refused) aborts nothing.
+  window.addEventListener('unhandledrejection', (event) => {
+    if (!ready) renda.fail(text('stopped', String(event.reason && event.reason.message || event.reason)));
+  });
   if (typeof settings === 'string') {
     Module.noInitialRun = true;
     setState('error', settings);
