@@ -14,3 +14,7 @@ extern double top;      // best score since the program started
 extern int16_t active;  // page index of flip_pages, 0 or 1
 extern Extended hiki;   // pull of one hit, fixed on the power gauge
 extern Extended modo;   // the ball's speed
+
+// The nine as a fresh start of the program has them, for a host that runs the
+// game again in the same process (the page's "play again" and its replays).
+void reset_globals();

@@ -11,7 +11,7 @@
   const screen = document.getElementById('screen');
   const view = document.getElementById('view');
   const pad = document.getElementById('pad');
-  const scores = document.getElementById('scores');
+  const side = document.getElementById('side');
   const kWholeEnough = 0.9;
   let note = '';
 
@@ -109,7 +109,7 @@
     if (typeof renda.settings === 'string') return;
     const rows = renda.settings.aspect43 ? 480 : 400;
     const ratio = window.devicePixelRatio || 1;
-    const roomX = Math.max(1, stage.clientWidth - (scores.offsetWidth ? scores.offsetWidth + 8 : 0));
+    const roomX = Math.max(1, stage.clientWidth - (side.offsetWidth ? side.offsetWidth + 8 : 0));
     const roomY = Math.max(1, stage.clientHeight);
     const fits = Math.min(roomX / 640, roomY / rows);  // CSS pixels a game pixel
     const whole = Math.max(1, Math.floor(fits * ratio));
@@ -165,7 +165,9 @@
   const saved = localStorage.getItem(kShowPad);
   showPad(saved ? saved === 'yes' : touchScreen);
 
-  new ResizeObserver(fit).observe(stage);
+  const resized = new ResizeObserver(fit);
+  resized.observe(stage);
+  resized.observe(side);
   // A change of device pixel ratio (a zoom, a move to another screen).
   const watchRatio = () => {
     const query = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);

@@ -312,7 +312,7 @@ Module.renda = (() => {
     },
     record(line) {
       recording.push(line);
-      download.hidden = false;
+      if (!line.startsWith('#')) download.hidden = false;  // a key played, not the comments above them
     },
     fail(message) {
       running = false;

@@ -10,6 +10,7 @@
 #include "backends/web/page_recording.hpp"
 #include "backends/web/web_backend.hpp"
 #include "game/challenge.hpp"
+#include "game/globals.hpp"
 #include "host/keyscript.hpp"
 #include "host/run.hpp"
 #include "machine/trace.hpp"
@@ -45,6 +46,7 @@ bool page_script(std::optional<std::vector<platform::ScriptedEvent>>& events) {
 }  // namespace
 
 int main() {
+    reset_globals();  // each run in the page starts as the program does
     std::optional<std::vector<platform::ScriptedEvent>> events;
     if (!page_script(events)) return 2;
     std::string query(static_cast<size_t>(page_query_size()), '\0');

@@ -1,0 +1,217 @@
+// The page as a new player meets it: how to play in the browser's language,
+// fullscreen, play again, a replay from a file or dropped on the page, a
+// gamepad, and the page again with the network off.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import {kRenda98, kSourceDir, openGame, run, startBrowser} from './harness.mjs';
+
+let chromium;
+before(async () => (chromium = await startBrowser()));
+after(() => chromium.close());
+
+const state = (game) => game.page.evaluate(() => document.body.dataset.state);
+const initgraphs = (game) => game.lines.filter((line) => line === 'initgraph').length;
+
+// The trace of `--headless --keys FILE --trace -` for the first `frames` flips.
+async function headlessTrace(file, frames) {
+  const {stdout} = await run(kRenda98, ['--headless', '--keys', file, '--frames', String(frames), '--trace', '-'],
+                             {maxBuffer: 64 << 20});
+  return stdout.split('\n').slice(0, -1);
+}
+
+// The lines of the last run the page traced: after the last '# end' but one.
+function lastRun(lines) {
+  const ends = lines.flatMap((line, i) => (line === '# end' ? [i] : []));
+  return lines.slice(ends.length > 1 ? ends.at(-2) + 1 : 0, ends.at(-1));
+}
+
+function assertSameTrace(traced, kept) {
+  const first = kept.findIndex((line, i) => traced[i] !== line);
+  assert.equal(first, -1, `line ${first + 1}: headless '${kept[first]}', page '${traced[first]}'`);
+  assert.equal(traced.length, kept.length);
+}
+
+describe('the front door', {concurrency: true}, () => {
+  for (const [locale, lang, heading] of [['en-US', 'en', /hammer a key/], ['ja-JP', 'ja', /連打して/]]) {
+    test(`how to play, in the browser's language (${locale}), and switched on the page`, async () => {
+      const game = await openGame(chromium.browser, chromium.site, '?frames=2', {locale});
+      await game.ended;
+      const {page} = game;
+      assert.equal(await page.getAttribute('html', 'lang'), lang);
+      assert.match(await page.textContent('#about h1'), heading);
+      for (const section of lang === 'en' ? ['How to play', 'Not bugs', 'Gamepad', 'Touch'] : ['遊び方', 'バグではありません', 'ゲームパッド', 'タッチ']) {
+        assert.match(await page.textContent('#about'), new RegExp(section));
+      }
+      const other = lang === 'en' ? 'ja' : 'en';
+      await page.selectOption('select[data-action=language]', other);
+      assert.equal(await page.getAttribute('html', 'lang'), other);
+      assert.match(await page.textContent('#about h1'), other === 'ja' ? /連打して/ : /hammer a key/);
+      assert.match(await page.textContent('button[data-action=again]'), other === 'ja' ? /もう一回/ : /Play again/);
+      // The choice stays for the next visit.
+      await page.reload();
+      assert.equal(await page.getAttribute('html', 'lang'), other);
+      await game.close();
+    });
+  }
+
+  test('the page has the game\'s own icon and a manifest to install it', async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?frames=2');
+    await game.ended;
+    const manifest = await game.page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      return (await fetch(link.href)).json();
+    });
+    assert.equal(manifest.name, 'renda98');
+    assert.match(manifest.display, /^(fullscreen|standalone)$/);
+    assert.equal(manifest.orientation, 'landscape');
+    for (const icon of [...manifest.icons, {src: 'icon-32.png', sizes: '32x32'}]) {
+      const size = await game.page.evaluate(async (src) => {
+        const image = new Image();
+        image.src = src;
+        await image.decode();
+        return `${image.naturalWidth}x${image.naturalHeight}`;
+      }, icon.src);
+      assert.equal(size, icon.sizes);
+    }
+    await game.close();
+  });
+
+  test('fullscreen shows the game alone, larger, and leaving it restores the layout', async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?frames=2', {viewport: {width: 1000, height: 700}});
+    await game.ended;
+    const {page} = game;
+    const width = () => page.evaluate(() => document.getElementById('view').getBoundingClientRect().width);
+    const before = await width();
+    await page.click('button[data-action=fullscreen]');
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('game'));
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => !document.fullscreenElement);
+    await page.waitForFunction((was) => document.getElementById('view').getBoundingClientRect().width === was,
+                               before);
+    assert.equal(await width(), before);
+    await game.close();
+  });
+
+  test('play again starts a new run at the title, as a fresh start does', {timeout: 60_000}, async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?frames=20&trace=1');
+    const {page} = game;
+    await game.ended;
+    assert.equal(await page.isVisible('button[data-action=again]'), true);
+    assert.equal(await page.isVisible('#download'), false, 'nothing played, nothing to download');
+    const first = game.lines.slice();
+    await page.click('button[data-action=again]');
+    await game.lineWhere((line) => line === 'initgraph' && initgraphs(game) === 2);
+    await page.keyboard.press('Space');
+    await game.lineWhere((line) => line === '# end' && game.lines.filter((l) => l === '# end').length === 2);
+    // The second run is the first again, but for the key the player pressed.
+    const second = lastRun(game.lines);
+    assert.deepEqual(second.slice(0, 10), first.slice(0, 10));
+    assert.equal(await page.isVisible('#download'), true, 'a key played, something to download');
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  for (const how of ['picker', 'drop']) {
+    test(`a replay by the file ${how} traces as --headless --keys does`, {timeout: 120_000}, async () => {
+      const file = join(kSourceDir, 'demos', 'keypad.keys');
+      const frames = 500;
+      const kept = await headlessTrace(file, frames);
+      const game = await openGame(chromium.browser, chromium.site, `?trace=1&frames=${frames}`);
+      const {page} = game;
+      await game.lineWhere((line) => line === 'initgraph');
+      if (how === 'picker') {
+        await page.setInputFiles('input[type=file][data-action=replay]', file);
+      } else {
+        await page.evaluate((text) => {
+          const data = new DataTransfer();
+          data.items.add(new File([text], 'keypad.keys', {type: 'text/plain'}));
+          for (const type of ['dragenter', 'dragover', 'drop']) {
+            document.getElementById('game').dispatchEvent(new DragEvent(type, {dataTransfer: data, bubbles: true,
+                                                                                cancelable: true}));
+          }
+        }, readFileSync(file, 'utf8'));
+      }
+      await game.lineWhere((line) => line === '# end' && game.lines.filter((l) => l === '# end').length === 2);
+      assertSameTrace(lastRun(game.lines), kept);
+      assert.match(await page.textContent('#status'), /Game over/);
+      assert.deepEqual(game.errors, []);
+      await game.close();
+    });
+  }
+
+  test('a gamepad plugged in during play plays, and lets go when pulled out', {timeout: 120_000}, async () => {
+    // The pad, as the Gamepad API gives it: the test holds and lets go of
+    // its buttons through window.testPad.
+    const pad = () => {
+      const buttons = Array.from({length: 17}, () => ({pressed: false, value: 0}));
+      const gamepad = {index: 0, id: 'test pad', connected: false, mapping: 'standard', buttons, axes: [0, 0, 0, 0]};
+      window.testPad = {
+        plug(connected) {
+          gamepad.connected = connected;
+          const event = new Event(connected ? 'gamepadconnected' : 'gamepaddisconnected');
+          event.gamepad = gamepad;
+          window.dispatchEvent(event);
+        },
+        set(button, pressed) {
+          buttons[button] = {pressed, value: pressed ? 1 : 0};
+        },
+      };
+      navigator.getGamepads = () => [gamepad.connected ? gamepad : null, null, null, null];
+    };
+    const game = await openGame(chromium.browser, chromium.site, '?trace=1', {}, (context) => context.addInitScript(pad));
+    const {page} = game;
+    const press = async (button) => {
+      await page.evaluate((b) => window.testPad.set(b, true), button);
+      await game.frames(2);
+      await page.evaluate((b) => window.testPad.set(b, false), button);
+      await game.frames(2);
+    };
+    await game.lineWhere((line) => line === 'initgraph');
+    await page.evaluate(() => window.testPad.plug(true));
+    await press(13);  // d-pad down: the marker to the alternating mode
+    await press(1);   // east: Return
+    await game.lineWhere((line) => line.startsWith('getch 13'));
+    await press(0);   // south: Space, the power level
+    await press(0);
+    await game.lineWhere((line) => line === 'pc98key 3 0 0');
+    for (let hit = 0; hit < 6; ++hit) await press(hit % 2 === 0 ? 4 : 5);  // the shoulders: keypad 1 and 2
+    await game.lineWhere((line) => line === 'pc98key 4 9 4');
+    await game.lineWhere((line) => line === 'pc98key 4 9 8');
+    // Keypad 1 held, then the pad pulled out: it is let go of.
+    await page.evaluate(() => window.testPad.set(4, true));
+    const held = game.lines.length;
+    await game.lineWhere((line) => line === 'pc98key 4 9 4' && game.lines.lastIndexOf(line) >= held);
+    await page.evaluate(() => window.testPad.plug(false));
+    const pulled = game.lines.length;
+    await game.lineWhere((line) => line === 'pc98key 4 9 0' && game.lines.lastIndexOf(line) >= pulled);
+    await game.frames(5);
+    const after = game.lines.slice(game.lines.lastIndexOf('pc98key 4 9 0')).filter((l) => l.startsWith('pc98key 4 9'));
+    assert.deepEqual([...new Set(after)], ['pc98key 4 9 0']);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('after one visit the page loads and plays with the network off', {timeout: 120_000}, async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?frames=20&trace=1');
+    const {page, context} = game;
+    await game.ended;
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+      }
+    });
+    await context.setOffline(true);
+    const sent = chromium.site.sent.size;
+    await page.reload();
+    await game.lineWhere((line) => line === '# end' && game.lines.filter((l) => l === '# end').length === 2);
+    assert.equal(await state(game), 'over');
+    assert.equal(await page.evaluate(() => Module.renda.stats.frames), 20);
+    assert.equal(chromium.site.sent.size, sent);
+    await context.setOffline(false);
+    await game.close();
+  });
+});
