@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -10,6 +11,8 @@
 #include "messages/messages.hpp"
 #if RENDA98_WINDOW
 #include "backends/window/input_names.hpp"
+#elif RENDA98_PAGE
+#include "backends/web/page_input_names.hpp"
 #endif
 
 namespace platform {
@@ -26,8 +29,18 @@ bool parse_count(std::string_view s, uint64_t lo, uint64_t hi, uint64_t& out) {
 
 bool parse_real(std::string_view s, double lo, double hi, double& out) {
     if (s.empty() || s.front() == '+' || s.front() == '-') return false;
+#if defined(__EMSCRIPTEN__)
+    // Emscripten 3.1's libc++ has no from_chars for double: strtod (the page
+    // runs in the C locale) on the same decimal forms, and nothing else.
+    if (s.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
+    const std::string text(s);
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out) && out >= lo && out <= hi;
+#else
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) && out >= lo && out <= hi;
+#endif
 }
 
 // The message for a value an option does not take: `message` (translated)
@@ -42,10 +55,10 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(start, s.find_last_not_of(" \t") - start + 1);
 }
 
-// Host keys and pad buttons go by the window's names; a build without the
-// window has none.
+// Host keys and pad buttons go by the window's names (the page's by the
+// browser's too); a build without the window or the page has none.
 std::string find_input([[maybe_unused]] std::string_view name, [[maybe_unused]] HostInput& input) {
-#if RENDA98_WINDOW
+#if RENDA98_WINDOW || RENDA98_PAGE
     return find_host_input(name, input);
 #else
     return tr("this build has no window, whose keys it would map");

@@ -1,6 +1,7 @@
 // Gamepads through the Gamepad API, polled at every display frame, with the
-// window's buttons: south Space, east and Start Return, Back ESC, the d-pad's
-// up and down the cursor keys, the shoulders keypad 1 and 2. A pad plugged in
+// window's buttons (south Space, east and Start Return, Back ESC, the d-pad's
+// up and down the cursor keys, the shoulders keypad 1 and 2; map=pad:BUTTON=KEY
+// as in the window), which the game's side gives. A pad plugged in
 // before or during play counts; its buttons are let go of when it is pulled
 // out or the page loses the keyboard.
 (() => {
@@ -8,27 +9,23 @@
   const renda = Module.renda;
   if (!navigator.getGamepads) return;
 
-  // The standard mapping's button numbers, by the window's (SDL's) names.
-  const kButtons = {a: 0, b: 1, x: 2, y: 3, leftshoulder: 4, rightshoulder: 5, back: 8, start: 9,
-                    leftstick: 10, rightstick: 11, dpup: 12, dpdown: 13, dpleft: 14, dpright: 15, guide: 16};
-  const keyOf = new Map([[0, 'space'], [1, 'return'], [9, 'return'], [8, 'esc'], [12, 'up'], [13, 'down'],
-                         [4, 'kp1'], [5, 'kp2']]);
-  for (const [button, key] of renda.padMap || []) keyOf.set(kButtons[button], key === 'none' ? null : key);
-  renda.padButtons = kButtons;
-
+  // What each button stands for comes from the game's side (the window's
+  // defaults and map=pad:BUTTON=KEY), as renda.padKeys.
   const held = new Map();     // pad index -> Set of buttons held
-  const holders = new Map();  // key name -> buttons holding it, over all pads
+  const holders = new Map();  // PC-98 key -> buttons holding it, over all pads
 
-  function change(key, down) {
+  function change(button, down) {
+    const key = renda.padKeys.get(button);
     if (!key) return;
-    const count = (holders.get(key) || 0) + (down ? 1 : -1);
-    holders.set(key, count);
+    const name = `${key.scan} ${key.code}`;
+    const count = (holders.get(name) || 0) + (down ? 1 : -1);
+    holders.set(name, count);
     if (down && count === 1) renda.pressKey(key, true);
     if (!down && count === 0) renda.pressKey(key, false);
   }
 
   function releasePad(index) {
-    for (const button of held.get(index) || []) change(keyOf.get(button), false);
+    for (const button of held.get(index) || []) change(button, false);
     held.delete(index);
   }
 
@@ -38,12 +35,12 @@
         if (!pad || !pad.connected) continue;
         if (!held.has(pad.index)) held.set(pad.index, new Set());
         const down = held.get(pad.index);
-        for (const [button, key] of keyOf) {
+        for (const button of renda.padKeys.keys()) {
           const pressed = Boolean(pad.buttons[button] && pad.buttons[button].pressed);
           if (pressed === down.has(button)) continue;
           if (pressed) down.add(button);
           else down.delete(button);
-          change(key, pressed);
+          change(button, pressed);
         }
       }
     } else {

@@ -25,41 +25,40 @@ Module.renda = (() => {
 
   // ---- Settings: the program's options, as URL parameters -------------
 
+  // The program's own options the page takes, handed to its option parser
+  // as --NAME=VALUE (their ranges and messages are the program's); trace is
+  // the page's own: 1 writes the trace on the console.
+  const kOptions = ['keys', 'frames', 'fps', 'scale', 'aspect', 'map'];
   const kMaxScriptBytes = 64 << 20;
-  const count = /^[0-9]+$/;
-  const real = /^([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$/;
+  const kSavedMaps = 'renda98.map';
+
+  // The player's own keys kept by the page (settings.js), as map= values.
+  function savedMaps() {
+    try {
+      const maps = JSON.parse(localStorage.getItem(kSavedMaps) || '[]');
+      return Array.isArray(maps) ? maps.filter((map) => typeof map === 'string') : [];
+    } catch {
+      return [];
+    }
+  }
 
   function readSettings(search) {
-    const settings = {frames: 1e6, fps: 60, scale: 0, aspect43: false, trace: 0, keys: '', query: search.slice(1)};
+    const settings = {trace: 0, keys: '', scale: 0, aspect43: false, options: [], query: search.slice(1)};
+    for (const map of savedMaps()) settings.options.push(`--map=${map}`);
     for (const pair of new URLSearchParams(search)) {
       const name = pair[0];
       const value = pair[1];
-      if (name === 'keys') {
-        if (value === '') return 'keys wants a file name, not \'\'';
-        settings.keys = value;
-      } else if (name === 'trace') {
+      if (name === 'trace') {
         if (value !== '0' && value !== '1') return `trace wants 1 or 0, not '${value}'`;
         settings.trace = Number(value);
-      } else if (name === 'frames') {
-        if (!count.test(value) || Number(value) < 1 || Number(value) > 1e12) {
-          return `frames wants a whole number from 1 to 10^12, not '${value}'`;
-        }
-        settings.frames = Number(value);
-      } else if (name === 'fps') {
-        if (!real.test(value) || Number(value) < 1 || Number(value) > 1000) {
-          return `fps wants a number from 1 to 1000, not '${value}'`;
-        }
-        settings.fps = Number(value);
-      } else if (name === 'scale') {
-        if (!count.test(value) || Number(value) < 1 || Number(value) > 16) {
-          return `scale wants a whole number from 1 to 16, not '${value}'`;
-        }
-        settings.scale = Number(value);
-      } else if (name === 'aspect') {
-        if (value !== '4:3' && value !== '1:1') return `aspect wants 4:3 or 1:1, not '${value}'`;
-        settings.aspect43 = value === '4:3';
+      } else if (kOptions.includes(name)) {
+        settings.options.push(`--${name}=${value}`);
+        // What the layout needs before the program has read them.
+        if (name === 'keys') settings.keys = value;
+        if (name === 'scale' && /^[0-9]+$/.test(value)) settings.scale = Number(value);
+        if (name === 'aspect') settings.aspect43 = value === '4:3';
       } else {
-        return `unknown setting '${name}' (keys, trace, frames, fps, scale, aspect)`;
+        return `unknown setting '${name}' (${[...kOptions, 'trace'].join(', ')})`;
       }
     }
     return settings;
@@ -124,7 +123,8 @@ Module.renda = (() => {
 
   // What the game's side takes in, three numbers a key: the kind (as the
   // backend's PageKey), the key, the character the layout types.
-  const kHostPress = 0, kHostRepeat = 1, kHostRelease = 2, kTouchPress = 3, kTouchRelease = 4, kReleaseAll = 5;
+  const kHostPress = 0, kHostRepeat = 1, kHostRelease = 2, kTouchPress = 3, kTouchRelease = 4, kReleaseAll = 5,
+        kKeyDown = 6, kKeyUp = 7;
   const queue = [];
   const usages = new Map();     // KeyboardEvent.code -> USB HID usage
   const touchKeys = new Map();  // key-script name -> index
@@ -280,6 +280,10 @@ Module.renda = (() => {
     },
     bindCode(code, usage) { usages.set(code, usage); },
     bindTouchKey(name, index) { touchKeys.set(name, index); },
+    // What a pad's button (by its number in the standard gamepad) stands for:
+    // the PC-98 key of scan code `scan` typing `code`; none for kNoScan.
+    padKeys: new Map(),
+    bindPadButton(button, scan, code) { renda.padKeys.set(button, scan < 0 ? null : {scan, code}); },
     nextDisplayFrame() { return new Promise((resolve) => requestAnimationFrame(resolve)); },
     present(frameStart, work) {
       // The game writes its pixels straight into the ImageData's memory; a
@@ -305,11 +309,9 @@ Module.renda = (() => {
       queue.splice(0, 3 * n);
       return n;
     },
-    // A PC-98 key by its key-script name going down or up, from a source
-    // other than the keyboard (a gamepad).
-    pressKey(name, down) {
-      if (touchKeys.has(name)) queue.push(down ? kTouchPress : kTouchRelease, touchKeys.get(name), -1);
-    },
+    // A PC-98 key ({scan, code}) going down or up, from a source other than
+    // the keyboard and the touch buttons (a gamepad).
+    pressKey(key, down) { queue.push(down ? kKeyDown : kKeyUp, key.scan, key.code); },
     record(line) {
       recording.push(line);
       if (!line.startsWith('#')) download.hidden = false;  // a key played, not the comments above them

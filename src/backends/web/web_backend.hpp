@@ -7,13 +7,16 @@
 #include <optional>
 #include <vector>
 
+#include "backends/hostkeys/key_binding.hpp"
 #include "machine/backend.hpp"
 #include "machine/stamp.hpp"
 
 namespace platform {
 
 // With a `script` the page shows the scripted play at its pace and leaves the
-// live keys out of the game.
-std::unique_ptr<Backend> make_web_backend(double fps, std::optional<std::vector<ScriptedEvent>> script);
+// live keys out of the game. `bindings`: the player's keys and pad buttons
+// (map=), later ones winning, as the window's --map.
+std::unique_ptr<Backend> make_web_backend(double fps, std::optional<std::vector<ScriptedEvent>> script,
+                                          const std::vector<KeyBinding>& bindings);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-// The game in a browser page: the page's settings (from its URL, read by
-// page.js), the run on the page's backend, and its end.
+// The game in a browser page: the page's settings (from its URL, handed by
+// page.js to the program's own options), the run on the page's backend, and
+// its end.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "game/challenge.hpp"
 #include "game/globals.hpp"
 #include "host/keyscript.hpp"
+#include "host/options.hpp"
 #include "host/run.hpp"
 #include "machine/trace.hpp"
 
@@ -19,6 +21,11 @@ namespace {
 
 // clang-format off
 EM_JS(double, page_setting, (const char* name), { return Module.renda.settings[UTF8ToString(name)]; });
+// The page's settings as the program's options, one --NAME=VALUE each.
+EM_JS(int, page_option_count, (), { return Module.renda.settings.options.length; });
+EM_JS(int, page_option_size, (int i), { return lengthBytesUTF8(Module.renda.settings.options[i]) + 1; });
+EM_JS(void, page_option_copy, (int i, char* out, int size),
+      { stringToUTF8(Module.renda.settings.options[i], out, size); });
 EM_JS(int, page_script_size, (), { return Module.renda.script ? Module.renda.script.length : -1; });
 EM_JS(void, page_script_copy, (char* out), { HEAPU8.set(Module.renda.script, out); });
 EM_JS(int, page_query_size, (), { return lengthBytesUTF8(Module.renda.settings.query) + 1; });
@@ -43,10 +50,32 @@ bool page_script(std::optional<std::vector<platform::ScriptedEvent>>& events) {
     return true;
 }
 
+// The page's settings through the program's table of options; the reason
+// shown in the page when one is bad.
+std::optional<platform::Options> page_options() {
+    std::vector<std::string> args{"renda98"};
+    for (int i = 0; i < page_option_count(); ++i) {
+        std::string option(static_cast<size_t>(page_option_size(i)), '\0');
+        page_option_copy(i, option.data(), static_cast<int>(option.size()));
+        option.pop_back();  // the terminating NUL
+        args.push_back(std::move(option));
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    platform::ParsedOptions parsed = platform::parse_options(static_cast<int>(argv.size()), argv.data());
+    if (!parsed.error.empty()) {
+        page_failed(parsed.error.c_str());
+        return std::nullopt;
+    }
+    return parsed.options;
+}
+
 }  // namespace
 
 int main() {
     reset_globals();  // each run in the page starts as the program does
+    const std::optional<platform::Options> options = page_options();
+    if (!options) return 2;
     std::optional<std::vector<platform::ScriptedEvent>> events;
     if (!page_script(events)) return 2;
     std::string query(static_cast<size_t>(page_query_size()), '\0');
@@ -60,10 +89,9 @@ int main() {
         trace.open_file("-", error);  // the page's console: each line one console.log
         trace.set_flush_at(4096);
     }
-    const auto frames = static_cast<uint64_t>(page_setting("frames"));
     const std::unique_ptr<platform::Backend> backend =
-        platform::make_web_backend(page_setting("fps"), std::move(events));
-    const int status = platform::run_game(*backend, trace, &recording, frames, run_challenges);
+        platform::make_web_backend(options->fps, std::move(events), options->bindings);
+    const int status = platform::run_game(*backend, trace, &recording, options->frames, run_challenges);
     trace.flush();
     page_ended();
     return status;
