@@ -243,6 +243,7 @@ Module.renda = (() => {
   // A new run from the title, as a fresh start of the program: with `script`
   // (bytes, named `name`) a replay of it, else played live.
   function startRun(script, name) {
+    settings.options = readSettings(location.search).options;  // the player's keys as saved now
     renda.script = script;
     renda.scriptName = name;
     renda.stopAsked = false;

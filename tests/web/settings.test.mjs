@@ -1,0 +1,111 @@
+// The page's settings are the program's options: each at its bounds, map=
+// with the window's and the browser's names, and the player's keys kept by
+// the page's settings panel, playing the alternating mode without a keypad.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+
+import {openGame, startBrowser} from './harness.mjs';
+
+let chromium;
+before(async () => (chromium = await startBrowser()));
+after(() => chromium.close());
+
+const kScore = 'あなたのポイントは';
+const state = (game) => game.page.evaluate(() => document.body.dataset.state);
+
+// A run of the alternating mode: `hits` keys pressed in turn on the charge
+// screen, then Return; the score it gives.
+async function alternating(game, hits) {
+  const {page} = game;
+  await game.lineWhere((line) => line === 'initgraph');
+  await page.keyboard.press('ArrowDown');  // the marker to the alternating mode
+  await page.keyboard.press('Enter');
+  await game.lineWhere((line) => line.startsWith('getch 13'));
+  await page.keyboard.press('Space');
+  await page.keyboard.press('Space');
+  await game.lineWhere((line) => line === 'pc98key 3 0 0');
+  for (const [i, key] of hits.entries()) {
+    await page.keyboard.down(key);
+    await game.frames(2);
+    await page.keyboard.up(key);
+    await game.frames(1);
+    if (i === 0) await game.lineWhere((line) => line === 'pc98key 4 9 4');
+  }
+  await page.keyboard.down('Enter');
+  await game.frames(2);
+  await page.keyboard.up('Enter');
+  const line = await game.lineWhere((l) => l.includes(`# ${kScore}`));
+  return Number(line.split(kScore)[1].replace('だ！', ''));
+}
+
+const zx = Array.from({length: 16}, (_, i) => (i % 2 === 0 ? 'KeyZ' : 'KeyX'));
+
+describe('settings', {concurrency: true}, () => {
+  // Each bound of each option the page takes, and one step past it.
+  for (const [query, refused] of [
+    ['frames=1', null], ['frames=0', /--frames wants a whole number from 1 to 10\^12, not '0'/],
+    ['frames=1000000000000', null], ['frames=1000000000001', /--frames wants a whole number from 1 to 10\^12/],
+    ['fps=1', null], ['fps=0.999', /--fps wants a number from 1 to 1000, not '0.999'/],
+    ['fps=1000', null], ['fps=1000.001', /--fps wants a number from 1 to 1000/], ['fps=1e3', null],
+    ['fps=0x10', /--fps wants a number/],
+    ['scale=1', null], ['scale=0', /--scale wants a whole number from 1 to 16, not '0'/],
+    ['scale=16', null], ['scale=17', /--scale wants a whole number from 1 to 16/],
+    ['aspect=4:3', null], ['aspect=1:1', null], ['aspect=4:4', /--aspect wants 4:3 or 1:1, not '4:4'/],
+    ['map=Z=kp1', null], ['map=KeyZ=kp1', null], ['map=Keypad%201=none', null], ['map=pad:x=space', null],
+    ['map=Z', /--map wants HOST=KEY/], ['map=Nope=kp1', /unknown host key 'Nope'/],
+    ['map=KeyZ=nope', /unknown PC-98 key 'nope'/], ['map=pad:zz=kp1', /unknown pad button 'zz'/],
+  ]) {
+    test(`${query} is ${refused ? 'refused, nothing runs' : 'taken'}`, {timeout: 60_000}, async () => {
+      const game = await openGame(chromium.browser, chromium.site, `?${query}`);
+      await game.page.waitForFunction(() => ['error', 'running', 'over'].includes(document.body.dataset.state));
+      if (refused) {
+        assert.equal(await state(game), 'error');
+        assert.match(await game.page.textContent('#status'), refused);
+        assert.equal(await game.page.evaluate(() => Module.renda.stats.frames), 0);
+      } else {
+        assert.notEqual(await state(game), 'error', await game.page.textContent('#status'));
+      }
+      await game.close();
+    });
+  }
+
+  test('map= plays the alternating mode on Z and X, to more than Return alone', {timeout: 120_000}, async () => {
+    const alone = await openGame(chromium.browser, chromium.site, '?trace=1');
+    const base = await alternating(alone, []);
+    await alone.close();
+    const game = await openGame(chromium.browser, chromium.site, '?trace=1&map=KeyZ=kp1&map=X=kp2');
+    const score = await alternating(game, zx);
+    assert.ok(score > base, `${score} with Z and X, ${base} with Return alone`);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('the settings panel keeps the no-keypad keys and a key bound by pressing it', {timeout: 120_000}, async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?trace=1&frames=2');
+    const {page} = game;
+    await game.ended;
+    await page.click('button[data-action=no-keypad]');
+    await page.click('button[data-bind=space]');
+    await page.keyboard.press('KeyQ');  // Q now stands for Space
+    assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('renda98.map'))),
+                     ['KeyZ=kp1', 'KeyX=kp2', 'KeyQ=space']);
+    // The next visit plays them: Q for Space on the power gauge, Z and X.
+    await page.goto(`${chromium.site.url}?trace=1`);
+    await game.lineWhere((line) => line === 'initgraph' && game.lines.filter((l) => l === 'initgraph').length === 2);
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await game.lineWhere((line) => line.startsWith('getch 13') && game.lines.lastIndexOf(line) > game.lines.indexOf('# end'));
+    await page.keyboard.press('KeyQ');
+    await page.keyboard.press('KeyQ');
+    await game.lineWhere((line) => line === 'pc98key 3 0 0');
+    await page.keyboard.down('KeyZ');
+    await game.lineWhere((line) => line === 'pc98key 4 9 4');
+    await page.keyboard.up('KeyZ');
+    await page.keyboard.down('KeyX');
+    await game.lineWhere((line) => line === 'pc98key 4 9 8');
+    await page.keyboard.up('KeyX');
+    await page.click('button[data-action=default-keys]');
+    assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('renda98.map'))), []);
+    await game.close();
+  });
+});
