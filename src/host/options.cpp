@@ -147,8 +147,7 @@ constexpr OptionSpec kOptions[] = {
          // A snap is always a PNG: a name that says otherwise is refused
          // rather than given a PNG under another name.
          if (!ends_in_png(snap.path)) {
-             return refused(tr("--snap writes PNG pictures: the file name must end in .png, not '%s'"),
-                            snap.path);
+             return refused(tr("--snap writes PNG pictures: the file name must end in .png, not '%s'"), snap.path);
          }
          o.snaps.push_back(std::move(snap));
          return std::string();
