@@ -65,9 +65,9 @@ web: deps-web build
 		-DRENDA98_HOST_TOOLS=$(abspath $(BUILD)) -DRENDA98_SITE_DIR=$(abspath $(WEB_SITE))
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# A busy port is said in one line, with how to choose another (WEB_PORT=).
 web-play: web
-	@echo "renda98: playing at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_SITE)
+	@python3 tools/web_serve.py '$(WEB_PORT)' '$(WEB_SITE)'
 
 # The whole suite: the source's formatting, the tests in the release build,
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the browser
