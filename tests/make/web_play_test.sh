@@ -32,9 +32,10 @@ read -r busy <"$work/port" || fail "no port from the holder"
 # failed, its stderr must be the one line MESSAGE.
 expect_one_line() {
     local value=$1 message=$2
-    make -s -C "$source" -o web web-play WEB_PORT="$value" WEB_SITE="$work/site" >"$work/out" 2>"$work/all" &&
+    # As a player types it, not as a make that runs this test would pass on its flags.
+    env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -C "$source" -o web web-play WEB_PORT="$value" WEB_SITE="$work/site" >"$work/out" 2>"$work/all" &&
         fail "make web-play WEB_PORT=$value served"
-    grep -v '^make: \*\*\* ' "$work/all" >"$work/err"
+    grep -Ev '^make(\[[0-9]+\])?: \*\*\* ' "$work/all" >"$work/err"
     [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qxF "$message" "$work/err" ||
         { cat "$work/err" >&2; fail "make web-play WEB_PORT=$value did not say '$message' in one line"; }
     echo "ok: WEB_PORT=$value: $(cat "$work/err")"
