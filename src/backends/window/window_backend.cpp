@@ -86,7 +86,7 @@ public:
                     throw RunEnded{0};
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
-                    if (!window_key(event.key) && live) input.apply(inputs_.key_event(event.key));
+                    if (!window_key(event.key) && live) holders_.apply(inputs_.key_event(event.key), input);
                     break;
                 case SDL_CONTROLLERBUTTONDOWN:
                 case SDL_CONTROLLERBUTTONUP:
@@ -94,13 +94,13 @@ public:
                     [[fallthrough]];
                 case SDL_CONTROLLERDEVICEADDED:
                 case SDL_CONTROLLERDEVICEREMOVED:
-                    if (pads_) pads_->take(event, inputs_, input);
+                    if (pads_) pads_->take(event, inputs_, holders_, input);
                     break;
                 case SDL_WINDOWEVENT:
                     // No key or button stays down while another window has the
                     // keyboard.
                     if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) {
-                        input.release_all();
+                        holders_.release_all(input);
                         if (pads_) pads_->forget_held();
                     }
                     break;
@@ -149,6 +149,7 @@ private:
     std::unique_ptr<Gamepads> pads_;  // closed before the video stops SDL
     Pace pace_;
     InputMap inputs_;
+    KeyHolders holders_;  // the keys and pad buttons holding each PC-98 key
     std::optional<PaceStats> stats_;
     std::chrono::nanoseconds cpu_at_first_frame_{};
     Page shown_;                                  // what the screen shows, for F12
