@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
 #include <bitset>
 #include <chrono>
 #include <cstdio>
@@ -89,20 +90,33 @@ public:
     }
 
 private:
-    // Sleeps until the frame is due, woken by every event that comes in
-    // meanwhile: those are kept, in order, for the next poll, and the window
-    // closing ends the run at once, whatever the frame rate. SDL waits in
-    // whole milliseconds; the rest of the last one is slept. Events beyond
-    // the room kept for them wait in SDL's own queue.
+    // Sleeps until the frame is due. A wait longer than kWokenWithin (a low
+    // frame rate) is woken by the events that come meanwhile: they are kept,
+    // in order, for the next poll, and the window closing ends the run at
+    // once. The last kWokenWithin is slept whole, as a frame at 50 or more a
+    // second is: the poll after it comes soon enough. Events beyond the room
+    // kept for them wait in SDL's own queue.
     void wait_until(PaceClock::time_point deadline) {
         SDL_Event event;
         while (arrived_.size() < arrived_.capacity()) {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PaceClock::now()).count();
-            if (ms < 1 || SDL_WaitEventTimeout(&event, static_cast<int>(ms)) == 0) break;
-            if (event.type == SDL_QUIT) throw RunEnded{0};
-            arrived_.push_back(event);
+            const auto left = deadline - PaceClock::now() - kWokenWithin;
+            if (left <= PaceClock::duration::zero()) break;
+            if (SDL_NumJoysticks() > 0) {
+                // With a pad open SDL's wait for events would look at it
+                // every millisecond: a pause, then what came.
+                std::this_thread::sleep_for(std::min<PaceClock::duration>(left, kWokenWithin));
+                while (arrived_.size() < arrived_.capacity() && SDL_PollEvent(&event)) keep(event);
+            } else {
+                const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+                if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0) keep(event);
+            }
         }
         std::this_thread::sleep_until(deadline);
+    }
+
+    void keep(const SDL_Event& event) {
+        if (event.type == SDL_QUIT) throw RunEnded{0};
+        arrived_.push_back(event);
     }
 
     void take(const SDL_Event& event, KeyInput& input) {
@@ -180,6 +194,7 @@ private:
     std::optional<ScriptFeed> script_;            // the keys to play; none: the live keys
     // Events that woke the wait for a frame, for the next poll.
     static constexpr size_t kEventsKept = 256;
+    static constexpr auto kWokenWithin = std::chrono::milliseconds(20);
     std::vector<SDL_Event> arrived_;
 };
 
