@@ -38,8 +38,9 @@ case_on() {
     other_pid=$!
     wait_until 30 "openbox managing the screen" wm_running
     start_game "$@"
-    window_placed() { on_screen "${picture%x*}" "${picture#*x}"; }
-    wait_until 30 "a $picture window wholly on the $screen_size screen (now at $(placed))" window_placed
+    # Where the window was last seen goes into placement.log, which a failure shows.
+    window_placed() { echo "X Y W H: $(placed)" >"$work/placement.log"; on_screen "${picture%x*}" "${picture#*x}"; }
+    wait_until 30 "$picture window wholly on the $screen_size screen" window_placed
     if [ -n "$message" ]; then
         grep -qxF "renda98: $message" "$work/err" || fail "on $screen_size, $* did not say '$message': $(cat "$work/err")"
     else

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <time.h>
 
-#include <algorithm>
 #include <bitset>
 #include <chrono>
 #include <cstdio>
@@ -90,26 +89,22 @@ public:
     }
 
 private:
-    // Sleeps until the frame is due. A wait longer than kWokenWithin (a low
-    // frame rate) is woken by the events that come meanwhile: they are kept,
+    // Sleeps until the frame is due. A wait longer than kLookEvery (a low
+    // frame rate) looks at the events every kLookEvery: what came is kept,
     // in order, for the next poll, and the window closing ends the run at
-    // once. The last kWokenWithin is slept whole, as a frame at 50 or more a
-    // second is: the poll after it comes soon enough. Events beyond the room
-    // kept for them wait in SDL's own queue.
+    // once. A frame at 50 or more a second is slept whole: the poll after it
+    // comes soon enough. Events beyond the room kept for them wait in SDL's
+    // own queue.
+    //
+    // Not SDL's own wait for events: on X11 an event that comes during it
+    // wakes it with a message of SDL's to the window, over a second
+    // connection, which the X server may take after the window is gone when
+    // the game ends at once, and a failed request to X ends the program.
     void wait_until(PaceClock::time_point deadline) {
         SDL_Event event;
-        while (arrived_.size() < arrived_.capacity()) {
-            const auto left = deadline - PaceClock::now() - kWokenWithin;
-            if (left <= PaceClock::duration::zero()) break;
-            if (SDL_NumJoysticks() > 0) {
-                // With a pad open SDL's wait for events would look at it
-                // every millisecond: a pause, then what came.
-                std::this_thread::sleep_for(std::min<PaceClock::duration>(left, kWokenWithin));
-                while (arrived_.size() < arrived_.capacity() && SDL_PollEvent(&event)) keep(event);
-            } else {
-                const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-                if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0) keep(event);
-            }
+        while (arrived_.size() < arrived_.capacity() && deadline - PaceClock::now() > kLookEvery) {
+            std::this_thread::sleep_for(kLookEvery);
+            while (arrived_.size() < arrived_.capacity() && SDL_PollEvent(&event)) keep(event);
         }
         std::this_thread::sleep_until(deadline);
     }
@@ -194,7 +189,7 @@ private:
     std::optional<ScriptFeed> script_;            // the keys to play; none: the live keys
     // Events that woke the wait for a frame, for the next poll.
     static constexpr size_t kEventsKept = 256;
-    static constexpr auto kWokenWithin = std::chrono::milliseconds(20);
+    static constexpr auto kLookEvery = std::chrono::milliseconds(20);
     std::vector<SDL_Event> arrived_;
 };
 
