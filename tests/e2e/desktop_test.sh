@@ -26,6 +26,27 @@ on_screen() {
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# A virtual screen with openbox managing it. A display Xvfb found free can
+# still be taken by another X server starting at the same moment (see
+# start_xvfb), which openbox then cannot open: then another screen, up to
+# three times.
+start_desktop() {
+    local attempt
+    wm_up_or_gone() { wm_running || ! kill -0 "$other_pid" 2>/dev/null; }
+    for attempt in 1 2 3; do
+        start_xvfb
+        openbox --sm-disable >"$work/openbox.log" 2>&1 &
+        other_pid=$!
+        wait_until 30 "openbox managing the screen" wm_up_or_gone
+        kill -0 "$other_pid" 2>/dev/null && wm_running && return 0
+        echo "note: openbox could not take display $DISPLAY: $(head -n 1 "$work/openbox.log"); another screen" >&2
+        stop "$other_pid" "$xvfb_pid"
+        wait 2>/dev/null
+        other_pid="" xvfb_pid=""
+    done
+    fail "no screen openbox could manage after three tries"
+}
+
 # case SCREEN PICTURE MESSAGE OPTION...: on a SCREEN under openbox the game
 # with OPTIONs shows its PICTURE (W x H) wholly on the screen, and says
 # MESSAGE on stderr (none when empty).
@@ -33,10 +54,7 @@ case_on() {
     local picture=$2 message=$3
     screen_size=$1
     shift 3
-    start_xvfb
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    other_pid=$!
-    wait_until 30 "openbox managing the screen" wm_running
+    start_desktop
     start_game "$@"
     # Where the window was last seen goes into placement.log, which a failure shows.
     window_placed() { echo "X Y W H: $(placed)" >"$work/placement.log"; on_screen "${picture%x*}" "${picture#*x}"; }
