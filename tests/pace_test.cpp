@@ -121,7 +121,7 @@ TEST(PaceStats, SummarySaysFramesMeanP99AndCpuPerFrame) {
     }
     EXPECT_EQ(stats.frames(), 101u);
     EXPECT_EQ(stats.summary(milliseconds(202)),
-              "renda98: 101 frames, interval mean 50.500 ms, p99 99.000 ms, CPU 2.000 ms per frame");
+              "101 frames, interval mean 50.500 ms, p99 99.000 ms, CPU 2.000 ms per frame");
 }
 
 TEST(PaceStats, P99IsTheSlowFrameOnlyWhenMoreThanOneInAHundred) {
@@ -147,7 +147,7 @@ TEST(PaceStats, OneFrameHasNoInterval) {
     PaceStats stats;
     stats.shown(kStart);
     EXPECT_EQ(stats.summary(milliseconds(3)),
-              "renda98: 1 frames, interval mean 0.000 ms, p99 0.000 ms, CPU 3.000 ms per frame");
+              "1 frames, interval mean 0.000 ms, p99 0.000 ms, CPU 3.000 ms per frame");
 }
 
 }  // namespace

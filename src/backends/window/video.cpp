@@ -17,6 +17,7 @@
 #include "backends/window/window_manager.hpp"
 #include "machine/palette.hpp"
 #include "messages/messages.hpp"
+#include "messages/report.hpp"
 
 namespace platform {
 
@@ -107,8 +108,8 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
     } else if (scale == 0) {
         scale = opening_scale(desktop.w, desktop.h, settings.aspect_4_3);
     } else if (const int fits = largest_fitting_scale(desktop.w, desktop.h, settings.aspect_4_3); scale > fits) {
-        std::fprintf(stderr, "renda98: --scale %d does not fit the %d x %d desktop; the window opens at scale %d\n",
-                     scale, desktop.w, desktop.h, fits);
+        report(formatted(tr("--scale %d does not fit the %d x %d desktop; the window opens at scale %d"), scale,
+                         desktop.w, desktop.h, fits));
         scale = fits;
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -1,0 +1,85 @@
+#include "machine/staged_file.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The mode a file created by fopen would have: 0666 less the umask.
+mode_t created_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+StagedFile::~StagedFile() { discard(); }
+
+bool StagedFile::open(const std::string& path, std::string& error) {
+    discard();
+    path_ = path;
+    struct stat there {};
+    const bool exists = ::stat(path.c_str(), &there) == 0;
+    if (exists && !S_ISREG(there.st_mode)) {
+        file_ = std::fopen(path.c_str(), "w");
+        if (file_ == nullptr) error = std::strerror(errno);
+        return file_ != nullptr;
+    }
+    std::string name = path + ".XXXXXX.part";
+    std::vector<char> templ(name.begin(), name.end());
+    templ.push_back('\0');
+    const int fd = ::mkstemps(templ.data(), 5);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    part_ = templ.data();
+    // The file that takes the place of one keeps its mode.
+    if (::fchmod(fd, exists ? there.st_mode & 07777 : created_mode()) != 0 ||
+        (file_ = ::fdopen(fd, "w")) == nullptr) {
+        error = std::strerror(errno);
+        ::close(fd);
+        ::unlink(part_.c_str());
+        part_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool StagedFile::commit(std::string& error) {
+    if (file_ == nullptr) return true;
+    bool ok = std::fflush(file_) == 0 && (part_.empty() || ::fsync(::fileno(file_)) == 0);
+    int failure = ok ? 0 : errno;
+    if (std::fclose(file_) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    file_ = nullptr;
+    if (ok && !part_.empty() && std::rename(part_.c_str(), path_.c_str()) != 0) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok) {
+        error = std::strerror(failure);
+        discard();
+        return false;
+    }
+    part_.clear();
+    return true;
+}
+
+void StagedFile::discard() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    if (!part_.empty()) ::unlink(part_.c_str());
+    part_.clear();
+}
+
+}  // namespace platform
