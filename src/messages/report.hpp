@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// Writes "renda98: MESSAGE" and a line feed on stderr, with whatever a
+// Writes `renda98: MESSAGE` and a line feed on stderr, with whatever a
 // terminal would not show in `message` written as \xNN (see printable).
 // `message` is already in the player's language (tr, formatted).
 void report(std::string_view message);
