@@ -164,8 +164,7 @@ TEST(PaceStats, ALongSessionTakesNoMoreMemoryAndKeepsItsFigures) {
 TEST(PaceStats, OneFrameHasNoInterval) {
     PaceStats stats;
     stats.shown(kStart);
-    EXPECT_EQ(stats.summary(milliseconds(3)),
-              "1 frames, interval mean 0.000 ms, p99 0.000 ms, CPU 3.000 ms per frame");
+    EXPECT_EQ(stats.summary(milliseconds(3)), "1 frames, interval mean 0.000 ms, p99 0.000 ms, CPU 3.000 ms per frame");
 }
 
 }  // namespace

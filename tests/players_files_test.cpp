@@ -170,7 +170,9 @@ TEST(PlayersFiles, AWriteThatFailsLeavesTheFileThatWasThere) {
         {{"--record", f / "r.keys", "--overwrite", "--frames", "3000"},
          16 << 10,
          "writing recording '" + f / "r.keys" + "' failed: File too large"},
-        {{"--frames", "3", "--snap", "3:" + f / "s.png"}, 512, "cannot write snap '" + f / "s.png" + "': File too large"},
+        {{"--frames", "3", "--snap", "3:" + f / "s.png"},
+         512,
+         "cannot write snap '" + f / "s.png" + "': File too large"},
     };
     const auto before = contents_of(f.dir.path());
     for (const Case& c : cases) {
@@ -191,8 +193,8 @@ TEST(PlayersFiles, AGameKilledMidRunLeavesTheOldTraceWhole) {
     PlayersFolder f;
     const char* binary = std::getenv("RENDA98");
     ASSERT_NE(binary, nullptr);
-    std::vector<std::string> args = {binary,      "--headless", "--frames", "1000000000000", "--keys",
-                                     f / "space.keys", "--trace",    f / "t.txt"};
+    std::vector<std::string> args = {binary,   "--headless",     "--frames", "1000000000000",
+                                     "--keys", f / "space.keys", "--trace",  f / "t.txt"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

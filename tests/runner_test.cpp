@@ -2,8 +2,8 @@
 // key scripts, traces and snaps, through the real binary.
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <fcntl.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -138,9 +138,12 @@ TEST(SettingsFile, MessagesShowTheWholeValueUpToEightyCharacters) {
         {"scale = " + std::string(80, '7') + "\n",
          "1: scale wants a whole number from 1 to 16, not '" + std::string(80, '7') + "'"},
         // Eighty characters, not bytes; a stray byte counts as one.
-        {"aspect = " + repeated("\u00e9", 81), "1: aspect wants 4:3 or 1:1, not '" + repeated("\u00e9", 80) + ellipsis + "'"},
-        {"aspect = " + std::string(100, '\xff'), "1: aspect wants 4:3 or 1:1, not '" + repeated("\\xff", 80) + ellipsis + "'"},
-        {"fps" + std::string(200, 'f') + "\n", "1: expected 'option = value', not 'fps" + std::string(77, 'f') + ellipsis + "'"},
+        {"aspect = " + repeated("\u00e9", 81),
+         "1: aspect wants 4:3 or 1:1, not '" + repeated("\u00e9", 80) + ellipsis + "'"},
+        {"aspect = " + std::string(100, '\xff'),
+         "1: aspect wants 4:3 or 1:1, not '" + repeated("\\xff", 80) + ellipsis + "'"},
+        {"fps" + std::string(200, 'f') + "\n",
+         "1: expected 'option = value', not 'fps" + std::string(77, 'f') + ellipsis + "'"},
     };
     for (const Case& c : cases) {
         Options options;

@@ -237,7 +237,8 @@ ParsedOptions parse_options(int argc, char** argv, Options start) {
         }
         const OptionSpec* option = find_option(arg);
         // --no-FLAG turns off a flag the settings file may have turned on.
-        const OptionSpec* negated = option == nullptr && arg.starts_with("--no-") ? find_option("--" + std::string(arg.substr(5))) : nullptr;
+        const OptionSpec* negated =
+            option == nullptr && arg.starts_with("--no-") ? find_option("--" + std::string(arg.substr(5))) : nullptr;
         if (negated != nullptr && is_settings_flag(*negated) && !inline_value) {
             negated->set(parsed.options, "no");
             continue;
@@ -305,7 +306,8 @@ std::string help_text() {
         if (is_settings_flag(o)) {
             std::string off = "  --no-" + std::string(o.name.substr(2));
             off.resize(std::max<size_t>(off.size() + 2, 24), ' ');
-            text += off + formatted(tr("turn %s off again, as a settings file may have turned it on"), o.name.data()) + "\n";
+            text += off + formatted(tr("turn %s off again, as a settings file may have turned it on"), o.name.data()) +
+                    "\n";
         }
     }
     return text;

@@ -13,11 +13,11 @@ namespace platform {
 
 struct Options {
     bool headless = false;
-    std::string keys_path;        // key script; empty: none
-    std::string trace_path;       // trace file, "-" for stdout; empty: no trace
-    std::string record_path;      // key script of the keys as played; empty: none
-    bool overwrite = false;       // --record may replace a file already there
-    uint64_t frames = 0;          // page flips to run before stopping; 0: frame_limit's default
+    std::string keys_path;    // key script; empty: none
+    std::string trace_path;   // trace file, "-" for stdout; empty: no trace
+    std::string record_path;  // key script of the keys as played; empty: none
+    bool overwrite = false;   // --record may replace a file already there
+    uint64_t frames = 0;      // page flips to run before stopping; 0: frame_limit's default
     std::vector<SnapRequest> snaps;
     int scale = 0;  // window: whole factor; 0 picks one that fits
     bool fullscreen = false;

@@ -45,14 +45,14 @@ std::string check_run_files(const Options& options, const std::string& settings_
     std::vector<FileUse> uses;
     files = {options.trace_path, {}, {}};
     if (!options.trace_path.empty() && options.trace_path != "-") {
-        std::string error = checked_output(options.trace_path, tr("cannot write trace '%s': %s"), InPlace::written,
-                                           files.trace);
+        std::string error =
+            checked_output(options.trace_path, tr("cannot write trace '%s': %s"), InPlace::written, files.trace);
         if (!error.empty()) return error;
         uses.push_back({options.trace_path, files.trace, tr("trace")});
     }
     if (!options.record_path.empty()) {
-        std::string error = checked_output(options.record_path, tr("cannot write recording '%s': %s"),
-                                           InPlace::written, files.record);
+        std::string error =
+            checked_output(options.record_path, tr("cannot write recording '%s': %s"), InPlace::written, files.record);
         if (!error.empty()) return error;
         struct stat there {};
         if (!options.overwrite && ::stat(files.record.c_str(), &there) == 0 && S_ISREG(there.st_mode)) {

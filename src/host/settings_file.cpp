@@ -75,7 +75,8 @@ ParsedOptions parse_options_and_settings(int argc, char** argv) {
     ParsedOptions command = parse_options(argc, argv);
     const Options& asked = command.options;
     if (!command.error.empty() || asked.help || asked.version) return command;
-    if (asked.no_config && !asked.config_path.empty()) return {{}, tr("--config and --no-config cannot go together"), {}};
+    if (asked.no_config && !asked.config_path.empty())
+        return {{}, tr("--config and --no-config cannot go together"), {}};
     std::string path = asked.config_path;
     if (path.empty() && !asked.no_config && !asked.headless) {
         path = default_settings_path();

@@ -42,8 +42,7 @@ bool StagedFile::open(const std::string& path, std::string& error) {
     }
     part_ = templ.data();
     // The file that takes the place of one keeps its mode.
-    if (::fchmod(fd, exists ? there.st_mode & 07777 : created_mode()) != 0 ||
-        (file_ = ::fdopen(fd, "w")) == nullptr) {
+    if (::fchmod(fd, exists ? there.st_mode & 07777 : created_mode()) != 0 || (file_ = ::fdopen(fd, "w")) == nullptr) {
         error = std::strerror(errno);
         ::close(fd);
         ::unlink(part_.c_str());

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-
-
 namespace platform {
 
 namespace {
@@ -84,7 +82,8 @@ std::string shown_value(std::string_view value) {
     size_t end = 0;
     for (size_t characters = 0; end < value.size() && characters < kShownCharacters; ++characters) {
         char32_t code = 0;
-        const size_t length = static_cast<unsigned char>(value[end]) < 0x80 ? 0 : utf8_character(value.substr(end), code);
+        const size_t length =
+            static_cast<unsigned char>(value[end]) < 0x80 ? 0 : utf8_character(value.substr(end), code);
         end += length == 0 ? 1 : length;
     }
     std::string shown = printable(value.substr(0, end));
