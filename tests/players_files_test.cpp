@@ -155,7 +155,8 @@ TEST(PlayersFiles, OutputsAreWrittenThroughSymbolicLinks) {
 
 // `ulimit -f` as a shell sets it: the write fails with "File too large",
 // the run ends with the one line and status 2, and the file that was there
-// is whole, with no part file left beside it.
+// is whole, with no part file left beside it; a new file is not left half
+// written.
 TEST(PlayersFiles, AWriteThatFailsLeavesTheFileThatWasThere) {
     std::string taps;
     for (int flip = 1; flip <= 3000; ++flip) taps += std::to_string(flip) + " tap x\n";
@@ -167,6 +168,11 @@ TEST(PlayersFiles, AWriteThatFailsLeavesTheFileThatWasThere) {
     PlayersFolder f;
     const std::vector<Case> cases = {
         {{"--trace", f / "t.txt"}, 16 << 10, "writing trace '" + f / "t.txt" + "' failed: File too large"},
+        // A new one, written in place to be followed as it grows, is removed.
+        {{"--trace", f / "new.txt"}, 16 << 10, "writing trace '" + f / "new.txt" + "' failed: File too large"},
+        {{"--record", f / "new.keys", "--frames", "3000"},
+         16 << 10,
+         "writing recording '" + f / "new.keys" + "' failed: File too large"},
         {{"--record", f / "r.keys", "--overwrite", "--frames", "3000"},
          16 << 10,
          "writing recording '" + f / "r.keys" + "' failed: File too large"},

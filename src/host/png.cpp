@@ -64,7 +64,7 @@ bool encode(const Page& page, Sink& sink) {
 
 bool write_png(const Page& page, const std::string& path, std::string& error) {
     StagedFile file;
-    if (!file.open(path, error)) return false;
+    if (!file.open(path, Growing::beside, error)) return false;
     Sink sink{file.file()};
     if (!encode(page, sink)) {
         // A write the disk refused is the disk's to explain.

@@ -8,7 +8,7 @@ namespace platform {
 BufferedWriter::~BufferedWriter() { commit(); }
 
 bool BufferedWriter::open(const std::string& path, std::string& error) {
-    if (!staged_.open(path, error)) return false;
+    if (!staged_.open(path, Growing::in_place, error)) return false;
     file_ = staged_.file();
     pending_.reserve(flush_at_ + 512);
     return true;

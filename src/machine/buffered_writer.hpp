@@ -20,8 +20,9 @@ public:
     BufferedWriter(const BufferedWriter&) = delete;
     BufferedWriter& operator=(const BufferedWriter&) = delete;
 
-    // Begins the file that becomes `path` when committed. False, with the
-    // reason, when it cannot be created.
+    // Begins the file that becomes `path` when committed: over a file that
+    // is there, beside it; a new one in place, to be followed as it grows.
+    // False, with the reason, when it cannot be created.
     bool open(const std::string& path, std::string& error);
     // Writes to standard output, which stays open.
     void open_stdout();

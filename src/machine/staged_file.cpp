@@ -22,7 +22,7 @@ mode_t created_mode() {
 
 StagedFile::~StagedFile() { discard(); }
 
-bool StagedFile::open(const std::string& path, std::string& error) {
+bool StagedFile::open(const std::string& path, Growing growing, std::string& error) {
     discard();
     path_ = path;
     struct stat there {};
@@ -30,6 +30,13 @@ bool StagedFile::open(const std::string& path, std::string& error) {
     if (exists && !S_ISREG(there.st_mode)) {
         file_ = std::fopen(path.c_str(), "w");
         if (file_ == nullptr) error = std::strerror(errno);
+        return file_ != nullptr;
+    }
+    if (!exists && growing == Growing::in_place) {
+        // Created new: a file that turned up meanwhile is not replaced.
+        file_ = std::fopen(path.c_str(), "wx");
+        if (file_ == nullptr) error = std::strerror(errno);
+        created_ = file_ != nullptr;
         return file_ != nullptr;
     }
     std::string name = path + ".XXXXXX.part";
@@ -71,6 +78,7 @@ bool StagedFile::commit(std::string& error) {
         return false;
     }
     part_.clear();
+    created_ = false;
     return true;
 }
 
@@ -78,7 +86,9 @@ void StagedFile::discard() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
     if (!part_.empty()) ::unlink(part_.c_str());
+    if (created_) ::unlink(path_.c_str());
     part_.clear();
+    created_ = false;
 }
 
 }  // namespace platform
