@@ -67,8 +67,7 @@ int run_program(int argc, char** argv, void (*game)()) {
     if (options.overwrite && options.record_path.empty()) return fail(tr("--overwrite goes with --record"));
     // A write past `ulimit -f` fails, as a full disk does, and is reported.
     std::signal(SIGXFSZ, SIG_IGN);
-    RunFiles files;
-    if (std::string error = check_run_files(options, parsed.settings_path, files); !error.empty()) return fail(error);
+    if (std::string error = check_run_files(options, parsed.settings_path); !error.empty()) return fail(error);
 
     std::optional<std::vector<ScriptedEvent>> events;
     if (!options.keys_path.empty()) {
@@ -82,21 +81,21 @@ int run_program(int argc, char** argv, void (*game)()) {
         events = std::move(script.events);
     }
     Trace trace;
-    if (!files.trace.empty()) {
+    if (!options.trace_path.empty()) {
         std::string error;
-        if (!trace.open_file(files.trace, error)) {
+        if (!trace.open_file(options.trace_path, error)) {
             return fail(formatted(tr("cannot write trace '%s': %s"), options.trace_path.c_str(), error.c_str()));
         }
     }
     std::optional<Recorder> recorder;
-    if (!files.record.empty()) recorder.emplace().open(files.record, recording_header(argc, argv));
+    if (!options.record_path.empty()) recorder.emplace().open(options.record_path, recording_header(argc, argv));
     Recorder* recording = recorder ? &*recorder : nullptr;
     const uint64_t frames = frame_limit(options);
 
     int status = 0;
     std::vector<std::string> snap_failures;
     if (options.headless) {
-        HeadlessBackend backend(std::move(events).value_or(std::vector<ScriptedEvent>{}), files.snaps);
+        HeadlessBackend backend(std::move(events).value_or(std::vector<ScriptedEvent>{}), options.snaps);
         status = run_game(backend, trace, recording, frames, game);
         snap_failures = backend.snap_failures();
     } else {

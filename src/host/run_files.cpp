@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "host/writable.hpp"
+#include "machine/staged_file.hpp"
 #include "messages/messages.hpp"
 
 namespace platform {
@@ -41,32 +42,32 @@ std::string checked_output(const std::string& path, const char* message, InPlace
 
 }  // namespace
 
-std::string check_run_files(const Options& options, const std::string& settings_path, RunFiles& files) {
+std::string check_run_files(const Options& options, const std::string& settings_path) {
     std::vector<FileUse> uses;
-    files = {options.trace_path, {}, {}};
     if (!options.trace_path.empty() && options.trace_path != "-") {
+        std::string target;
         std::string error =
-            checked_output(options.trace_path, tr("cannot write trace '%s': %s"), InPlace::written, files.trace);
+            checked_output(options.trace_path, tr("cannot write trace '%s': %s"), InPlace::written, target);
         if (!error.empty()) return error;
-        uses.push_back({options.trace_path, files.trace, tr("trace")});
+        uses.push_back({options.trace_path, target, tr("trace")});
     }
     if (!options.record_path.empty()) {
+        std::string target;
         std::string error =
-            checked_output(options.record_path, tr("cannot write recording '%s': %s"), InPlace::written, files.record);
+            checked_output(options.record_path, tr("cannot write recording '%s': %s"), InPlace::written, target);
         if (!error.empty()) return error;
         struct stat there {};
-        if (!options.overwrite && ::stat(files.record.c_str(), &there) == 0 && S_ISREG(there.st_mode)) {
+        if (!options.overwrite && ::stat(target.c_str(), &there) == 0 && S_ISREG(there.st_mode)) {
             return formatted(tr("recording '%s' is there already: name a new file, or add --overwrite to replace it"),
                              options.record_path.c_str());
         }
-        uses.push_back({options.record_path, files.record, tr("recording")});
+        uses.push_back({options.record_path, target, tr("recording")});
     }
     for (const SnapRequest& snap : options.snaps) {
-        SnapRequest to{snap.frame, {}};
-        std::string error = checked_output(snap.path, tr("cannot write snap '%s': %s"), InPlace::refused, to.path);
+        std::string target;
+        std::string error = checked_output(snap.path, tr("cannot write snap '%s': %s"), InPlace::refused, target);
         if (!error.empty()) return error;
-        uses.push_back({snap.path, to.path, tr("snap")});
-        files.snaps.push_back(std::move(to));
+        uses.push_back({snap.path, target, tr("snap")});
     }
     if (!options.keys_path.empty() && options.keys_path != "-") {
         uses.push_back({options.keys_path, options.keys_path, tr("key script")});

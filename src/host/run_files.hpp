@@ -9,22 +9,13 @@
 
 namespace platform {
 
-// Where the run's outputs are written: each path the command line gave with
-// its symbolic links followed (a file written over a link goes where the
-// link leads and leaves the link).
-struct RunFiles {
-    std::string trace;   // "-" or empty as given
-    std::string record;  // empty: none
-    std::vector<SnapRequest> snaps;
-};
-
 // Checks every output of `options` (and the settings file read, at
 // `settings_path` when not empty): each can be written, a recording is
 // not written over one already there unless --overwrite says so, and no one
 // file has two roles (by device and inode, or by path for a file that is not
 // there yet; "-" is the standard streams, never a file). Empty when all is
-// well, and `files` says where to write; else the one line saying what is
-// wrong.
-std::string check_run_files(const Options& options, const std::string& settings_path, RunFiles& files);
+// well; else the one line saying what is wrong. A path that is a symbolic
+// link is checked, and later written, where the link leads.
+std::string check_run_files(const Options& options, const std::string& settings_path);
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 
 #include "messages/messages.hpp"
 
@@ -44,29 +43,6 @@ bool check_writable(const std::string& path, InPlace in_place, std::string& erro
         return false;
     }
     return true;
-}
-
-bool follow_links(const std::string& path, std::string& target, std::string& error) {
-    namespace fs = std::filesystem;
-    // As many links as the system itself follows in one path.
-    constexpr int kMostLinks = 40;
-    fs::path at = path;
-    for (int links = 0; links <= kMostLinks; ++links) {
-        struct stat there {};
-        if (::lstat(at.c_str(), &there) != 0 || !S_ISLNK(there.st_mode)) {
-            target = at.string();
-            return true;
-        }
-        std::error_code ec;
-        const fs::path to = fs::read_symlink(at, ec);
-        if (ec) {
-            error = ec.message();
-            return false;
-        }
-        at = to.is_absolute() ? to : at.parent_path() / to;
-    }
-    error = std::strerror(ELOOP);
-    return false;
 }
 
 }  // namespace platform

@@ -18,10 +18,4 @@ enum class InPlace : bool {
 // why not, in the system's words.
 bool check_writable(const std::string& path, InPlace in_place, std::string& error);
 
-// `path` with the symbolic links it names followed to the file they lead to
-// (which need not exist yet), so that a file written over a link goes where
-// the link points and leaves the link; false when `error` says why not (a
-// loop of links).
-bool follow_links(const std::string& path, std::string& target, std::string& error);
-
 }  // namespace platform

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -20,10 +22,35 @@ mode_t created_mode() {
 
 }  // namespace
 
+bool follow_links(const std::string& path, std::string& target, std::string& error) {
+    namespace fs = std::filesystem;
+    // As many links as the system itself follows in one path.
+    constexpr int kMostLinks = 40;
+    fs::path at = path;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat there {};
+        if (::lstat(at.c_str(), &there) != 0 || !S_ISLNK(there.st_mode)) {
+            target = at.string();
+            return true;
+        }
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    error = std::strerror(ELOOP);
+    return false;
+}
+
 StagedFile::~StagedFile() { discard(); }
 
-bool StagedFile::open(const std::string& path, Growing growing, std::string& error) {
+bool StagedFile::open(const std::string& named, Growing growing, std::string& error) {
     discard();
+    std::string path;
+    if (!follow_links(named, path, error)) return false;
     path_ = path;
     struct stat there {};
     const bool exists = ::stat(path.c_str(), &there) == 0;

@@ -17,6 +17,12 @@
 
 namespace platform {
 
+// `path` with the symbolic links it names followed to the file they lead to
+// (which need not exist yet), so that a file written over a link goes where
+// the link points and leaves the link; false when `error` says why not (a
+// loop of links).
+bool follow_links(const std::string& path, std::string& target, std::string& error);
+
 // Where a file that is not there yet is written.
 enum class Growing : bool {
     beside,    // in a part file, renamed into place at the end (a picture)
@@ -31,8 +37,9 @@ public:
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    // Begins the file that is to become `path`. False, with the system's
-    // reason, when it cannot be created.
+    // Begins the file that is to become `path`, or the file a symbolic link
+    // at `path` leads to. False, with the system's reason, when it cannot be
+    // created.
     bool open(const std::string& path, Growing growing, std::string& error);
     std::FILE* file() const { return file_; }
     // Writes out what stdio holds, puts the file on the disk and renames it
