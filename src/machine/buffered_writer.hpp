@@ -1,7 +1,8 @@
 // Text gathered in memory and written out to a file in large pieces, so that
 // a frame's lines cost no system call. A failed write is remembered: from
-// then on every flush answers false. A file is written whole or not at all
-// (see StagedFile): it takes its place when committed.
+// then on every flush answers false. A file never leaves half of itself
+// where a whole one was (see StagedFile): one it replaces is replaced when
+// committed.
 #pragma once
 
 #include <cstddef>

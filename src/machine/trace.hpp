@@ -39,8 +39,8 @@ public:
     // Writes out what is buffered; false when writing failed, and then
     // error() says why.
     bool flush() { return out_.flush(); }
-    // Writes out what is buffered and puts the trace file in its place (a
-    // trace file is written whole or not at all); false as flush().
+    // Writes out what is buffered and puts the trace file in its place (see
+    // StagedFile); false as flush().
     bool commit() { return out_.commit(); }
     const std::string& error() const { return out_.error(); }
     const std::string& contents() const { return buffer_; }
