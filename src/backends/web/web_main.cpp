@@ -89,9 +89,10 @@ int main() {
         trace.open_file("-", error);  // the page's console: each line one console.log
         trace.set_flush_at(4096);
     }
+    // A game in the page goes on until the player leaves it, unless frames= says.
     const std::unique_ptr<platform::Backend> backend =
         platform::make_web_backend(options->fps, std::move(events), options->bindings);
-    const int status = platform::run_game(*backend, trace, &recording, options->frames, run_challenges);
+    const int status = platform::run_game(*backend, trace, &recording, platform::frame_limit(*options), run_challenges);
     trace.flush();
     page_ended();
     return status;
