@@ -147,8 +147,10 @@
     renda.showNote(note);
   }
 
+  // Each frame shown, from its ImageData (no read back from the game's
+  // canvas); a change of size, from the canvas.
   const draw = () => picture.draw(screen);
-  renda.hooks.present.push(draw);
+  renda.hooks.present.push((image) => picture.draw(image));
 
   // ---- The touch buttons: on a touch screen, or where the player asks ----
   const kShowPad = 'renda98.touchButtons';

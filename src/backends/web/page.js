@@ -201,7 +201,7 @@ Module.renda = (() => {
 
   // ---- Measured figures, for the page's own performance checks -----------
 
-  const stats = {firstFrameAt: 0, frames: 0, firstShown: 0, lastShown: 0, workTotal: 0, workMax: 0};
+  const stats = {firstFrameAt: 0, frames: 0, firstShown: 0, lastShown: 0, workTotal: 0, workMax: 0, drawTotal: 0};
 
   // ---- Start -------------------------------------------------------------
 
@@ -250,7 +250,7 @@ Module.renda = (() => {
     recording = [];
     download.hidden = true;
     again.hidden = true;
-    Object.assign(stats, {firstFrameAt: 0, frames: 0, firstShown: 0, lastShown: 0, workTotal: 0, workMax: 0});
+    Object.assign(stats, {firstFrameAt: 0, frames: 0, firstShown: 0, lastShown: 0, workTotal: 0, workMax: 0, drawTotal: 0});
     setState('loading', text('loading'));
     running = true;
     callMain();
@@ -267,8 +267,9 @@ Module.renda = (() => {
     scriptName: '',
     stats,
     stopAsked: false,
-    // What the page's other scripts run at each frame shown, at each end, and
-    // to add their settings to the page's (given the settings' element).
+    // What the page's other scripts run at each frame shown (given its
+    // ImageData), at each end, and to add their settings to the page's
+    // (given the settings' element).
     hooks: {present: [], end: [], settings: []},
     openCanvas(rgba, bytes) {
       context = screen.getContext('2d', {alpha: false});
@@ -292,8 +293,10 @@ Module.renda = (() => {
       if (!image || image.data.buffer !== HEAPU8.buffer) {
         image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, canvasAt, canvasBytes), 640, 400);
       }
+      const drawing = performance.now();
       context.putImageData(image, 0, 0);
-      for (const hook of renda.hooks.present) hook();
+      for (const hook of renda.hooks.present) hook(image);
+      stats.drawTotal += performance.now() - drawing;
       if (stats.frames === 0) {
         stats.firstFrameAt = performance.now();
         stats.firstShown = frameStart;

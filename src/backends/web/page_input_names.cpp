@@ -27,15 +27,33 @@ struct Named {
 // The window's names of keys whose browser name differs by more than a
 // prefix (letters are KeyZ, digits Digit1, the keypad's Numpad1).
 constexpr Named kWindowNames[] = {
-    {"Return", "Enter"},          {"Escape", "Escape"},         {"Up", "ArrowUp"},
-    {"Down", "ArrowDown"},        {"Left", "ArrowLeft"},        {"Right", "ArrowRight"},
-    {"Left Shift", "ShiftLeft"},  {"Right Shift", "ShiftRight"}, {"Left Ctrl", "ControlLeft"},
-    {"Right Ctrl", "ControlRight"}, {"Left Alt", "AltLeft"},    {"Right Alt", "AltRight"},
-    {"Keypad Enter", "NumpadEnter"}, {"Keypad +", "NumpadAdd"}, {"Keypad -", "NumpadSubtract"},
-    {"Keypad *", "NumpadMultiply"}, {"Keypad /", "NumpadDivide"}, {"Keypad .", "NumpadDecimal"},
-    {"PageUp", "PageUp"},         {"PageDown", "PageDown"},     {"Insert", "Insert"},
-    {"Delete", "Delete"},         {"Home", "Home"},             {"End", "End"},
-    {"Tab", "Tab"},               {"Backspace", "Backspace"},   {"Space", "Space"},
+    {"Return", "Enter"},
+    {"Escape", "Escape"},
+    {"Up", "ArrowUp"},
+    {"Down", "ArrowDown"},
+    {"Left", "ArrowLeft"},
+    {"Right", "ArrowRight"},
+    {"Left Shift", "ShiftLeft"},
+    {"Right Shift", "ShiftRight"},
+    {"Left Ctrl", "ControlLeft"},
+    {"Right Ctrl", "ControlRight"},
+    {"Left Alt", "AltLeft"},
+    {"Right Alt", "AltRight"},
+    {"Keypad Enter", "NumpadEnter"},
+    {"Keypad +", "NumpadAdd"},
+    {"Keypad -", "NumpadSubtract"},
+    {"Keypad *", "NumpadMultiply"},
+    {"Keypad /", "NumpadDivide"},
+    {"Keypad .", "NumpadDecimal"},
+    {"PageUp", "PageUp"},
+    {"PageDown", "PageDown"},
+    {"Insert", "Insert"},
+    {"Delete", "Delete"},
+    {"Home", "Home"},
+    {"End", "End"},
+    {"Tab", "Tab"},
+    {"Backspace", "Backspace"},
+    {"Space", "Space"},
 };
 
 // The browser's name of a key the window names `name`; `name` itself when
@@ -48,7 +66,8 @@ std::string browser_code(std::string_view name) {
         return std::string("Key") + static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     }
     if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0]))) return "Digit" + std::string(name);
-    if (name.size() == 8 && same_name(name.substr(0, 7), "Keypad ") && std::isdigit(static_cast<unsigned char>(name[7]))) {
+    if (name.size() == 8 && same_name(name.substr(0, 7), "Keypad ") &&
+        std::isdigit(static_cast<unsigned char>(name[7]))) {
         return "Numpad" + std::string(name.substr(7));
     }
     return std::string(name);
@@ -56,9 +75,9 @@ std::string browser_code(std::string_view name) {
 
 // The standard gamepad's buttons, by the window's names.
 constexpr std::pair<std::string_view, int> kPadButtons[] = {
-    {"a", 0},      {"b", 1},          {"x", 2},          {"y", 3},           {"leftshoulder", 4},
-    {"rightshoulder", 5}, {"back", 8}, {"start", 9},     {"leftstick", 10},  {"rightstick", 11},
-    {"dpup", 12},  {"dpdown", 13},    {"dpleft", 14},    {"dpright", 15},    {"guide", 16},
+    {"a", 0},       {"b", 1},        {"x", 2},          {"y", 3},           {"leftshoulder", 4}, {"rightshoulder", 5},
+    {"back", 8},    {"start", 9},    {"leftstick", 10}, {"rightstick", 11}, {"dpup", 12},        {"dpdown", 13},
+    {"dpleft", 14}, {"dpright", 15}, {"guide", 16},
 };
 
 }  // namespace

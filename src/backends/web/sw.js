@@ -3,7 +3,7 @@
 // kept, and served from what was kept when the network is off.
 'use strict';
 const kCache = 'renda98-page';
-const kFiles = ['./', 'index.html', 'texts.js', 'renda98.js', 'renda98.wasm', 'layout.js', 'about.js', 'gamepad.js',
+const kFiles = ['./', 'texts.js', 'renda98.js', 'renda98.wasm', 'layout.js', 'about.js', 'gamepad.js',
                 'replay.js', 'settings.js', 'offline.js', 'renda98.webmanifest', 'icon-32.png', 'icon-192.png', 'icon-512.png'];
 const kScope = new URL('./', self.location).href;
 
@@ -16,7 +16,7 @@ self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim(
 function cacheKey(request) {
   const url = new URL(request.url);
   const path = url.href.slice(kScope.length).split(/[?#]/)[0];
-  if (request.mode === 'navigate' || path === '' || path === 'index.html') return './';
+  if (request.mode === 'navigate' || path === '' || path === 'index.html') return './';  // the page by any name
   return kFiles.includes(path) ? path : null;
 }
 

@@ -105,8 +105,8 @@ public:
         do {
             frame_start = page_next_display_frame();
         } while (!pace_.shows(frame_start));
-        woke_at_ = emscripten_get_now();
         page_present(frame_start, work);
+        woke_at_ = emscripten_get_now();  // the game's own time starts after the page's drawing
     }
 
     void take_events(KeyInput& input) override {
