@@ -95,6 +95,8 @@ async function checkPicture(game, {width, ratio, touch}) {
   const m = await measure(game.page);
   const fill = Math.max(m.view.width / m.room.width, m.view.height / m.room.height);
   assert.ok(fill >= 0.9, `the picture fills ${(fill * 100).toFixed(1)} % of its room`);
+  assert.ok(m.view.width <= m.room.width && m.view.height <= m.room.height,
+            `the picture (${m.view.width} x ${m.view.height}) within its room (${m.room.width} x ${m.room.height})`);
   assert.ok(Math.abs(m.view.width / m.view.height - 1.6) < 0.01, 'the picture keeps its shape');
   assert.equal(m.padShown, touch, 'the touch buttons show on a touch screen only');
   if (touch) {

@@ -112,14 +112,14 @@
     const roomX = Math.max(1, stage.clientWidth - (side.offsetWidth ? side.offsetWidth + 8 : 0));
     const roomY = Math.max(1, stage.clientHeight);
     const fits = Math.min(roomX / 640, roomY / rows);  // CSS pixels a game pixel
-    const whole = Math.max(1, Math.floor(fits * ratio));
+    const whole = Math.floor(fits * ratio);  // 0: less than a device pixel a game pixel
     let shown = fits;
     note = '';
     const asked = renda.settings.scale;
     if (asked) {
       if (asked / ratio <= fits) shown = asked / ratio;
-      else note = renda.text('scaleTooBig', asked, whole);
-    } else if (whole / ratio >= kWholeEnough * fits) {
+      else note = renda.text('scaleTooBig', asked, Math.max(1, whole));
+    } else if (whole >= 1 && whole / ratio >= kWholeEnough * fits) {
       shown = whole / ratio;
     }
     // At a whole factor the picture is whole device pixels; else whole CSS
