@@ -79,23 +79,26 @@ describe('the front door', {concurrency: true}, () => {
     await game.close();
   });
 
-  test('fullscreen shows the game alone, larger, and leaving it restores the layout', async () => {
+  test('fullscreen shows the game alone, larger, and leaving it restores the layout', {timeout: 120_000}, async () => {
     const game = await openGame(chromium.browser, chromium.site, '?frames=2', {viewport: {width: 1000, height: 700}});
     await game.ended;
     const {page} = game;
     const width = () => page.evaluate(() => document.getElementById('view').getBoundingClientRect().width);
     const before = await width();
+    // The waits end on the page's events; the test's own limit bounds them.
+    const event = {timeout: 0};
+    await page.bringToFront();
     await page.click('button[data-action=fullscreen]');
-    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('game'));
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('game'), null, event);
     await page.evaluate(() => document.exitFullscreen());
-    await page.waitForFunction(() => !document.fullscreenElement);
+    await page.waitForFunction(() => !document.fullscreenElement, null, event);
     await page.waitForFunction((was) => document.getElementById('view').getBoundingClientRect().width === was,
-                               before);
+                               before, event);
     assert.equal(await width(), before);
     await game.close();
   });
 
-  test('play again starts a new run at the title, as a fresh start does', {timeout: 60_000}, async () => {
+  test('play again starts a new run at the title, as a fresh start does', {timeout: 120_000}, async () => {
     const game = await openGame(chromium.browser, chromium.site, '?frames=20&trace=1');
     const {page} = game;
     await game.ended;

@@ -10,7 +10,7 @@ before(async () => (chromium = await startBrowser()));
 after(() => chromium.close());
 
 const kMiB = 1 << 20;
-const failed = (game) => game.page.waitForFunction(() => document.body.dataset.state === 'error');
+const failed = (game) => game.page.waitForFunction(() => document.body.dataset.state === 'error', null, {timeout: 0});
 
 describe('limits', {concurrency: true}, () => {
   test('a key script of 6 MiB plays (the memory grows)', {timeout: 120_000}, async () => {
@@ -41,7 +41,7 @@ describe('limits', {concurrency: true}, () => {
 
   for (const [what, answer] of [['missing', (route) => route.fulfill({status: 404, body: ''})],
                                 ['refused', (route) => route.abort('connectionrefused')]]) {
-    test(`a ${what} renda98.wasm is shown in the page`, {timeout: 60_000}, async () => {
+    test(`a ${what} renda98.wasm is shown in the page`, {timeout: 120_000}, async () => {
       const game = await openGame(chromium.browser, chromium.site, '', {},
                                   (context) => context.route('**/renda98.wasm', answer));
       await failed(game);

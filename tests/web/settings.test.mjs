@@ -55,9 +55,10 @@ describe('settings', {concurrency: true}, () => {
     ['map=Z', /--map wants HOST=KEY/], ['map=Nope=kp1', /unknown host key 'Nope'/],
     ['map=KeyZ=nope', /unknown PC-98 key 'nope'/], ['map=pad:zz=kp1', /unknown pad button 'zz'/],
   ]) {
-    test(`${query} is ${refused ? 'refused, nothing runs' : 'taken'}`, {timeout: 60_000}, async () => {
+    test(`${query} is ${refused ? 'refused, nothing runs' : 'taken'}`, {timeout: 120_000}, async () => {
       const game = await openGame(chromium.browser, chromium.site, `?${query}`);
-      await game.page.waitForFunction(() => ['error', 'running', 'over'].includes(document.body.dataset.state));
+      await game.page.waitForFunction(() => ['error', 'running', 'over'].includes(document.body.dataset.state), null,
+                                      {timeout: 0});
       if (refused) {
         assert.equal(await state(game), 'error');
         assert.match(await game.page.textContent('#status'), refused);

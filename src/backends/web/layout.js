@@ -190,7 +190,9 @@
       await document.exitFullscreen();
       return;
     }
-    await game.requestFullscreen({navigationUI: 'hide'});
+    // A browser may refuse (no fullscreen for this frame): the page stays as it is.
+    const shown = await game.requestFullscreen({navigationUI: 'hide'}).then(() => true, () => false);
+    if (!shown) return;
     const orientation = window.screen.orientation;
     if (orientation && orientation.lock) orientation.lock('landscape').catch(() => {});
   });
