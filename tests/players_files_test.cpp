@@ -99,13 +99,16 @@ TEST(PlayersFiles, ARefusedRunChangesNothingOnDisk) {
 }
 
 // The standard streams are no file: a script on stdin and a trace on
-// stdout go together.
-TEST(PlayersFiles, StandardInputAndOutputAreNoFilesInTwoRoles) {
+// stdout go together. Nor is a device: /dev/null takes what it is given.
+TEST(PlayersFiles, StandardStreamsAndDevicesTakeTwoRoles) {
     harness::Launch piped;
     piped.input = "1 char 13\n";
     const auto run = harness::run_game({"--headless", "--frames", "3", "--keys", "-", "--trace", "-"}, {}, piped);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("getch 13"), std::string::npos);
+    const auto nowhere =
+        harness::run_game({"--headless", "--frames", "3", "--trace", "/dev/null", "--record", "/dev/null"});
+    EXPECT_EQ(nowhere.status, 0) << nowhere.err;
 }
 
 TEST(PlayersFiles, ARecordingIsReplacedOnlyWhenAskedAndOnlyOnceTheGameRuns) {
