@@ -40,6 +40,15 @@ std::string refused(const char* message, std::string_view value) {
     return formatted(message, shown_value(value).c_str());
 }
 
+// A file name ending in .png, in any case.
+bool ends_in_png(std::string_view name) {
+    constexpr std::string_view kPng = ".png";
+    if (name.size() <= kPng.size()) return false;
+    const std::string_view end = name.substr(name.size() - kPng.size());
+    return std::equal(end.begin(), end.end(), kPng.begin(),
+                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
+}
+
 std::string_view trimmed(std::string_view s) {
     const size_t start = s.find_first_not_of(" \t");
     if (start == std::string_view::npos) return {};
@@ -95,6 +104,7 @@ struct OptionSpec {
     std::string_view help;
     Setter set;  // a flag's setter is given "" on the command line, yes or no from a settings file
     Where where = Where::command_line;
+    std::string_view short_name = {};  // a single-letter name, as -h; empty: none
 };
 
 // Every option of the program, in the order --help lists them.
@@ -143,6 +153,11 @@ constexpr OptionSpec kOptions[] = {
              return refused(tr("--snap wants N:FILE.png with N from 1 to 10^12, not '%s'"), v);
          }
          snap.path = v.substr(colon + 1);
+         // A snap is always a PNG: a name that says otherwise is refused
+         // rather than given a PNG under another name.
+         if (!ends_in_png(snap.path)) {
+             return refused(tr("--snap writes PNG pictures: the file name must end in .png, not '%s'"), snap.path);
+         }
          o.snaps.push_back(std::move(snap));
          return std::string();
      }},
@@ -202,7 +217,8 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, std::string_view) {
          o.help = true;
          return std::string();
-     }},
+     },
+     Where::command_line, "-h"},
     {"--version", "", N_("show the version"),
      [](Options& o, std::string_view) {
          o.version = true;
@@ -212,7 +228,7 @@ constexpr OptionSpec kOptions[] = {
 
 const OptionSpec* find_option(std::string_view name) {
     for (const auto& o : kOptions) {
-        if (o.name == name) return &o;
+        if (o.name == name || (!o.short_name.empty() && o.short_name == name)) return &o;
     }
     return nullptr;
 }
@@ -293,6 +309,10 @@ std::string help_text() {
            "A PC-9801 key-hammering game: pull the ball back, let it fly, beat the best score.\n\n");
     for (const auto& o : kOptions) {
         std::string left = "  ";
+        if (!o.short_name.empty()) {
+            left += o.short_name;
+            left += ", ";
+        }
         left += o.name;
         if (!o.argument.empty()) {
             left += ' ';
