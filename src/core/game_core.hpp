@@ -18,6 +18,8 @@
 
 namespace platform {
 
+class Machine;
+
 struct CoreOptions {
     // Told of every key event the keyboard takes in and of every page flip
     // (a recording listens here); may be null. An observer that fails ends
@@ -57,6 +59,9 @@ public:
     // Every key held down let go (the host lost the keyboard's focus), at
     // the next point of the run; an observer sees each key's release.
     void release_all();
+    // The live keys a host gathers, handed in at the next point of the run:
+    // input({at(), event}) and release_all() as a KeySink.
+    KeySink& live_keys();
 
     // Runs the next frame: the page flip that starts it, the scene's work
     // for it, up to the page flip after it, which waits for the next step.
@@ -81,6 +86,15 @@ public:
     double fps() const;
 
 private:
+    class LiveKeys final : public KeySink {
+    public:
+        explicit LiveKeys(Machine& machine) : machine_(machine) {}
+        void apply(const KeyEvent& event) override;
+        void release_all() override;
+
+    private:
+        Machine& machine_;
+    };
     struct Run;
     std::unique_ptr<Run> run_;
 };
