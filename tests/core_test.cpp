@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "harness.hpp"
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 
 namespace platform {
 namespace {

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 #include "machine/hex.hpp"
 #include "machine/machine.hpp"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/game.hpp"
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 #include "machine/key_input.hpp"
 #include "machine/numbers.hpp"
 

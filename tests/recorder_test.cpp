@@ -12,7 +12,7 @@
 
 #include "backends/window/keymap.hpp"
 #include "harness.hpp"
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 #include "machine/key_input.hpp"
 
 namespace platform {

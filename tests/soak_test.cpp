@@ -12,7 +12,7 @@
 
 #include "game/game.hpp"
 #include "harness.hpp"
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 #include "invariants.hpp"
 #include "machine/machine.hpp"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/headless/headless.hpp"
+#include "formats/snap_request.hpp"
 #include "backends/hostkeys/key_binding.hpp"
 
 namespace platform {

@@ -8,7 +8,7 @@
 
 #include "backends/headless/headless.hpp"
 #include "core/game_core.hpp"
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 #include "host/options.hpp"
 #include "host/recorder.hpp"
 #include "host/recording_header.hpp"

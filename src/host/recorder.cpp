@@ -1,6 +1,6 @@
 #include "host/recorder.hpp"
 
-#include "host/recording_comments.hpp"
+#include "formats/recording_comments.hpp"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 #include "machine/buffered_writer.hpp"
 #include "machine/key_input.hpp"
 

@@ -1,6 +1,6 @@
 #include "backends/headless/headless.hpp"
 
-#include "host/png.hpp"
+#include "formats/png.hpp"
 #include "messages/messages.hpp"
 
 namespace platform {

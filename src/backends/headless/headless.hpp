@@ -6,15 +6,10 @@
 #include <vector>
 
 #include "core/game_core.hpp"
+#include "formats/snap_request.hpp"
 #include "machine/stamp.hpp"
 
 namespace platform {
-
-// A page to save as PNG once it is shown.
-struct SnapRequest {
-    uint64_t frame;    // after this page flip (1 = the first)
-    std::string path;  // PNG file
-};
 
 class HeadlessHost {
 public:

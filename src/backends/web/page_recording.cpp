@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "host/keyscript.hpp"
-#include "host/recording_comments.hpp"
+#include "formats/keyscript.hpp"
+#include "formats/recording_comments.hpp"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include "backends/hostkeys/host_keys.hpp"
 #include "backends/web/canvas_pixels.hpp"
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 
 namespace platform {
 

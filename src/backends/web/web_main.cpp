@@ -13,7 +13,7 @@
 #include "backends/web/page_recording.hpp"
 #include "backends/web/web_backend.hpp"
 #include "core/game_core.hpp"
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 
 namespace {
 
