@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "harness.hpp"
 #include "formats/keyscript.hpp"
+#include "harness.hpp"
 
 namespace platform {
 namespace {

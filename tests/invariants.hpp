@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game.hpp"
 #include "formats/keyscript.hpp"
+#include "game/game.hpp"
 #include "machine/key_input.hpp"
 #include "machine/numbers.hpp"
 

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "backends/window/keymap.hpp"
-#include "harness.hpp"
 #include "formats/keyscript.hpp"
+#include "harness.hpp"
 #include "machine/key_input.hpp"
 
 namespace platform {

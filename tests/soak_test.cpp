@@ -10,9 +10,9 @@
 #include <queue>
 #include <random>
 
+#include "formats/keyscript.hpp"
 #include "game/game.hpp"
 #include "harness.hpp"
-#include "formats/keyscript.hpp"
 #include "invariants.hpp"
 #include "machine/machine.hpp"
 
