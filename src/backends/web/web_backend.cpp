@@ -2,9 +2,9 @@
 
 #include <emscripten.h>
 
-#include "backends/hostkeys/host_keys.hpp"
 #include "backends/web/canvas_pixels.hpp"
 #include "formats/keyscript.hpp"
+#include "hostkeys/host_keys.hpp"
 
 namespace platform {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/hostkeys/key_holders.hpp"
 #include "backends/window/remap.hpp"
+#include "hostkeys/key_holders.hpp"
 #include "machine/key_input.hpp"
 
 namespace platform {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "backends/hostkeys/key_binding.hpp"
 #include "backends/window/video.hpp"
 #include "core/game_core.hpp"
+#include "hostkeys/key_binding.hpp"
 #include "machine/stamp.hpp"
 
 namespace platform {

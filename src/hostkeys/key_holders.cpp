@@ -1,4 +1,4 @@
-#include "backends/hostkeys/key_holders.hpp"
+#include "hostkeys/key_holders.hpp"
 
 namespace platform {
 
