@@ -115,7 +115,7 @@ TEST(ScriptLine, EveryKeyOfTheHostKeyboardIsRecordedByName) {
 }
 
 // A recording, read where it is: while the game runs it is written beside
-// its place (r.keys.XXXXXX.part) and renamed into it at the end.
+// its place (r.keys.PID-N.part) and renamed into it at the end.
 struct TempFile {
     harness::TempDir dir;
     std::string path = dir / "r.keys";
