@@ -109,3 +109,33 @@ for scale in 1 2 3; do
             cpu, xserver, cpu + xserver, (cpu + xserver) / period * 100
     }' "$scratch/stats"
 done
+
+# Key to screen: an XTest Space to the first changed pixel read back from the
+# X server, 40 presses spread over the frame. The game on its title at scale 1
+# (Space moves the mode marker, in the 15 x 65 pixels beside the menu that
+# nothing else touches), and beside it a plain SDL program that polls, draws
+# and sleeps to a 60 Hz deadline, Space switching its colour.
+poke=$build/bench/key_to_screen
+if [ -x "$poke" ] && command -v xdotool >/dev/null 2>&1; then
+    # key_latency NAME WINDOW_NAME X Y W H COMMAND...: the figures of one program.
+    key_latency() {
+        name=$1 title=$2 x=$3 y=$4 w=$5 h=$6
+        shift 6
+        "$@" >/dev/null 2>&1 &
+        pid=$!
+        window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name "^$title\$" | head -n 1)
+        if [ -n "$window" ] && "$poke" "$window" "$x" "$y" "$w" "$h" 40 >"$scratch/latency"; then
+            sort -n "$scratch/latency" | awk -v name="$name" '{ t[NR] = $1 } END {
+                printf "key to screen, %s: median %.1f ms, p95 %.1f ms, %.1f to %.1f ms (%d presses)\n",
+                    name, t[int((NR + 1) / 2)] / 1e3, t[int(NR * 0.95 + 0.999)] / 1e3, t[1] / 1e3, t[NR] / 1e3, NR }'
+        else
+            echo "key to screen, $name: not measured (no window, or no change seen)"
+        fi
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    }
+    key_latency "the game's title" renda98 135 203 15 65 "$game" --scale 1 --frames 36000
+    key_latency "plain SDL program" plain_redraw 135 203 15 65 "$build/bench/plain_redraw" 36000
+else
+    echo "key to screen: not measured (needs bench/key_to_screen, built with libxtst-dev, and xdotool)"
+fi
