@@ -88,13 +88,16 @@ echo "peak RSS: $(peak_rss_mb "$game" --frames 60) MB (target 40)"
 xvfb_ticks() { awk '{ print $14 + $15 }' "/proc/$xvfb_pid/stat"; }
 hz=$(getconf CLK_TCK)
 # 21 s of the title screen (the busiest) at 60 frames a second and each
-# scale; the game prints its pace and its own CPU at exit, and the X server's
-# share is its CPU time over the same run, taken from /proc.
-for scale in 1 2 3; do
+# scale, and the 4:3 picture at scale 2; the game prints its pace and its own
+# CPU at exit, and the X server's share is its CPU time over the same run,
+# taken from /proc.
+window_run() {
+    label=$1
+    shift
     before=$(xvfb_ticks)
-    "$game" --scale $scale --frames 1260 --stats 2>"$scratch/stats" >/dev/null
+    "$game" "$@" --frames 1260 --stats 2>"$scratch/stats" >/dev/null
     after=$(xvfb_ticks)
-    echo "scale $scale: $(cat "$scratch/stats")"
+    echo "$label: $(cat "$scratch/stats")"
     awk -v x=$((after - before)) -v hz="$hz" '/interval mean/ {
         for (i = 1; i <= NF; ++i) {
             if ($i == "mean") mean = $(i + 1)
@@ -108,7 +111,11 @@ for scale in 1 2 3; do
         printf "  CPU a frame: game %.3f ms, X server %.3f ms, together %.3f ms = %.2f %% of one core (target 3 %%)\n",
             cpu, xserver, cpu + xserver, (cpu + xserver) / period * 100
     }' "$scratch/stats"
+}
+for scale in 1 2 3; do
+    window_run "scale $scale" --scale $scale
 done
+window_run "scale 2, 4:3" --scale 2 --aspect 4:3
 
 # Key to screen: an XTest Space to the first changed pixel read back from the
 # X server, 40 presses spread over the frame. The game on its title at scale 1

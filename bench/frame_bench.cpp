@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "backends/headless/headless.hpp"
+#include "backends/window/tall_page.hpp"
 #include "backends/window/texture.hpp"
 #include "game/globals.hpp"
 #include "game/scenes.hpp"
@@ -217,6 +218,37 @@ void update_scaled(benchmark::State& state) {
 }
 BENCHMARK(update_scaled)->Name("page_to_argb_scaled/2/title_update")->Unit(benchmark::kMicrosecond);
 
+// The same for the 4:3 picture at factor 2 (1280 x 960): written whole, and
+// from one title frame to the next.
+void convert_page_tall(benchmark::State& state) {
+    const platform::Page page = title_page(1);
+    const platform::TallPageToArgb to_argb(2);
+    std::vector<uint32_t> pixels(static_cast<size_t>(kScreenWidth) * 2 * to_argb.height());
+    for (auto _ : state) {
+        to_argb.write(page, pixels.data(), kTextureRowBytes * 2);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(convert_page_tall)->Name("tall_page/2")->Unit(benchmark::kMicrosecond);
+
+void update_tall(benchmark::State& state) {
+    const platform::Page frames[2] = {title_page(100), title_page(101)};
+    platform::TallPageToArgb to_argb(2);
+    std::vector<uint32_t> pixels(static_cast<size_t>(kScreenWidth) * 2 * to_argb.height());
+    platform::Page shown = frames[0];
+    to_argb.write(shown, pixels.data(), kTextureRowBytes * 2);
+    std::vector<platform::RowSpan> changed_rows;
+    changed_rows.reserve(to_argb.height());
+    int next = 1;
+    for (auto _ : state) {
+        changed_rows.clear();
+        to_argb.update(frames[next], shown, pixels.data(), kTextureRowBytes * 2, changed_rows);
+        next ^= 1;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(update_tall)->Name("tall_page/2/title_update")->Unit(benchmark::kMicrosecond);
+
 // The floor of the scaled conversion: a memcpy of as many bytes.
 void memcpy_scaled_texture(benchmark::State& state, size_t factor) {
     const size_t bytes = kTextureBytes * factor * factor;
@@ -305,6 +337,13 @@ public:
             std::printf("  %-34s %7.2f us %12.2f x the whole page\n", "page_to_argb_scaled/2/title_update",
                         ns("page_to_argb_scaled/2/title_update") / 1e3,
                         ns("page_to_argb_scaled/2/title_update") / ns("page_to_argb_scaled/2"));
+        }
+        if (has("tall_page/2/title_update") && has("page_to_argb_scaled/2/title_update")) {
+            const double ratio = ns("tall_page/2/title_update") / ns("page_to_argb_scaled/2/title_update");
+            std::printf("  %-34s %7.2f us %12.2f x the 1:1 update\n", "tall_page/2/title_update",
+                        ns("tall_page/2/title_update") / 1e3, ratio);
+            std::printf("Target: the 4:3 update at most 1.3 x the 1:1 one at factor 2: %s\n",
+                        ratio <= 1.3 ? "met" : "NOT MET");
         }
         if (has("frame/title")) {
             const bool met = ns("frame/title") <= 20e3 && ns("frame/title") <= 4 * floor;

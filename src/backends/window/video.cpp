@@ -248,8 +248,11 @@ void Video::draw_on_cpu(const Page& page) {
         changed_rows_.clear();
         if (aspect_4_3_) {
             to_tall_argb_.update(page, shown_, picture, pitch, changed_rows_);
-            for (const RowSpan& rows : changed_rows_)
-                bands_.push_back({r.x, r.y + rows.first, r.w, rows.end - rows.first});
+            const int byte_width = 8 * factor;
+            for (const RowSpan& rows : changed_rows_) {
+                bands_.push_back({r.x + rows.first_byte * byte_width, r.y + rows.first,
+                                  (rows.end_byte - rows.first_byte) * byte_width, rows.end - rows.first});
+            }
             return;
         }
         to_argb_.update(page, shown_, picture, pitch, changed_rows_);
