@@ -290,9 +290,10 @@ void Video::draw_on_cpu(const Page& page, SDL_Surface* window_pixels, Page& show
 // again too (they may be the same as the buffer's), so that the bands of
 // what is written cover both.
 void Video::draw_on_wayland(const Page& page) {
-    int w = 0, h = 0;
+    int w = 0, h = 0, units = 0, unused = 0;
     SDL_GetWindowSizeInPixels(window_, &w, &h);
-    drawn_ = wayland_->next(w, h);
+    SDL_GetWindowSize(window_, &units, &unused);
+    drawn_ = wayland_->next(w, h, units > 0 ? std::max(1, w / units) : 1);
     if (drawn_ == nullptr) return;
     if (drawn_->shown_valid && presented_valid_) {
         for (size_t i = 0; i < page.bits.size(); ++i) {
