@@ -138,10 +138,8 @@ bool WaylandPixels::make_buffers(int w, int h, int scale) {
         free_buffers();
         return false;
     }
-    wl_surface_attach(window_surface_, black_, 0, 0);
-    wl_surface_damage_buffer(window_surface_, 0, 0, scale, scale);
-    wl_surface_commit(window_surface_);
     wl_surface_set_buffer_scale(surface_, scale);
+    black_pending_ = true;
     return true;
 }
 
@@ -166,6 +164,14 @@ void WaylandPixels::show(Buffer& buffer, const std::vector<SDL_Rect>& bands, boo
     }
     wl_surface_commit(surface_);
     buffer.busy = true;
+    // SDL's surface's commit after the subsurface's: the compositor takes
+    // the window's size from both as they stand at the window's own commit.
+    if (black_pending_) {
+        wl_surface_attach(window_surface_, black_, 0, 0);
+        wl_surface_damage_buffer(window_surface_, 0, 0, scale_, scale_);
+        wl_surface_commit(window_surface_);
+        black_pending_ = false;
+    }
     wl_display_flush(display_);
 }
 

@@ -81,6 +81,7 @@ private:
     wl_surface* surface_ = nullptr;         // this class's, over it
     wl_subsurface* subsurface_ = nullptr;
     wl_buffer* black_ = nullptr;  // what SDL's surface shows
+    bool black_pending_ = false;  // made, and not yet put on SDL's surface
     // The replies to this class's own requests (the release of its buffers)
     // wait here, apart from SDL's, until this class takes them.
     wl_event_queue* queue_ = nullptr;
