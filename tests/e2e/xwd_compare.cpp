@@ -96,8 +96,8 @@ bool read_ppm(const std::string& path, Image& image, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     std::string magic;
     int width = 0, height = 0, maximum = 0;
-    if (!(in >> magic >> width >> height >> maximum) || magic != "P6" || maximum != 255 || width <= 0 ||
-        height <= 0 || width > 16384 || height > 16384) {
+    if (!(in >> magic >> width >> height >> maximum) || magic != "P6" || maximum != 255 || width <= 0 || height <= 0 ||
+        width > 16384 || height > 16384) {
         return error = "not a binary PPM of 8-bit channels", false;
     }
     in.get();
