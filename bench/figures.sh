@@ -110,12 +110,16 @@ window_run() {
             (mean - period) / period * 100, p99 - period
         printf "  CPU a frame: game %.3f ms, X server %.3f ms, together %.3f ms = %.2f %% of one core (target 3 %%)\n",
             cpu, xserver, cpu + xserver, (cpu + xserver) / period * 100
+        printf "%.3f\n", cpu + xserver >"'"$scratch/together"'"
     }' "$scratch/stats"
 }
 for scale in 1 2 3; do
     window_run "scale $scale" --scale $scale
+    [ "$scale" -eq 2 ] && square=$(cat "$scratch/together")
 done
 window_run "scale 2, 4:3" --scale 2 --aspect 4:3
+awk -v tall="$(cat "$scratch/together")" -v square="$square" 'BEGIN {
+    printf "  the 4:3 picture, game and X server: %.2f x the 1:1 picture at scale 2 (target at most 1.3)\n", tall / square }'
 
 # Key to screen: an XTest Space to the first changed pixel read back from the
 # X server, 40 presses spread over the frame. The game on its title at scale 1

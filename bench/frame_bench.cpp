@@ -274,6 +274,18 @@ void memset_page(benchmark::State& state) {
 }
 BENCHMARK(memset_page)->Name("floor/memset_page");
 
+// The page's own copy: what a headless flip copies, beside its clear.
+void memcpy_page(benchmark::State& state) {
+    std::vector<uint8_t> from(kPageBytes, 0x5A), to(kPageBytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), to.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPageBytes));
+}
+BENCHMARK(memcpy_page)->Name("floor/memcpy_page");
+
 void memcpy_texture(benchmark::State& state) {
     std::vector<uint8_t> from(kTextureBytes, 0x5A), to(kTextureBytes);
     for (auto _ : state) {
@@ -308,7 +320,10 @@ public:
     void print_summary() const {
         if (!has("floor/memset_page") || !has("floor/memcpy_texture")) return;
         const double floor = ns("floor/memset_page") + ns("floor/memcpy_texture");
-        std::printf("\nSummary (medians; floor = memset of a page + memcpy of a texture = %.2f us)\n", floor / 1e3);
+        std::printf(
+            "\nSummary (medians; floor = memset of a page + memcpy of a 640 x 400 texture = %.2f us, the window's "
+            "work; headless copies no texture)\n",
+            floor / 1e3);
         std::printf("  %-34s %10s %12s\n", "figure", "time", "x floor");
         for (const char* scene : {"frame/title", "frame/level", "frame/charge", "frame/flight", "frame/retry"}) {
             if (has(scene)) std::printf("  %-34s %7.2f us %12.2f\n", scene, ns(scene) / 1e3, ns(scene) / floor);
@@ -340,10 +355,16 @@ public:
         }
         if (has("tall_page/2/title_update") && has("page_to_argb_scaled/2/title_update")) {
             const double ratio = ns("tall_page/2/title_update") / ns("page_to_argb_scaled/2/title_update");
+            // The conversion alone; the picture's whole cost, with the X
+            // server's, is figures.sh's window runs.
             std::printf("  %-34s %7.2f us %12.2f x the 1:1 update\n", "tall_page/2/title_update",
                         ns("tall_page/2/title_update") / 1e3, ratio);
-            std::printf("Target: the 4:3 update at most 1.3 x the 1:1 one at factor 2: %s\n",
-                        ratio <= 1.3 ? "met" : "NOT MET");
+        }
+        if (has("frame/title") && has("floor/memcpy_page")) {
+            const double page_floor = ns("floor/memset_page") + ns("floor/memcpy_page");
+            std::printf("  %-34s %7.2f us %12.2f x the page's own clear and copy (%.2f us, 2 x 32,000 bytes)\n",
+                        "frame/title, headless", ns("frame/title") / 1e3, ns("frame/title") / page_floor,
+                        page_floor / 1e3);
         }
         if (has("frame/title")) {
             const bool met = ns("frame/title") <= 20e3 && ns("frame/title") <= 4 * floor;

@@ -1,6 +1,7 @@
 #include "backends/window/tall_page.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "machine/palette.hpp"
@@ -16,9 +17,8 @@ uint32_t blend(Rgb a, Rgb b, int weight) {
     return 0xFF000000u | mix(a.r, b.r) << 16 | mix(a.g, b.g) << 8 | mix(a.b, b.b);
 }
 
-// Eight pixels as one value of GCC's (and clang's) vectors, whose operators
-// work on every lane at once: on x86-64 two SSE2 registers.
-using EightLanes = uint32_t __attribute__((vector_size(32)));
+// Four pixels: half a page byte.
+using FourPixels = std::array<uint32_t, 4>;
 
 }  // namespace
 
@@ -40,6 +40,7 @@ TallPageToArgb::TallPageToArgb(int factor)
         for (int ink = 0; ink < 4; ++ink) {
             row.colours[ink] = blend(ink & 1 ? kInk : kBackground, ink & 2 ? kInk : kBackground, weight);
         }
+        row.blend = past_top > 0 ? past_top : 0;
         row.same_as_above = wy > 0 && !row.blended() && !rows_[wy - 1].blended() && rows_[wy - 1].top == row.top;
         for (const int py : {row.top, row.bottom}) {
             if (first_row_[py] < 0) first_row_[py] = wy;
@@ -48,21 +49,31 @@ TallPageToArgb::TallPageToArgb(int factor)
     }
     const size_t pixels_per_byte = 8 * static_cast<size_t>(factor_);
     byte_pixels_.resize(256 * pixels_per_byte);
-    byte_masks_.resize(256 * pixels_per_byte);
     for (size_t byte = 0; byte < 256; ++byte) {
-        for (size_t i = 0; i < pixels_per_byte; ++i) {
-            const bool ink = (byte >> (7 - i / factor_)) & 1;
-            byte_pixels_[byte * pixels_per_byte + i] = ink ? rows_[0].colours[3] : rows_[0].colours[0];
-            byte_masks_[byte * pixels_per_byte + i] = ink ? ~0u : 0u;
+        for (size_t i = 0; i < pixels_per_byte; ++i)
+            byte_pixels_[byte * pixels_per_byte + i] = rows_[0].colours[(byte >> (7 - i / factor_)) & 1 ? 3 : 0];
+    }
+    const size_t pixels_per_pair = pixels_per_byte / 2;
+    pair_pixels_.resize(4 * 256 * pixels_per_pair);
+    bool made[4] = {};
+    for (const Row& row : rows_) {
+        if (row.blend == 0 || made[row.blend - 1]) continue;
+        made[row.blend - 1] = true;
+        uint32_t* table = pair_pixels_.data() + (row.blend - 1) * 256 * pixels_per_pair;
+        for (size_t pair = 0; pair < 256; ++pair) {
+            for (size_t i = 0; i < pixels_per_pair; ++i) {
+                const size_t bit = 3 - i / factor_;
+                table[pair * pixels_per_pair + i] = row.colours[((pair >> bit) & 1) | ((pair >> (bit + 4)) & 1) << 1];
+            }
         }
     }
 }
 
-// Eight pixels at a time, in locals: copies of a fixed size the compiler
-// makes a few vector moves, and the blend as vector operations. A row of one page row is that row's pixels from the
-// table, as the 1:1 picture has them; a blended row picks one of its four
-// colours by the ink of both rows; a row the same as the one above it (one
-// page row, shown again) is a copy of it.
+// Copies of a fixed size, which the compiler makes a few vector moves. A row
+// of one page row is that row's pixels from the table, as the 1:1 picture
+// has them; a blended row's pixels come four at a time from its weight's
+// table; a row the same as the one above it (one page row, shown again) is
+// a copy of it.
 void TallPageToArgb::write_row(const Page& page, int wy, unsigned char* line, size_t pitch, int first_byte,
                                int end_byte) const {
     const Row& row = rows_[wy];
@@ -84,21 +95,17 @@ void TallPageToArgb::write_row(const Page& page, int wy, unsigned char* line, si
         }
         return;
     }
-    const uint32_t* const masks = byte_masks_.data();
+    // Each half of a page byte with the half below it: four pixels from the
+    // table of the row's weight.
+    const size_t pixels_per_pair = pixels_per_byte / 2;
+    const uint32_t* const pairs = pair_pixels_.data() + (row.blend - 1) * 256 * pixels_per_pair;
     const uint8_t* bottom = page.row(row.bottom);
-    const uint32_t background = row.colours[0], top_only = row.colours[1], bottom_only = row.colours[2],
-                   both = row.colours[3];
     for (int b = first_byte; b < end_byte; ++b) {
-        const uint32_t* top_ink = masks + top[b] * pixels_per_byte;
-        const uint32_t* bottom_ink = masks + bottom[b] * pixels_per_byte;
-        for (int run = 0; run < factor; ++run, to += sizeof(EightLanes), top_ink += 8, bottom_ink += 8) {
-            EightLanes t, u;
-            std::memcpy(&t, top_ink, sizeof t);
-            std::memcpy(&u, bottom_ink, sizeof u);
-            const EightLanes no_top = background ^ (u & (background ^ bottom_only));
-            const EightLanes with_top = top_only ^ (u & (top_only ^ both));
-            const EightLanes out = no_top ^ (t & (no_top ^ with_top));
-            std::memcpy(to, &out, sizeof out);
+        const unsigned t = top[b], u = bottom[b];
+        for (const unsigned pair : {t >> 4 | (u & 0xF0), (t & 0x0F) | (u & 0x0F) << 4}) {
+            const uint32_t* from = pairs + pair * pixels_per_pair;
+            for (int run = 0; run < factor; ++run, to += sizeof(FourPixels), from += 4)
+                std::memcpy(to, from, sizeof(FourPixels));
         }
     }
 }

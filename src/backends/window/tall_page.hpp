@@ -46,6 +46,7 @@ private:
         int top, bottom;
         uint32_t colours[4];  // index: top's ink | bottom's ink << 1
         bool same_as_above;   // one page row, the same as the window row above
+        int blend;            // a blended row's weight, 1 to 4 fifths of the row below; 0 for none
         bool blended() const { return bottom != top; }
     };
 
@@ -56,9 +57,11 @@ private:
     int factor_;
     std::vector<Row> rows_;
     std::vector<int> first_row_, end_row_;  // the window rows each page row is in
-    // For every page byte its 8 x factor pixels, and the same as masks: all
-    // ones where ink.
-    std::vector<uint32_t> byte_pixels_, byte_masks_;
+    // For every page byte its 8 x factor pixels; and for each weight of a
+    // blended row, for every four pixels of the top row (the low half of the
+    // index) and the four below them (the high half), their 4 x factor
+    // pixels.
+    std::vector<uint32_t> byte_pixels_, pair_pixels_;
     // The page bytes to write in each window row, in update(): first to end
     // - 1, none where end is not past first.
     struct Bytes {
