@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "backends/window/tall_page.hpp"
 #include "backends/window/texture.hpp"
 #include "game/game.hpp"
 #include "harness.hpp"
@@ -208,6 +209,37 @@ void update_scaled(benchmark::State& state) {
 }
 BENCHMARK(update_scaled)->Name("page_to_argb_scaled/2/title_update")->Unit(benchmark::kMicrosecond);
 
+// The same for the 4:3 picture at factor 2 (1280 x 960): written whole, and
+// from one title frame to the next.
+void convert_page_tall(benchmark::State& state) {
+    const platform::Page page = title_page(1);
+    const platform::TallPageToArgb to_argb(2);
+    std::vector<uint32_t> pixels(static_cast<size_t>(kScreenWidth) * 2 * to_argb.height());
+    for (auto _ : state) {
+        to_argb.write(page, pixels.data(), kTextureRowBytes * 2);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(convert_page_tall)->Name("tall_page/2")->Unit(benchmark::kMicrosecond);
+
+void update_tall(benchmark::State& state) {
+    const platform::Page frames[2] = {title_page(100), title_page(101)};
+    platform::TallPageToArgb to_argb(2);
+    std::vector<uint32_t> pixels(static_cast<size_t>(kScreenWidth) * 2 * to_argb.height());
+    platform::Page shown = frames[0];
+    to_argb.write(shown, pixels.data(), kTextureRowBytes * 2);
+    std::vector<platform::RowSpan> changed_rows;
+    changed_rows.reserve(to_argb.height());
+    int next = 1;
+    for (auto _ : state) {
+        changed_rows.clear();
+        to_argb.update(frames[next], shown, pixels.data(), kTextureRowBytes * 2, changed_rows);
+        next ^= 1;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(update_tall)->Name("tall_page/2/title_update")->Unit(benchmark::kMicrosecond);
+
 // The floor of the scaled conversion: a memcpy of as many bytes.
 void memcpy_scaled_texture(benchmark::State& state, size_t factor) {
     const size_t bytes = kTextureBytes * factor * factor;
@@ -232,6 +264,18 @@ void memset_page(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPageBytes));
 }
 BENCHMARK(memset_page)->Name("floor/memset_page");
+
+// The page's own copy: what a headless flip copies, beside its clear.
+void memcpy_page(benchmark::State& state) {
+    std::vector<uint8_t> from(kPageBytes, 0x5A), to(kPageBytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), to.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPageBytes));
+}
+BENCHMARK(memcpy_page)->Name("floor/memcpy_page");
 
 void memcpy_texture(benchmark::State& state) {
     std::vector<uint8_t> from(kTextureBytes, 0x5A), to(kTextureBytes);
@@ -267,7 +311,10 @@ public:
     void print_summary() const {
         if (!has("floor/memset_page") || !has("floor/memcpy_texture")) return;
         const double floor = ns("floor/memset_page") + ns("floor/memcpy_texture");
-        std::printf("\nSummary (medians; floor = memset of a page + memcpy of a texture = %.2f us)\n", floor / 1e3);
+        std::printf(
+            "\nSummary (medians; floor = memset of a page + memcpy of a 640 x 400 texture = %.2f us, the window's "
+            "work; headless copies no texture)\n",
+            floor / 1e3);
         std::printf("  %-34s %10s %12s\n", "figure", "time", "x floor");
         for (const char* scene : {"frame/title", "frame/level", "frame/charge", "frame/flight", "frame/retry"}) {
             if (has(scene)) std::printf("  %-34s %7.2f us %12.2f\n", scene, ns(scene) / 1e3, ns(scene) / floor);
@@ -296,6 +343,19 @@ public:
             std::printf("  %-34s %7.2f us %12.2f x the whole page\n", "page_to_argb_scaled/2/title_update",
                         ns("page_to_argb_scaled/2/title_update") / 1e3,
                         ns("page_to_argb_scaled/2/title_update") / ns("page_to_argb_scaled/2"));
+        }
+        if (has("tall_page/2/title_update") && has("page_to_argb_scaled/2/title_update")) {
+            const double ratio = ns("tall_page/2/title_update") / ns("page_to_argb_scaled/2/title_update");
+            // The conversion alone; the picture's whole cost, with the X
+            // server's, is figures.sh's window runs.
+            std::printf("  %-34s %7.2f us %12.2f x the 1:1 update\n", "tall_page/2/title_update",
+                        ns("tall_page/2/title_update") / 1e3, ratio);
+        }
+        if (has("frame/title") && has("floor/memcpy_page")) {
+            const double page_floor = ns("floor/memset_page") + ns("floor/memcpy_page");
+            std::printf("  %-34s %7.2f us %12.2f x the page's own clear and copy (%.2f us, 2 x 32,000 bytes)\n",
+                        "frame/title, headless", ns("frame/title") / 1e3, ns("frame/title") / page_floor,
+                        page_floor / 1e3);
         }
         if (has("frame/title")) {
             const bool met = ns("frame/title") <= 20e3 && ns("frame/title") <= 4 * floor;
