@@ -144,15 +144,13 @@ wait_for_exit() {
 }
 
 # A virtual screen on a free display number, with no window manager;
-# DISPLAY names it. It is never reset: an X server resets when its last
-# client leaves, and refuses the next one for as long as that takes (a game
-# started just after another ended found no display).
+# DISPLAY names it.
 screen_size=1600x1200
 start_xvfb() {
     local attempt tries
     for attempt in 1 2 3; do
         rm -f "$work/display"
-        Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
         display_written() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
         wait_until 30 "display from Xvfb" display_written
