@@ -11,10 +11,9 @@
 #include <sstream>
 
 #include "backends/window/keymap.hpp"
+#include "formats/keyscript.hpp"
 #include "harness.hpp"
-#include "host/keyscript.hpp"
 #include "machine/key_input.hpp"
-#include "machine/run_ended.hpp"
 
 namespace platform {
 namespace {
@@ -173,7 +172,7 @@ TEST(Recorder, LinesAreWrittenOutHalfASecondApartAndAtTheEnd) {
 TEST(Recorder, UnwritablePathEndsTheRunAtTheFirstFrameAndSaysWhy) {
     Recorder recorder;
     recorder.open("/nonexistent-dir/r.keys", {});
-    EXPECT_THROW(recorder.tick(Recorder::Clock::now()), RunEnded);
+    EXPECT_FALSE(recorder.tick(Recorder::Clock::now()));
     EXPECT_EQ(recorder.error(), "No such file or directory");
     EXPECT_FALSE(recorder.commit());
 }
