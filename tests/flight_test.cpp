@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
+#include "game/game.hpp"
 #include "harness.hpp"
+#include "scene_test.hpp"
 
 namespace {
 
@@ -50,13 +50,11 @@ bool draws(const std::vector<std::string>& frame, const std::string& call) {
     return false;
 }
 
-class FlightScreen : public ::testing::Test {
+class FlightScreen : public GameTest {
 protected:
-    void SetUp() override { harness::reset_globals(); }
-
     harness::SceneRun run(Extended speed, std::string_view script) {
         modo = speed;
-        return harness::run_scene(game_susumu, script, 3000);
+        return run_scene(&Game::game_susumu, script, 3000);
     }
 };
 
@@ -174,7 +172,7 @@ TEST_F(FlightScreen, BestScoreLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        harness::reset_globals();
+        fresh_globals();
         top = c.best_before;
         auto r = run(c.speed, "300 char 13");
         ASSERT_TRUE(r.returned);

@@ -1,7 +1,6 @@
 #include "host/recorder.hpp"
 
 #include "host/recording_comments.hpp"
-#include "machine/run_ended.hpp"
 
 namespace platform {
 
@@ -15,18 +14,19 @@ bool Recorder::open(const std::string& path, const std::vector<std::string>& hea
     return true;
 }
 
-void Recorder::record(const ScriptedEvent& event) {
+bool Recorder::record(const ScriptedEvent& event) {
     const std::string line = script_line(event);
-    if (line.empty()) return;
+    if (line.empty()) return true;
     out_.pending() += line;
     out_.pending() += '\n';
-    if (!out_.written()) throw RunEnded{2};
+    return out_.written();
 }
 
-void Recorder::tick(Clock::time_point now) {
-    if (out_.pending().empty() || now - last_flush_ < kFlushEvery) return;
-    if (!out_.flush()) throw RunEnded{2};
+bool Recorder::tick(Clock::time_point now) {
+    if (out_.pending().empty() || now - last_flush_ < kFlushEvery) return true;
+    if (!out_.flush()) return false;
     last_flush_ = now;
+    return true;
 }
 
 }  // namespace platform

@@ -22,15 +22,14 @@ public:
     // Creates `path` and writes `header` into it at once, one comment line
     // each. False, with the reason, when the file cannot be written.
     bool open(const std::string& path, const std::vector<std::string>& header, std::string& error);
-    // A write that fails, in record or tick, ends the run (RunEnded, status
-    // 2) at once.
-    void record(const ScriptedEvent& event);
+    // False once a write has failed, in record or tick: the run then stops.
+    bool record(const ScriptedEvent& event);
     // Called every frame: writes out what waits once kFlushEvery has passed
     // since the last write, so a crash loses little of what was played.
-    void tick(Clock::time_point now);
+    bool tick(Clock::time_point now);
 
-    void key_taken(const ScriptedEvent& event) override { record(event); }
-    void frame_begun() override { tick(Clock::now()); }
+    bool key_taken(const ScriptedEvent& event) override { return record(event); }
+    bool frame_begun() override { return tick(Clock::now()); }
     // Writes out what waits; false when any write has failed, and then
     // error() says why.
     bool flush() { return out_.flush(); }

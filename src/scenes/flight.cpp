@@ -1,16 +1,9 @@
 // Flight and score screen: the launched ball rolls along the marked track,
 // slows and stops; its place on the track's scale is the score, shown with
 // the best score of the day. Return goes on.
-#include <cstdint>
-#include <cstdio>
+#include "game/game.hpp"
 
-#include "game/flip_pages.hpp"
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
-#include "machine/keys.hpp"
-#include "machine/screen.hpp"
-
-void game_susumu() {
+Scene Game::game_susumu() {
 // Deliberate: the flight screen's own ball `x` hides the charge screen's
 // global `x`, as the game names them.
 #pragma GCC diagnostic push
@@ -33,7 +26,7 @@ void game_susumu() {
     modo = modo / 1.4;
 
     for (;;) {
-        flip_pages();
+        co_await flip_pages();
 
         line(0, 350, 640, 350);
 

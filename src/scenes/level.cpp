@@ -1,15 +1,8 @@
 // Power gauge screen: a level swings up and down the gauge; the first Space
 // fixes it as the pull of every hit, the second Space goes on.
-#include <cstdint>
-#include <cstdio>
+#include "game/game.hpp"
 
-#include "game/flip_pages.hpp"
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
-#include "machine/keys.hpp"
-#include "machine/screen.hpp"
-
-void game_level() {
+Scene Game::game_level() {
     double level = 0.0;    // 0 at the bottom of the gauge, 200 at the top
     int16_t lev_hiki = 4;  // +4 rising, -4 falling
     double xl;             // the marker's y
@@ -32,7 +25,7 @@ void game_level() {
     char text[256];
 
     for (;;) {
-        flip_pages();
+        co_await flip_pages();
 
         // The gauge: two uprights joined at the bottom.
         line(505, 100, 505, 300);

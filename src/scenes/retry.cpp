@@ -1,15 +1,8 @@
 // Retry prompt: the question drops from the top, bounces three times on an
 // unseen floor at y 200 and rests. Space plays again, ESC quits.
-#include <cstdint>
-#include <cstdio>
+#include "game/game.hpp"
 
-#include "game/flip_pages.hpp"
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
-#include "machine/keys.hpp"
-#include "machine/screen.hpp"
-
-void owaru() {
+Scene Game::owaru() {
     double oti_x = 5.0;
     double oti_y = 0.0;  // top of the text
     double oti = 0.0;    // its speed, downwards
@@ -20,7 +13,7 @@ void owaru() {
     char text[256];
 
     for (;;) {
-        flip_pages();
+        co_await flip_pages();
 
         snprintf(text, sizeof text, "%s", kRetryQuestion);
         outtextxy(oti_x, oti_y, text);

@@ -1,15 +1,8 @@
 // Title screen: the RENDA logo, the mode menu, the scrolling introduction and
 // the challenger count. Space or a cursor key switches the mode, Return goes on.
-#include <cstdint>
-#include <cstdio>
+#include "game/game.hpp"
 
-#include "game/flip_pages.hpp"
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
-#include "machine/keys.hpp"
-#include "machine/screen.hpp"
-
-void game_title() {
+Scene Game::game_title() {
     double ue_y = 200.0;    // the Space-mode item
     double sita_y = 250.0;  // the alternating-mode item
     double ori = 1.0;       // bobbing step of the chosen item
@@ -34,7 +27,7 @@ void game_title() {
     char text[256];
 
     for (;;) {
-        flip_pages();
+        co_await flip_pages();
 
         // The logo, RENDA, in four passes side by side to thicken the strokes.
         // The two 45-degree strokes would only slide along themselves if moved

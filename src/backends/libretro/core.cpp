@@ -11,7 +11,7 @@
 #include "backends/libretro/frame_pixels.hpp"
 #include "backends/libretro/libretro_api.hpp"
 #include "backends/libretro/retro_input.hpp"
-#include "backends/libretro/stepped_game.hpp"
+#include "core/game_core.hpp"
 #include "messages/messages.hpp"
 
 #define RENDA98_EXPORT extern "C" __attribute__((visibility("default")))
@@ -46,7 +46,7 @@ struct Core {
     Callbacks cb;
     bool can_dupe = false;
     float aspect = kSquarePixels;
-    std::unique_ptr<SteppedGame> game;
+    std::unique_ptr<GameCore> game;
     bool shutdown_asked = false;
     RetroInput input;
     std::optional<Page> sent;  // the page the frontend has last been given
@@ -93,7 +93,7 @@ void describe_inputs() {
 
 void start_game() {
     core.game.reset();
-    core.game = std::make_unique<SteppedGame>();
+    core.game = std::make_unique<GameCore>(CoreOptions{nullptr, true, kFps});
     core.shutdown_asked = false;
     core.sent.reset();
     core.input = RetroInput();
@@ -173,7 +173,7 @@ RENDA98_EXPORT void retro_run() {
     }
     core.cb.input_poll();
     core.input.poll_pad([](unsigned id) { return core.cb.input_state(0, RETRO_DEVICE_JOYPAD, 0, id) != 0; });
-    platform::SteppedGame& game = *core.game;
+    platform::GameCore& game = *core.game;
     for (const platform::KeyEvent& event : core.input.events()) game.input({game.at(), event});
     core.input.clear();
     game.step();

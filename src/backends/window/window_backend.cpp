@@ -35,36 +35,45 @@ std::string current_directory() {
     return ec ? std::string(".") : dir.string();
 }
 
-class WindowBackend final : public Backend {
+// Steps are run as late before their deadline as this allows: the step's
+// own time (the last one's) and this much for a sleep that wakes late.
+constexpr std::chrono::microseconds kWakeMargin{2000};
+
+class Window final : public WindowHost {
 public:
-    WindowBackend(const WindowSettings& settings, std::optional<std::vector<ScriptedEvent>> script)
-        : settings_(settings.video), pace_(settings.fps), inputs_(settings.bindings) {
+    Window(const WindowSettings& settings, std::unique_ptr<Video> video, std::unique_ptr<Gamepads> pads)
+        : video_(std::move(video)), pads_(std::move(pads)), pace_(settings.fps), inputs_(settings.bindings) {
         if (settings.stats) stats_.emplace();
-        if (script) script_.emplace(std::move(*script));
     }
 
-    bool open() override {
-        std::string error;
-        video_ = Video::open(settings_, error);
-        if (!video_) {
-            std::fprintf(stderr, "renda98: %s\n", formatted(tr("cannot open a window: %s"), error.c_str()).c_str());
-            return false;
-        }
-        pads_ = Gamepads::start(error);
-        if (!pads_) std::fprintf(stderr, "renda98: playing without gamepads: %s\n", error.c_str());
-        return true;
-    }
-
-    void close() override {
-        if (!video_) return;
+    ~Window() override {
         if (stats_ && stats_->frames() > 0) {
             std::fprintf(stderr, "%s\n", stats_->summary(process_cpu_time() - cpu_at_first_frame_).c_str());
         }
         pads_.reset();
-        video_.reset();
     }
 
-    void show(const Page& page) override {
+    // Each frame: the page the next flip shows goes up at its deadline, then
+    // the host sleeps until just before the next deadline, takes in the keys
+    // that came meanwhile and runs the frame; so a key pressed reaches the
+    // game as late as it can and its picture as soon as it can.
+    int run(GameCore& core, const std::vector<ScriptedEvent>* script, uint64_t frames) override {
+        live_ = script == nullptr;
+        if (script != nullptr) core.input(*script);
+        std::chrono::nanoseconds step_time{};
+        while (!core.ended() && core.frames() < frames) {
+            show(core.page());
+            std::this_thread::sleep_until(pace_.next_deadline() - step_time - kWakeMargin);
+            if (!take_events(core.live_keys())) return 0;  // the window closed, SIGINT or SIGTERM
+            const PaceClock::time_point start = PaceClock::now();
+            core.step();
+            step_time = PaceClock::now() - start;
+        }
+        return core.status();
+    }
+
+private:
+    void show(const Page& page) {
         shown_ = page;
         video_->draw(page);
         std::this_thread::sleep_until(pace_.due(PaceClock::now()));
@@ -75,22 +84,19 @@ public:
         }
     }
 
-    // The window's events are taken in at every poll, so a key or a pad's
-    // button counts from the first poll after it changes.
-    void take_events(KeyInput& input) override {
-        const bool live = !script_;
+    // The window's events since the last frame; false once it is closed.
+    bool take_events(KeySink& input) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
-                case SDL_QUIT:  // the window closed, SIGINT or SIGTERM
-                    throw RunEnded{0};
+                case SDL_QUIT: return false;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
-                    if (!window_key(event.key) && live) input.apply(inputs_.key_event(event.key));
+                    if (!window_key(event.key) && live_) input.apply(inputs_.key_event(event.key));
                     break;
                 case SDL_CONTROLLERBUTTONDOWN:
                 case SDL_CONTROLLERBUTTONUP:
-                    if (!live) break;
+                    if (!live_) break;
                     [[fallthrough]];
                 case SDL_CONTROLLERDEVICEADDED:
                 case SDL_CONTROLLERDEVICEREMOVED:
@@ -99,7 +105,7 @@ public:
                 case SDL_WINDOWEVENT:
                     // No key or button stays down while another window has the
                     // keyboard.
-                    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) {
+                    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live_) {
                         input.release_all();
                         if (pads_) pads_->forget_held();
                     }
@@ -107,10 +113,9 @@ public:
                 default: break;
             }
         }
-        if (script_) script_->feed(input);
+        return true;
     }
 
-private:
     // Keys the window keeps for itself; true when `key` was one of them,
     // pressed or released: the release of Alt+Return's Return is the
     // window's too, never a key the game sees let go.
@@ -144,7 +149,6 @@ private:
         std::fprintf(stderr, "renda98: %s\n", message.c_str());
     }
 
-    VideoSettings settings_;
     std::unique_ptr<Video> video_;
     std::unique_ptr<Gamepads> pads_;  // closed before the video stops SDL
     Pace pace_;
@@ -153,14 +157,18 @@ private:
     std::chrono::nanoseconds cpu_at_first_frame_{};
     Page shown_;                                  // what the screen shows, for F12
     std::bitset<SDL_NUM_SCANCODES> window_held_;  // window keys pressed and not yet released
-    std::optional<ScriptFeed> script_;            // the keys to play; none: the live keys
+    bool live_ = true;                            // the live keys play, not a script
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> make_window_backend(const WindowSettings& settings,
-                                             std::optional<std::vector<ScriptedEvent>> script) {
-    return std::make_unique<WindowBackend>(settings, std::move(script));
+std::unique_ptr<WindowHost> open_window(const WindowSettings& settings, std::string& error) {
+    std::unique_ptr<Video> video = Video::open(settings.video, error);
+    if (!video) return nullptr;
+    std::string pad_error;
+    std::unique_ptr<Gamepads> pads = Gamepads::start(pad_error);
+    if (!pads) std::fprintf(stderr, "renda98: playing without gamepads: %s\n", pad_error.c_str());
+    return std::make_unique<Window>(settings, std::move(video), std::move(pads));
 }
 
 }  // namespace platform
