@@ -157,8 +157,9 @@ install:
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
 
-# The Debian package, dist/renda98_VERSION_ARCH.deb, built by
-# dpkg-buildpackage and checked by lintian.
+# The Debian packages, dist/renda98_VERSION_ARCH.deb and the libretro core's
+# dist/libretro-renda98_VERSION_ARCH.deb, built by dpkg-buildpackage and
+# checked by lintian.
 deb:
 	@sh tools/deps.sh deb
 	JOBS=$(JOBS) sh tools/make_deb.sh

@@ -151,7 +151,10 @@ bool Frontend::environment(unsigned command, void* data) {
 // A picture of NULL shows the last one again.
 void Frontend::video(const void* data, unsigned width, unsigned height, size_t pitch) {
     Frontend& f = *active;
-    if (data == nullptr) return;
+    if (data == nullptr) {
+        ++f.repeats_;
+        return;
+    }
     if (width != kScreenWidth || height != kScreenHeight || pitch != kScreenWidth * 4) {
         f.picture_faults_.push_back("run " + std::to_string(f.runs_) + ": a picture of " + std::to_string(width) + "x" +
                                     std::to_string(height) + ", pitch " + std::to_string(pitch));

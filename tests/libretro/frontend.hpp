@@ -53,6 +53,8 @@ public:
     const Page& page() const { return page_; }
     const std::vector<std::string>& picture_faults() const { return picture_faults_; }
     uint64_t runs() const { return runs_; }
+    // Pictures of NULL: the last one shown again.
+    uint64_t repeats() const { return repeats_; }
     // The run after which the core asked to shut down; 0 while it has not.
     uint64_t shutdown_after() const { return shutdown_after_; }
     // Audio frames sent, and whether any was not silent.
@@ -84,6 +86,7 @@ private:
     Page page_;
     std::vector<std::string> picture_faults_;
     uint64_t runs_ = 0;
+    uint64_t repeats_ = 0;
     uint64_t shutdown_after_ = 0;
     uint64_t audio_frames_ = 0;
     bool audio_heard_ = false;

@@ -124,13 +124,15 @@ std::string difference(const Page& got, const Page& want) {
 // flip n delivered before run n, and checks each run's picture against the
 // headless snap of the flip after it (the page that flip shows), the last
 // one's, once the game has ended, against the page on show.
-void plays_as_headless(const std::string& script, uint64_t frames, bool ends) {
+// Returns the runs whose picture was the last one again.
+uint64_t plays_as_headless(const std::string& script, uint64_t frames, bool ends) {
     const HeadlessRun want = headless(script, frames);
-    ASSERT_GT(want.flips, 1u);
+    EXPECT_GT(want.flips, 1u);
     const platform::ParseResult parsed = platform::parse_keyscript(script);
-    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    EXPECT_TRUE(parsed.error.empty()) << parsed.error;
     Frontend frontend(kCore);
-    ASSERT_TRUE(frontend.loaded());
+    EXPECT_TRUE(frontend.loaded());
+    if (want.flips < 2 || !parsed.error.empty() || !frontend.loaded()) return 0;
     size_t next = 0;
     for (uint64_t n = 1; n <= want.flips; ++n) {
         for (; next < parsed.events.size() && parsed.events[next].at.flip <= n; ++next) {
@@ -141,14 +143,16 @@ void plays_as_headless(const std::string& script, uint64_t frames, bool ends) {
         const Page& shown = want.shown[last && ends ? n - 1 : n];
         if (last && !ends) break;
         if (frontend.page().bits != shown.bits) {
-            FAIL() << "run " << n << " sends another picture than the headless snap " << (last ? n : n + 1) << ": "
+            ADD_FAILURE() << "run " << n << " sends another picture than the headless snap " << (last ? n : n + 1) << ": "
                    << difference(frontend.page(), shown);
+            return frontend.repeats();
         }
     }
     EXPECT_EQ(frontend.shutdown_after(), ends ? want.flips : 0) << "the core asks to shut down as the run ends";
     EXPECT_TRUE(frontend.picture_faults().empty()) << frontend.picture_faults().front();
     EXPECT_EQ(frontend.audio_frames(), frontend.runs() * 800) << "48000 samples a second of sound at 60 frames";
     EXPECT_FALSE(frontend.audio_heard()) << "the sound is silence";
+    return frontend.repeats();
 }
 
 TEST(LibretroCore, DescribesItselfToTheFrontend) {
@@ -202,7 +206,9 @@ TEST(LibretroCore, AspectIsTheOptionsPixelShape) {
 TEST(LibretroCore, PlaysTheDemosFrameForFrame) {
     for (const std::string name : {"space", "keypad"}) {
         SCOPED_TRACE(name);
-        plays_as_headless(harness::slurp(kSource + "/demos/" + name + ".keys"), 1000000, true);
+        // The score stands still for many frames: the core sends those as
+        // the last picture again.
+        EXPECT_GT(plays_as_headless(harness::slurp(kSource + "/demos/" + name + ".keys"), 1000000, true), 10u);
     }
 }
 
