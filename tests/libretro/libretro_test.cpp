@@ -143,8 +143,8 @@ uint64_t plays_as_headless(const std::string& script, uint64_t frames, bool ends
         const Page& shown = want.shown[last && ends ? n - 1 : n];
         if (last && !ends) break;
         if (frontend.page().bits != shown.bits) {
-            ADD_FAILURE() << "run " << n << " sends another picture than the headless snap " << (last ? n : n + 1) << ": "
-                   << difference(frontend.page(), shown);
+            ADD_FAILURE() << "run " << n << " sends another picture than the headless snap " << (last ? n : n + 1)
+                          << ": " << difference(frontend.page(), shown);
             return frontend.repeats();
         }
     }
