@@ -1,7 +1,8 @@
-// The libretro core in a small frontend of the test's own: the demos and the
-// variant games played through it as keyboard callbacks, frame by frame,
-// give every picture the headless program saves of the same frame, and end
-// where the headless trace ends; the RetroPad plays the window's pad keys.
+// The libretro core in a small frontend of the test's own: the demos played
+// through it as keyboard callbacks, frame by frame, give every picture the
+// headless program saves of the same frame, and the variant games every page
+// the game core shows, and each ends where its trace ends; the RetroPad
+// plays the window's pad keys.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_core.hpp"
 #include "frontend.hpp"
 #include "harness.hpp"
 #include "host/keyscript.hpp"
@@ -107,6 +109,28 @@ HeadlessRun headless(const std::string& script, uint64_t frames) {
     return run;
 }
 
+// The same from the game core played in this process: its trace's flips,
+// and the page each flip shows (before the first step, the blank page flip 1
+// shows; after step k, frame k's drawing, which flip k + 1 shows).
+HeadlessRun core_run(const std::string& script) {
+    HeadlessRun run;
+    const platform::ParseResult parsed = platform::parse_keyscript(script);
+    EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+    platform::GameCore core;
+    core.trace().open_memory();
+    core.input(parsed.events);
+    run.shown.push_back(core.page());
+    while (!core.ended()) {
+        core.step();
+        run.shown.push_back(core.page());
+    }
+    core.trace().flush();
+    for (const std::string& line : harness::split_lines(core.trace().contents())) {
+        run.flips += line.starts_with("setactivepage");
+    }
+    return run;
+}
+
 // Where two pages differ: the count of pixels and the first.
 std::string difference(const Page& got, const Page& want) {
     int count = 0, first_x = -1, first_y = -1;
@@ -120,13 +144,12 @@ std::string difference(const Page& got, const Page& want) {
            std::to_string(first_y);
 }
 
-// Plays `script` through the core for up to `frames` runs, the events of
-// flip n delivered before run n, and checks each run's picture against the
-// headless snap of the flip after it (the page that flip shows), the last
-// one's, once the game has ended, against the page on show.
+// Plays `script` through the core, the events of flip n delivered before
+// run n, and checks each run's picture against `want`'s page of the flip
+// after it (the page that flip shows), the last one's, once the game has
+// ended, against the page on show.
 // Returns the runs whose picture was the last one again.
-uint64_t plays_as_headless(const std::string& script, uint64_t frames, bool ends) {
-    const HeadlessRun want = headless(script, frames);
+uint64_t plays_as(const HeadlessRun& want, const std::string& script) {
     EXPECT_GT(want.flips, 1u);
     const platform::ParseResult parsed = platform::parse_keyscript(script);
     EXPECT_TRUE(parsed.error.empty()) << parsed.error;
@@ -140,15 +163,14 @@ uint64_t plays_as_headless(const std::string& script, uint64_t frames, bool ends
         }
         frontend.run();
         const bool last = n == want.flips;
-        const Page& shown = want.shown[last && ends ? n - 1 : n];
-        if (last && !ends) break;
+        const Page& shown = want.shown[last ? n - 1 : n];
         if (frontend.page().bits != shown.bits) {
-            ADD_FAILURE() << "run " << n << " sends another picture than the headless snap " << (last ? n : n + 1)
+            ADD_FAILURE() << "run " << n << " sends another picture than the page of flip " << (last ? n : n + 1)
                           << ": " << difference(frontend.page(), shown);
             return frontend.repeats();
         }
     }
-    EXPECT_EQ(frontend.shutdown_after(), ends ? want.flips : 0) << "the core asks to shut down as the run ends";
+    EXPECT_EQ(frontend.shutdown_after(), want.flips) << "the core asks to shut down as the run ends";
     EXPECT_TRUE(frontend.picture_faults().empty()) << frontend.picture_faults().front();
     EXPECT_EQ(frontend.audio_frames(), frontend.runs() * 800) << "48000 samples a second of sound at 60 frames";
     EXPECT_FALSE(frontend.audio_heard()) << "the sound is silence";
@@ -208,7 +230,8 @@ TEST(LibretroCore, PlaysTheDemosFrameForFrame) {
         SCOPED_TRACE(name);
         // The score stands still for many frames: the core sends those as
         // the last picture again.
-        EXPECT_GT(plays_as_headless(harness::slurp(kSource + "/demos/" + name + ".keys"), 1000000, true), 10u);
+        const std::string script = harness::slurp(kSource + "/demos/" + name + ".keys");
+        EXPECT_GT(plays_as(headless(script, 1000000), script), 10u);
     }
 }
 
@@ -260,7 +283,12 @@ TEST(LibretroCore, KeyOnKeyboardAndPadIsOnePress) {
 
 class LibretroVariants : public ::testing::TestWithParam<variant_games::Variant> {};
 
-TEST_P(LibretroVariants, PlayFrameForFrame) { plays_as_headless(variant_games::key_script(GetParam()), 1000000, true); }
+// Against the game core played in this process, which the demos check
+// against the headless program.
+TEST_P(LibretroVariants, PlayFrameForFrame) {
+    const std::string script = variant_games::key_script(GetParam());
+    plays_as(core_run(script), script);
+}
 
 INSTANTIATE_TEST_SUITE_P(Variants, LibretroVariants, ::testing::ValuesIn(variant_games::variants()),
                          [](const auto& p) { return variant_games::name_of(p.param); });
