@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <array>
 #include <csignal>
@@ -129,6 +130,19 @@ std::string slurp(const std::filesystem::path& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::string gunzip(const std::string& path) {
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (file == nullptr) throw std::runtime_error("cannot open " + path);
+    std::string text;
+    char chunk[1 << 16];
+    int n = 0;
+    while ((n = gzread(file, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(n));
+    const bool failed = n < 0;
+    gzclose(file);
+    if (failed) throw std::runtime_error("cannot read " + path);
+    return text;
 }
 
 TempDir::TempDir() {

@@ -59,6 +59,8 @@ int drawn_y(const Frame& frame, int x, const std::string& hex);
 
 // A whole file's bytes; empty when it cannot be read.
 std::string slurp(const std::filesystem::path& path);
+// A gzipped file's bytes, unpacked; throws when it cannot be read.
+std::string gunzip(const std::string& path);
 
 // A fresh folder of the test's own, removed with all it holds at the end.
 class TempDir {

@@ -18,7 +18,7 @@ struct Globals {
     int16_t ero = 0;      // mode: 0 Space hammering, 1 keypad 1/2 in turn
     int16_t nin = 1;      // challenger number
     Extended x = 380.0;   // the ball on the charge screen
-    double top = 0.0;     // best score since the program started
+    Double top = 0.0;     // best score since the program started
     int16_t active = 0;   // page index of flip_pages, 0 or 1
     Extended hiki = 0.0;  // pull of one hit, fixed on the power gauge
     Extended modo = 0.0;  // the ball's speed
@@ -45,6 +45,13 @@ struct Game : Screen, Keys, Globals {
     void flip();
     FrameArena frames;  // the scenes' coroutine frames
 };
+
+// A scene writes no real type of its own: its reals are Double (or the
+// Extended the game declares long double), so none is worked out at double
+// precision by mistake.
+#ifdef RENDA98_SCENE
+#pragma GCC poison double float
+#endif
 
 // The retry prompt's question in Shift-JIS, 64 bytes, the longest text the
 // game draws: もう一回やってくれますー？　　いいよ-＞スペース　　いや-＞ＥＳＣ

@@ -53,7 +53,7 @@ FrameDriver::FrameDriver(Scene& scene) : next_(scene.handle_) { scene.handle_.pr
 
 void FrameDriver::run_to_flip() {
     while (next_ && !at_flip_) {
-        const coro::coroutine_handle<> scene = next_;
+        coro::coroutine_handle<> scene = next_;
         next_ = nullptr;
         scene.resume();
     }
@@ -62,7 +62,7 @@ void FrameDriver::run_to_flip() {
 void FrameDriver::step() {
     run_to_flip();  // the first frame: the game's start, up to its first flip
     if (!at_flip_) return;
-    const coro::coroutine_handle<> scene = next_;
+    coro::coroutine_handle<> scene = next_;
     next_ = nullptr;
     at_flip_ = false;
     scene.resume();

@@ -3,10 +3,10 @@
 #include "game/game.hpp"
 
 Scene Game::owaru() {
-    double oti_x = 5.0;
-    double oti_y = 0.0;  // top of the text
-    double oti = 0.0;    // its speed, downwards
-    double g = 0.32;
+    Double oti_x = 5.0;
+    Double oti_y = 0.0;  // top of the text
+    Double oti = 0.0;    // its speed, downwards
+    Double g = 0.32;
     int16_t hane = 0;  // floor contacts
     int16_t haji = 0;  // kicks given
     int16_t key;
@@ -21,7 +21,7 @@ Scene Game::owaru() {
         // Deliberate: from the fourth contact on there is neither gravity nor
         // a kick, so the text keeps its 5.5 downward speed, is set back to the
         // floor every frame and drawn at 205.5 (y 205), not at 200.
-        if (hane < 4 && oti_y <= 200) oti = Extended(oti) + g;
+        if (hane < 4 && oti_y <= 200) oti = oti + g;
         if (oti_y > 200) {
             oti_y = 200;
             hane++;
@@ -43,7 +43,7 @@ Scene Game::owaru() {
             haji = 3;
         }
 
-        oti_y = Extended(oti_y) + oti;
+        oti_y = oti_y + oti;
 
         if (kbhit()) {
             key = getch();
