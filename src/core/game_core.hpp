@@ -29,8 +29,9 @@ struct CoreOptions {
     // the game's first drawing call stops the run as the PC-98's graphics
     // library does, with its message on stdout and status 255.
     bool graphics = true;
-    // The frames a second the host is asked to keep; the game counts every
-    // speed per frame and never reads it.
+    // The frames a second the host is asked to keep. Deliberate: the game
+    // has no clock and counts every speed per frame, so this pace is its
+    // speed; the game never reads it.
     double fps = 60.0;
 };
 

@@ -1,5 +1,6 @@
 #include "host/program.hpp"
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -9,14 +10,14 @@
 #include "core/game_core.hpp"
 #include "host/keyscript.hpp"
 #include "host/options.hpp"
-#include "host/printable.hpp"
 #include "host/recorder.hpp"
 #include "host/recording_header.hpp"
+#include "host/run_files.hpp"
 #include "host/script_file.hpp"
 #include "host/settings_file.hpp"
-#include "host/writable.hpp"
 #include "machine/trace.hpp"
 #include "messages/messages.hpp"
+#include "messages/report.hpp"
 #if RENDA98_WINDOW
 #include "backends/window/window_backend.hpp"
 #endif
@@ -24,9 +25,6 @@
 namespace platform {
 
 namespace {
-
-// Every line the program writes on stderr: one line, nothing hidden.
-void report(const std::string& message) { std::fprintf(stderr, "renda98: %s\n", printable(message).c_str()); }
 
 int fail(const std::string& message) {
     report(message);
@@ -49,6 +47,10 @@ int run_program(int argc, char** argv) {
         return 0;
     }
     if (!options.headless && !options.snaps.empty()) return fail(tr("--snap works with --headless only"));
+    if (options.overwrite && options.record_path.empty()) return fail(tr("--overwrite goes with --record"));
+    // A write past `ulimit -f` fails, as a full disk does, and is reported.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (std::string error = check_run_files(options, parsed.settings_path); !error.empty()) return fail(error);
 
     std::optional<std::vector<ScriptedEvent>> events;
     if (!options.keys_path.empty()) {
@@ -60,12 +62,6 @@ int run_program(int argc, char** argv) {
             return fail(name + ":" + std::to_string(script.error_line) + ": " + script.error);
         }
         events = std::move(script.events);
-    }
-    for (const auto& snap : options.snaps) {
-        std::string error;
-        if (!check_writable(snap.path, error)) {
-            return fail(formatted(tr("cannot write snap '%s': %s"), snap.path.c_str(), error.c_str()));
-        }
     }
     // The window first: a core without one stops at the game's first
     // drawing call, as the PC-98 does without its graphics driver.
@@ -87,8 +83,9 @@ int run_program(int argc, char** argv) {
         graphics = false;
     }
 #endif
-    Recorder recorder;
-    GameCore core({options.record_path.empty() ? nullptr : &recorder, graphics, options.fps});
+    std::optional<Recorder> recorder;
+    if (!options.record_path.empty()) recorder.emplace().open(options.record_path, recording_header(argc, argv));
+    GameCore core({recorder ? &*recorder : nullptr, graphics, options.fps});
     Trace& trace = core.trace();
     if (!options.trace_path.empty()) {
         std::string error;
@@ -96,24 +93,19 @@ int run_program(int argc, char** argv) {
             return fail(formatted(tr("cannot write trace '%s': %s"), options.trace_path.c_str(), error.c_str()));
         }
     }
-    if (!options.record_path.empty()) {
-        std::string error;
-        if (!recorder.open(options.record_path, recording_header(argc, argv), error)) {
-            return fail(formatted(tr("cannot write recording '%s': %s"), options.record_path.c_str(), error.c_str()));
-        }
-    }
+    const uint64_t frames = frame_limit(options);
 
     int status = 0;
     std::vector<std::string> snap_failures;
     const std::vector<ScriptedEvent> no_keys;
     if (options.headless) {
         HeadlessHost host(options.snaps);
-        status = host.run(core, events ? *events : no_keys, options.frames);
+        status = host.run(core, events ? *events : no_keys, frames);
         snap_failures = host.snap_failures();
 #if RENDA98_WINDOW
     } else if (window) {
         trace.set_flush_at(4096);
-        status = window->run(core, events ? &*events : nullptr, options.frames);
+        status = window->run(core, events ? &*events : nullptr, frames);
         window.reset();
 #endif
     } else {
@@ -122,13 +114,13 @@ int run_program(int argc, char** argv) {
     }
     // A failed write of the trace or the recording has ended the run at once.
     std::vector<std::string> failures;
-    if (!trace.flush()) {
+    if (!trace.commit()) {
         failures.push_back(
             formatted(tr("writing trace '%s' failed: %s"), options.trace_path.c_str(), trace.error().c_str()));
     }
-    if (!options.record_path.empty() && !recorder.flush()) {
+    if (recorder && !recorder->commit()) {
         failures.push_back(
-            formatted(tr("writing recording '%s' failed: %s"), options.record_path.c_str(), recorder.error().c_str()));
+            formatted(tr("writing recording '%s' failed: %s"), options.record_path.c_str(), recorder->error().c_str()));
     }
     failures.insert(failures.end(), snap_failures.begin(), snap_failures.end());
     for (const auto& failure : failures) {

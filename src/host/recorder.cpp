@@ -4,17 +4,21 @@
 
 namespace platform {
 
-bool Recorder::open(const std::string& path, const std::vector<std::string>& header, std::string& error) {
-    if (!out_.open(path, error)) return false;
-    for (const std::string& line : header) out_.pending() += script_comment(line) + '\n';
-    if (!out_.flush()) {
-        error = out_.error();
-        return false;
-    }
-    return true;
+void Recorder::open(const std::string& path, const std::vector<std::string>& header) {
+    path_ = path;
+    header_ = header;
+}
+
+bool Recorder::begin() {
+    if (begun_) return error_.empty();
+    begun_ = true;
+    if (!out_.open(path_, error_)) return false;
+    for (const std::string& line : header_) out_.pending() += script_comment(line) + '\n';
+    return out_.flush();
 }
 
 bool Recorder::record(const ScriptedEvent& event) {
+    if (!begin()) return false;
     const std::string line = script_line(event);
     if (line.empty()) return true;
     out_.pending() += line;
@@ -23,6 +27,7 @@ bool Recorder::record(const ScriptedEvent& event) {
 }
 
 bool Recorder::tick(Clock::time_point now) {
+    if (!begin()) return false;
     if (out_.pending().empty() || now - last_flush_ < kFlushEvery) return true;
     if (!out_.flush()) return false;
     last_flush_ = now;

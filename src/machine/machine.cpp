@@ -96,10 +96,10 @@ void Machine::outtextxy(int16_t px, int16_t py, const char* text) {
 }
 
 void Machine::queue(const ScriptedEvent& event) {
-    // Taken events are dropped from the front once the queue has run dry,
-    // so its room is reused and a long run never grows it.
-    if (queue_head_ == queue_.size()) {
-        queue_.clear();
+    // Taken events make room for new ones before the queue would grow, so
+    // its room is reused and a long run never grows it.
+    if (queue_head_ > 0 && queue_.size() == queue_.capacity()) {
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queue_head_));
         queue_head_ = 0;
     }
     queue_.push_back({event, false});

@@ -96,5 +96,7 @@ Scene Game::game_main() {
         }
     } while (x < 640);
 
+    // Deliberate: the page about to be drawn is cleared once more, so the
+    // next scene's first flip shows a blank frame.
     clearviewport();
 }

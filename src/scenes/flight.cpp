@@ -48,8 +48,8 @@ Scene Game::game_susumu() {
         modo = modo - 0.02;
         if (modo <= 0) modo = 0;
 
-        // A new screen starts at the left edge; what the ball ran past 640 is
-        // dropped, and the scale moves on by 600, not 640.
+        // Deliberate: a new screen starts at the left edge; what the ball ran
+        // past 640 is dropped, and the scale moves on by 600, not 640.
         if (x >= 640) {
             x = 0;
             kirikae++;
@@ -87,5 +87,7 @@ Scene Game::game_susumu() {
         }
     }
 
+    // Deliberate: the page about to be drawn is cleared once more, so the
+    // next scene's first flip shows a blank frame.
     clearviewport();
 }

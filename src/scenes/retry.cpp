@@ -54,6 +54,6 @@ Scene Game::owaru() {
             if (key == kCharSpace) break;
         }
     }
-    // No clearviewport here: this last frame stays on show while the next
+    // Deliberate: no clearviewport here: this last frame stays on show while the next
     // title screen draws its first frame.
 }

@@ -1,7 +1,9 @@
 // The frontend's keyboard and RetroPad as one PC-98 keyboard. A frontend
-// may play a key on both at once (RetroArch binds keyboard keys to the
-// RetroPad too), so each PC-98 key counts the inputs holding it: it goes
-// down, and types its character, with the first and up with the last.
+// may play one key press on both at once (RetroArch binds keyboard keys to
+// the RetroPad too), so each PC-98 key counts the inputs holding it: it goes
+// down, and types its character, with the first only, and up with the last.
+// (The window's KeyHolders types again for every input: there two inputs
+// are two presses.)
 #pragma once
 
 #include <array>

@@ -112,7 +112,10 @@ EM_BOOL display_frame(double t, void* data) {
 int main() {
     std::optional<std::vector<platform::ScriptedEvent>> events;
     if (!page_script(events)) return 2;
-    auto* run = new PageRun(!events, page_setting("fps"), static_cast<uint64_t>(page_setting("frames")));
+    // A game in the page goes on until the player leaves it, unless frames= says.
+    const auto asked_frames = static_cast<uint64_t>(page_setting("frames"));
+    const uint64_t frames = asked_frames != 0 ? asked_frames : UINT64_MAX;
+    auto* run = new PageRun(!events, page_setting("fps"), frames);
     if (page_setting("trace") != 0) {
         std::string error;
         run->core.trace().open_file("-", error);  // the page's console: each line one console.log

@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "backends/window/gamepad.hpp"
 #include "backends/window/keymap.hpp"
@@ -18,6 +19,7 @@
 #include "backends/window/screenshot.hpp"
 #include "backends/window/video.hpp"
 #include "messages/messages.hpp"
+#include "messages/report.hpp"
 
 namespace platform {
 
@@ -44,12 +46,11 @@ public:
     Window(const WindowSettings& settings, std::unique_ptr<Video> video, std::unique_ptr<Gamepads> pads)
         : video_(std::move(video)), pads_(std::move(pads)), pace_(settings.fps), inputs_(settings.bindings) {
         if (settings.stats) stats_.emplace();
+        arrived_.reserve(kEventsKept);
     }
 
     ~Window() override {
-        if (stats_ && stats_->frames() > 0) {
-            std::fprintf(stderr, "%s\n", stats_->summary(process_cpu_time() - cpu_at_first_frame_).c_str());
-        }
+        if (stats_ && stats_->frames() > 0) report(stats_->summary(process_cpu_time() - cpu_at_first_frame_));
         pads_.reset();
     }
 
@@ -61,10 +62,11 @@ public:
         live_ = script == nullptr;
         if (script != nullptr) core.input(*script);
         std::chrono::nanoseconds step_time{};
+        // The window closed, SIGINT or SIGTERM: the run ends at once.
         while (!core.ended() && core.frames() < frames) {
-            show(core.page());
-            std::this_thread::sleep_until(pace_.next_deadline() - step_time - kWakeMargin);
-            if (!take_events(core.live_keys())) return 0;  // the window closed, SIGINT or SIGTERM
+            if (!show(core.page())) return 0;
+            if (!wait_until(pace_.next_deadline() - step_time - kWakeMargin)) return 0;
+            if (!take_events(core.live_keys())) return 0;
             const PaceClock::time_point start = PaceClock::now();
             core.step();
             step_time = PaceClock::now() - start;
@@ -73,47 +75,80 @@ public:
     }
 
 private:
-    void show(const Page& page) {
+    // Puts `page` up at its deadline; false once the window is closed.
+    bool show(const Page& page) {
         shown_ = page;
         video_->draw(page);
-        std::this_thread::sleep_until(pace_.due(PaceClock::now()));
+        if (!wait_until(pace_.due(PaceClock::now()))) return false;
         video_->present();
         if (stats_) {
             if (stats_->frames() == 0) cpu_at_first_frame_ = process_cpu_time();
             stats_->shown(PaceClock::now());
         }
+        return true;
     }
 
-    // The window's events since the last frame; false once it is closed.
-    bool take_events(KeySink& input) {
+    // Sleeps until `deadline`; false once the window is closed. A wait
+    // longer than kLookEvery (a low frame rate) looks at the events every
+    // kLookEvery: what came is kept, in order, for the next frame, and the
+    // window closing ends the run at once. A frame at 50 or more a second is
+    // slept whole. Events beyond the room kept for them wait in SDL's own
+    // queue.
+    //
+    // Not SDL's own wait for events: on X11 an event that comes during it
+    // wakes it with a message of SDL's to the window, over a second
+    // connection, which the X server may take after the window is gone when
+    // the game ends at once, and a failed request to X ends the program.
+    bool wait_until(PaceClock::time_point deadline) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            switch (event.type) {
-                case SDL_QUIT: return false;
-                case SDL_KEYDOWN:
-                case SDL_KEYUP:
-                    if (!window_key(event.key) && live_) input.apply(inputs_.key_event(event.key));
-                    break;
-                case SDL_CONTROLLERBUTTONDOWN:
-                case SDL_CONTROLLERBUTTONUP:
-                    if (!live_) break;
-                    [[fallthrough]];
-                case SDL_CONTROLLERDEVICEADDED:
-                case SDL_CONTROLLERDEVICEREMOVED:
-                    if (pads_) pads_->take(event, inputs_, input);
-                    break;
-                case SDL_WINDOWEVENT:
-                    // No key or button stays down while another window has the
-                    // keyboard.
-                    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live_) {
-                        input.release_all();
-                        if (pads_) pads_->forget_held();
-                    }
-                    break;
-                default: break;
+        while (arrived_.size() < arrived_.capacity() && deadline - PaceClock::now() > kLookEvery) {
+            std::this_thread::sleep_for(kLookEvery);
+            while (arrived_.size() < arrived_.capacity() && SDL_PollEvent(&event)) {
+                if (event.type == SDL_QUIT) return false;
+                arrived_.push_back(event);
             }
         }
+        std::this_thread::sleep_until(deadline);
         return true;
+    }
+
+    // The window's events since the last frame, those kept while it waited
+    // first; false once it is closed.
+    bool take_events(KeySink& input) {
+        for (const SDL_Event& event : arrived_) take(event, input);
+        arrived_.clear();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) return false;
+            take(event, input);
+        }
+        return true;
+    }
+
+    void take(const SDL_Event& event, KeySink& input) {
+        switch (event.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (!window_key(event.key) && live_) holders_.apply(inputs_.key_event(event.key), input);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (!live_) break;
+                [[fallthrough]];
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (pads_) pads_->take(event, inputs_, holders_, input);
+                break;
+            case SDL_WINDOWEVENT:
+                // No key or button stays down while another window has the
+                // keyboard.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live_) {
+                    holders_.release_all(input);
+                    if (pads_) pads_->forget_held();
+                }
+                break;
+            default: break;
+        }
     }
 
     // Keys the window keeps for itself; true when `key` was one of them,
@@ -146,18 +181,23 @@ private:
         const Screenshot shot = save_screenshot(shown_, current_directory());
         const std::string message = shot.saved ? formatted(tr("screenshot saved to %s"), shot.path.c_str())
                                                : formatted(tr("screenshot not saved: %s"), shot.error.c_str());
-        std::fprintf(stderr, "renda98: %s\n", message.c_str());
+        report(message);
     }
 
     std::unique_ptr<Video> video_;
     std::unique_ptr<Gamepads> pads_;  // closed before the video stops SDL
     Pace pace_;
     InputMap inputs_;
+    KeyHolders holders_;  // the keys and pad buttons holding each PC-98 key
     std::optional<PaceStats> stats_;
     std::chrono::nanoseconds cpu_at_first_frame_{};
     Page shown_;                                  // what the screen shows, for F12
     std::bitset<SDL_NUM_SCANCODES> window_held_;  // window keys pressed and not yet released
     bool live_ = true;                            // the live keys play, not a script
+    // Events that came while the window waited, for the next frame.
+    static constexpr size_t kEventsKept = 256;
+    static constexpr auto kLookEvery = std::chrono::milliseconds(20);
+    std::vector<SDL_Event> arrived_;
 };
 
 }  // namespace
@@ -167,7 +207,7 @@ std::unique_ptr<WindowHost> open_window(const WindowSettings& settings, std::str
     if (!video) return nullptr;
     std::string pad_error;
     std::unique_ptr<Gamepads> pads = Gamepads::start(pad_error);
-    if (!pads) std::fprintf(stderr, "renda98: playing without gamepads: %s\n", pad_error.c_str());
+    if (!pads) report(formatted(tr("playing without gamepads: %s"), pad_error.c_str()));
     return std::make_unique<Window>(settings, std::move(video), std::move(pads));
 }
 
