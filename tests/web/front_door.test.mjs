@@ -34,7 +34,7 @@ function assertSameTrace(traced, kept) {
   assert.equal(traced.length, kept.length);
 }
 
-describe('the front door', {concurrency: true}, () => {
+describe('the front door', {concurrency: 3}, () => {
   for (const [locale, lang, heading] of [['en-US', 'en', /hammer a key/], ['ja-JP', 'ja', /連打して/]]) {
     test(`how to play, in the browser's language (${locale}), and switched on the page`, async () => {
       const game = await openGame(chromium.browser, chromium.site, '?frames=2', {locale});
@@ -99,7 +99,7 @@ describe('the front door', {concurrency: true}, () => {
   });
 
   test('play again starts a new run at the title, as a fresh start does', {timeout: 120_000}, async () => {
-    const game = await openGame(chromium.browser, chromium.site, '?frames=20&trace=1');
+    const game = await openGame(chromium.browser, chromium.site, '?frames=300&trace=1');
     const {page} = game;
     await game.ended;
     assert.equal(await page.isVisible('button[data-action=again]'), true);
@@ -108,6 +108,8 @@ describe('the front door', {concurrency: true}, () => {
     await page.click('button[data-action=again]');
     await game.lineWhere((line) => line === 'initgraph' && initgraphs(game) === 2);
     await page.keyboard.press('Space');
+    const secondStart = game.lines.lastIndexOf('initgraph');
+    await game.lineWhere((line) => line === 'getch 32' && game.lines.lastIndexOf(line) > secondStart);
     await game.lineWhere((line) => line === '# end' && game.lines.filter((l) => l === '# end').length === 2);
     // The second run is the first again, but for the key the player pressed.
     const second = lastRun(game.lines);

@@ -52,6 +52,8 @@ export async function startBrowser() {
 // console.log lines in order; `ended` settles on the line '# end'.
 export async function openGame(browser, site, query, contextOptions = {}, prepare = async () => {}) {
   const context = await browser.newContext(contextOptions);
+  // A loaded machine may take long; each wait ends on its event, bounded by this.
+  context.setDefaultTimeout(120_000);
   await prepare(context);
   const page = await context.newPage();
   const lines = [];

@@ -65,14 +65,54 @@
       gl.texParameteri(gl.TEXTURE_2D, name, value);
     }
     const scale = gl.getUniformLocation(program, 'scale');
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 640, 400, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    // The frame last sent, a pixel a word: only the rows that changed since
+    // are sent again, and nothing is drawn when none did.
+    const sent = new Uint32Array(640 * 400);
+    let drawn = false;
+    let pixels = null;  // the game's frame, a pixel a word (made anew only when its memory moves)
+    let pixelsAt = 0;
+    const changedRows = () => {
+      let first = -1;
+      let last = -1;
+      for (let row = 0; row < 400; ++row) {
+        for (let i = row * 640, end = i + 640; i < end; ++i) {
+          if (pixels[i] !== sent[i]) {
+            if (first < 0) first = row;
+            last = row;
+            break;
+          }
+        }
+      }
+      return [first, last];
+    };
     return {
       resize(width, height) {
         gl.viewport(0, 0, width, height);
         gl.uniform2f(scale, width / 640, height / 400);
+        drawn = false;
       },
       draw(source) {
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
-        gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+        if (!(source instanceof ImageData)) {  // the game's canvas, at a change of size
+          gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+          sent.fill(0);
+          gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+          drawn = false;
+          return;
+        }
+        if (!pixels || pixels.buffer !== source.data.buffer || pixelsAt !== source.data.byteOffset) {
+          pixels = new Uint32Array(source.data.buffer, source.data.byteOffset, 640 * 400);
+          pixelsAt = source.data.byteOffset;
+        }
+        const [first, last] = changedRows();
+        if (first >= 0) {
+          const bytes = new Uint8Array(source.data.buffer, source.data.byteOffset + first * 640 * 4,
+                                       (last - first + 1) * 640 * 4);
+          gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, first, 640, last - first + 1, gl.RGBA, gl.UNSIGNED_BYTE, bytes);
+          sent.set(pixels.subarray(first * 640, (last + 1) * 640), first * 640);
+        }
+        if (first >= 0 || !drawn) gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+        drawn = true;
       },
     };
   }

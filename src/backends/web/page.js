@@ -201,7 +201,8 @@ Module.renda = (() => {
 
   // ---- Measured figures, for the page's own performance checks -----------
 
-  const stats = {firstFrameAt: 0, frames: 0, firstShown: 0, lastShown: 0, workTotal: 0, workMax: 0, drawTotal: 0};
+  const stats = {firstFrameAt: 0, frames: 0, presents: 0, firstShown: 0, lastShown: 0, workTotal: 0, workMax: 0,
+                 drawTotal: 0};
 
   // ---- Start -------------------------------------------------------------
 
@@ -235,6 +236,7 @@ Module.renda = (() => {
   let image = null;
   let canvasAt = 0;
   let canvasBytes = 0;
+  let lastDrawn = 0;  // the page's drawing of the frame shown last, in milliseconds
   let running = false;
   let ready = false;  // the module is loaded and its runtime up
   Module.onRuntimeInitialized = () => (ready = true);
@@ -250,7 +252,9 @@ Module.renda = (() => {
     recording = [];
     download.hidden = true;
     again.hidden = true;
-    Object.assign(stats, {firstFrameAt: 0, frames: 0, firstShown: 0, lastShown: 0, workTotal: 0, workMax: 0, drawTotal: 0});
+    Object.assign(stats, {firstFrameAt: 0, frames: 0, presents: 0, firstShown: 0, lastShown: 0, workTotal: 0,
+                          workMax: 0, drawTotal: 0});
+    lastDrawn = 0;
     setState('loading', text('loading'));
     running = true;
     callMain();
@@ -286,8 +290,8 @@ Module.renda = (() => {
     // the PC-98 key of scan code `scan` typing `code`; none for kNoScan.
     padKeys: new Map(),
     bindPadButton(button, scan, code) { renda.padKeys.set(button, scan < 0 ? null : {scan, code}); },
-    nextDisplayFrame() { return new Promise((resolve) => requestAnimationFrame(resolve)); },
-    present(frameStart, work) {
+    // The page of page flip `flip` (the game's frames so far) is on the canvas.
+    present(frameStart, work, flip) {
       // The game writes its pixels straight into the ImageData's memory; a
       // grown memory is a new buffer, and the ImageData is made anew over it.
       if (!image || image.data.buffer !== HEAPU8.buffer) {
@@ -296,16 +300,22 @@ Module.renda = (() => {
       const drawing = performance.now();
       context.putImageData(image, 0, 0);
       for (const hook of renda.hooks.present) hook(image);
-      stats.drawTotal += performance.now() - drawing;
+      const drawn = performance.now() - drawing;
+      stats.drawTotal += drawn;
       if (stats.frames === 0) {
         stats.firstFrameAt = performance.now();
         stats.firstShown = frameStart;
         setState('running', renda.scriptName ? text('replaying', renda.scriptName) : '');
       }
-      stats.frames += 1;
+      stats.frames = flip;
+      stats.presents += 1;
       stats.lastShown = frameStart;
-      stats.workTotal += work;
-      stats.workMax = Math.max(stats.workMax, work);
+      // `work`, the last display frame's time, holds its drawing here: the
+      // game's own time is the rest.
+      const own = Math.max(0, work - lastDrawn);
+      lastDrawn = drawn;
+      stats.workTotal += own;
+      stats.workMax = Math.max(stats.workMax, own);
     },
     takeKeys(out, max) {
       const n = Math.min(max, queue.length / 3);

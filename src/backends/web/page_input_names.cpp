@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "backends/hostkeys/host_keys.hpp"
+#include "hostkeys/host_keys.hpp"
 #include "messages/messages.hpp"
 
 namespace platform {
