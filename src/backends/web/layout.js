@@ -24,7 +24,10 @@
   const picture = makeShaderPicture(view) || makeCopyPicture(view);
 
   function makeShaderPicture(canvas) {
-    const gl = canvas.getContext('webgl', {alpha: false, antialias: false, preserveDrawingBuffer: true});
+    // Desynchronized: the picture goes to the screen without waiting on the
+    // page's compositing (a software GL keeps 60 frames a second so).
+    const gl = canvas.getContext('webgl', {alpha: false, antialias: false, preserveDrawingBuffer: false,
+                                           desynchronized: true});
     if (!gl) return null;
     const shader = (type, source) => {
       const made = gl.createShader(type);
