@@ -87,7 +87,6 @@ describe('the front door', {concurrency: 3}, () => {
     const before = await width();
     // The waits end on the page's events; the test's own limit bounds them.
     const event = {timeout: 0};
-    await page.bringToFront();
     await page.click('button[data-action=fullscreen]');
     await page.waitForFunction(() => document.fullscreenElement === document.getElementById('game'), null, event);
     await page.evaluate(() => document.exitFullscreen());
