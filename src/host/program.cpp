@@ -12,8 +12,11 @@
 #include "host/recorder.hpp"
 #include "host/recording_header.hpp"
 #include "host/run.hpp"
+#include "host/run_watch.hpp"
+#include "host/scores_file.hpp"
 #include "host/script_file.hpp"
 #include "host/settings_file.hpp"
+#include "host/summary.hpp"
 #include "host/writable.hpp"
 #include "machine/backend.hpp"
 #include "machine/trace.hpp"
@@ -50,13 +53,26 @@ int fail(const std::string& message) {
     return 2;
 }
 
+// --bests: what the scores file keeps, its damaged lines reported.
+int print_bests() {
+    const std::string folder = scores_folder();
+    if (folder.empty()) return fail(tr("no kept scores: neither XDG_STATE_HOME nor HOME is set"));
+    std::vector<std::string> warnings;
+    Bests bests;
+    const std::string today = local_date_time().substr(0, 10);
+    for (const KeptScore& kept : read_scores(folder + "/scores.tsv", warnings)) bests.weigh(kept, today);
+    for (const std::string& warning : warnings) report(warning);
+    std::fputs(bests_text(bests).c_str(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int run_program(int argc, char** argv, void (*game)()) {
     start_messages();
     ParsedOptions parsed = parse_options_and_settings(argc, argv);
     if (!parsed.error.empty()) return fail(parsed.error);
-    const Options& options = parsed.options;
+    Options& options = parsed.options;
     if (options.help) {
         std::fputs(help_text().c_str(), stdout);
         return 0;
@@ -64,6 +80,14 @@ int run_program(int argc, char** argv, void (*game)()) {
     if (options.version) {
         std::puts("renda98 " RENDA98_VERSION);
         return 0;
+    }
+    if (options.bests) return print_bests();
+    // --summary FILE is a headless replay of FILE.
+    if (!options.summary_path.empty()) {
+        if (!options.keys_path.empty()) return fail(tr("--summary replays the key script it names: give no --keys"));
+        if (options.trace_path == "-") return fail(tr("--summary prints on standard output, where --trace - writes"));
+        options.headless = true;
+        options.keys_path = options.summary_path;
     }
     if (!options.headless && !options.snaps.empty()) return fail(tr("--snap works with --headless only"));
 
@@ -98,24 +122,44 @@ int run_program(int argc, char** argv, void (*game)()) {
             return fail(formatted(tr("cannot write recording '%s': %s"), options.record_path.c_str(), error.c_str()));
         }
     }
-    Recorder* recording = recorder ? &*recorder : nullptr;
+    std::optional<ScoreKeeper> keeper;
+    if (options.scores) {
+        const std::string folder = scores_folder();
+        if (folder.empty()) return fail(tr("--scores: neither XDG_STATE_HOME nor HOME says where to keep them"));
+        std::vector<std::string> warnings;
+        std::string error;
+        const bool opened = keeper.emplace().open(folder, recording_header(argc, argv), warnings, error);
+        for (const std::string& warning : warnings) report(warning);
+        if (!opened) return fail(formatted(tr("cannot keep scores in '%s': %s"), folder.c_str(), error.c_str()));
+    }
+    const RunWatch::Settings watching{recorder ? &*recorder : nullptr, keeper ? &*keeper : nullptr,
+                                      options.stats && !options.headless, options.fps};
 
     int status = 0;
+    std::optional<RunWatch> watch;
     std::vector<std::string> snap_failures;
     if (options.headless) {
         HeadlessBackend backend(std::move(events).value_or(std::vector<ScriptedEvent>{}), options.snaps);
-        status = run_game(backend, trace, recording, options.frames, game);
+        status = run_game(backend, trace, &watch.emplace(watching, nullptr), options.frames, game);
         snap_failures = backend.snap_failures();
     } else {
 #if RENDA98_WINDOW
         trace.set_flush_at(4096);
         const WindowSettings settings{
             {options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats, options.bindings};
-        status = run_game(*make_window_backend(settings, std::move(events)), trace, recording, options.frames, game);
+        const std::unique_ptr<Backend> window = make_window_backend(settings, std::move(events));
+        status = run_game(*window, trace, &watch.emplace(watching, window.get()), options.frames, game);
 #else
         NoWindow no_window;
-        status = run_game(no_window, trace, recording, options.frames, game);
+        status = run_game(no_window, trace, &watch.emplace(watching, nullptr), options.frames, game);
 #endif
+    }
+    watch->finish();
+    if (!options.summary_path.empty()) {
+        std::fputs(summary(watch->log().finished(), options.summary_tsv ? SummaryFormat::tsv : SummaryFormat::text,
+                           options.fps)
+                       .c_str(),
+                   stdout);
     }
     // A failed write of the trace or the recording has ended the run at once.
     std::vector<std::string> failures;
@@ -126,6 +170,9 @@ int run_program(int argc, char** argv, void (*game)()) {
     if (recorder && !recorder->flush()) {
         failures.push_back(
             formatted(tr("writing recording '%s' failed: %s"), options.record_path.c_str(), recorder->error().c_str()));
+    }
+    if (keeper && !keeper->error().empty()) {
+        failures.push_back(formatted(tr("keeping scores failed: %s"), keeper->error().c_str()));
     }
     failures.insert(failures.end(), snap_failures.begin(), snap_failures.end());
     for (const auto& failure : failures) {

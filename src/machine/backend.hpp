@@ -27,6 +27,9 @@ public:
     // the start of every page flip, with an input at the point of the run
     // reached: hand in the key events pending up to that point.
     virtual void take_events(KeyInput& input) = 0;
+    // What the program says of the run beside the game's picture (the
+    // kept bests, the hits a second): a window puts it in its title.
+    virtual void caption(const char* /*text*/) {}
 };
 
 }  // namespace platform

@@ -110,6 +110,10 @@ public:
         if (script_) script_->feed(input);
     }
 
+    void caption(const char* text) override {
+        if (video_) video_->set_title(text);
+    }
+
 private:
     // Keys the window keeps for itself; true when `key` was one of them,
     // pressed or released: the release of Alt+Return's Return is the

@@ -1,0 +1,3 @@
+#include "game/scorecard.hpp"
+
+Scorecard scorecard;
