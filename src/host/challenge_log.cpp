@@ -10,8 +10,7 @@ double hits_per_second(uint32_t hits, uint64_t frames, double frames_per_second)
     return static_cast<double>(hits) * frames_per_second / static_cast<double>(frames);
 }
 
-ChallengeLog::ChallengeLog()
-    : hits_before_(scorecard.hits), launches_(scorecard.launches), stops_(scorecard.stops) {}
+ChallengeLog::ChallengeLog() : hits_before_(scorecard.hits), launches_(scorecard.launches), stops_(scorecard.stops) {}
 
 void ChallengeLog::watch(uint64_t frames_done) {
     if (!launched_ && first_hit_ == 0 && scorecard.hits != hits_before_) first_hit_ = frames_done;

@@ -15,11 +15,11 @@ namespace platform {
 inline constexpr double kPc98FramesPerSecond = 56.42;
 
 struct ChallengeResult {
-    int16_t challenger = 0;  // nin
-    int16_t mode = 0;        // ero: 0 Space, 1 keypad 1 and 2 in turn
-    Extended power{0};       // hiki
-    uint32_t hits = 0;       // pulls the charge screen applied
-    uint64_t hit_frames = 0; // frames from the first hit's to the launch's, both counted; 0 without a hit
+    int16_t challenger = 0;    // nin
+    int16_t mode = 0;          // ero: 0 Space, 1 keypad 1 and 2 in turn
+    Extended power{0};         // hiki
+    uint32_t hits = 0;         // pulls the charge screen applied
+    uint64_t hit_frames = 0;   // frames from the first hit's to the launch's, both counted; 0 without a hit
     Extended launch_speed{0};  // modo as the ball left
     double point = 0.0;        // the score
     double best = 0.0;         // top, once this score was weighed
@@ -46,8 +46,8 @@ public:
 
 private:
     std::vector<ChallengeResult> finished_;
-    uint32_t hits_before_ = 0;   // the run's hits when the challenge under way began
-    uint64_t first_hit_ = 0;     // its first hit's frame; 0: none yet
+    uint32_t hits_before_ = 0;  // the run's hits when the challenge under way began
+    uint64_t first_hit_ = 0;    // its first hit's frame; 0: none yet
     uint32_t launches_ = 0;
     uint32_t stops_ = 0;
     bool launched_ = false;

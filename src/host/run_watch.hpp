@@ -40,7 +40,7 @@ private:
     ChallengeLog log_;
     uint64_t frames_done_ = 0;  // frames whose counts are taken in
     bool begun_ = false;
-    size_t kept_ = 0;             // finished challenges handed to the keeper
+    size_t kept_ = 0;                // finished challenges handed to the keeper
     std::array<char, 256> shown_{};  // the caption as last sent
 };
 

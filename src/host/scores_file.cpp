@@ -193,15 +193,20 @@ void ScoreKeeper::keep(const ChallengeResult& result) {
     }
     KeptScore kept{local_date_time(), result.mode, result.point, session_name_};
     char numbers[160];
-    std::snprintf(numbers, sizeof numbers, "%f\t%u\t%.2f\t%f", double(result.power),
-                  static_cast<unsigned>(result.hits),
+    std::snprintf(numbers, sizeof numbers, "%f\t%u\t%.2f\t%f", double(result.power), static_cast<unsigned>(result.hits),
                   hits_per_second(result.hits, result.hit_frames, kPc98FramesPerSecond), result.point);
-    const std::string line = kept.date + '\t' + mode_name(result.mode) + '\t' + numbers + '\t' + session_name_ + '\t' +
-                             std::to_string(result.challenger) + '\n';
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    std::string line = kept.date + '\t' + mode_name(result.mode) + '\t' + numbers + '\t' + session_name_ + '\t' +
+                       std::to_string(result.challenger) + '\n';
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     if (fd < 0) {
         error_ = std::strerror(errno);
         return;
+    }
+    // After a line cut short (a game that died mid-write) this one starts
+    // a line of its own; the cut one stays as it is, and is skipped.
+    char last = '\n';
+    if (const off_t size = ::lseek(fd, 0, SEEK_END); size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
+        line.insert(0, 1, '\n');
     }
     // One write a line: two games appending at once never mix their lines.
     const ssize_t n = ::write(fd, line.data(), line.size());

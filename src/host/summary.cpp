@@ -38,14 +38,14 @@ Totals totals_of(const std::vector<ChallengeResult>& results) {
 
 std::string text_line(const ChallengeResult& r, double fps) {
     // The score and the best as the flight screen shows them.
-    return formatted(tr("challenger %d, %s mode: power %s, %u hits in %llu frames: %s a second at the PC-98's 56.42 frames a "
-                        "second, %s at %s (--fps); "
-                        "launch speed %s, score %s, best %s"),
-                     r.challenger, mode_name(r.mode), number("%f", double(r.power)).c_str(), static_cast<unsigned>(r.hits),
-                     static_cast<unsigned long long>(r.hit_frames),
-                     rate(r.hits, r.hit_frames, kPc98FramesPerSecond).c_str(), rate(r.hits, r.hit_frames, fps).c_str(),
-                     number("%g", fps).c_str(), number("%f", double(r.launch_speed)).c_str(),
-                     number("%10f", r.point).c_str(), number("%10f", r.best).c_str());
+    return formatted(
+        tr("challenger %d, %s mode: power %s, %u hits in %llu frames: %s a second at the PC-98's 56.42 frames a "
+           "second, %s at %s (--fps); "
+           "launch speed %s, score %s, best %s"),
+        r.challenger, mode_name(r.mode), number("%f", double(r.power)).c_str(), static_cast<unsigned>(r.hits),
+        static_cast<unsigned long long>(r.hit_frames), rate(r.hits, r.hit_frames, kPc98FramesPerSecond).c_str(),
+        rate(r.hits, r.hit_frames, fps).c_str(), number("%g", fps).c_str(),
+        number("%f", double(r.launch_speed)).c_str(), number("%10f", r.point).c_str(), number("%10f", r.best).c_str());
 }
 
 }  // namespace
@@ -73,8 +73,7 @@ std::string summary(const std::vector<ChallengeResult>& results, SummaryFormat f
     }
     for (const ChallengeResult& r : results) out += text_line(r, fps) + '\n';
     out += formatted(tr("total: %zu challenges, %u hits in %llu frames: %s a second at 56.42, %s at %s; best %s"),
-                     results.size(), static_cast<unsigned>(totals.hits),
-                     static_cast<unsigned long long>(totals.frames),
+                     results.size(), static_cast<unsigned>(totals.hits), static_cast<unsigned long long>(totals.frames),
                      rate(totals.hits, totals.frames, kPc98FramesPerSecond).c_str(),
                      rate(totals.hits, totals.frames, fps).c_str(), number("%g", fps).c_str(),
                      number("%10f", totals.best).c_str());

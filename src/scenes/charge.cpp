@@ -6,8 +6,8 @@
 
 #include "game/flip_pages.hpp"
 #include "game/globals.hpp"
-#include "game/scorecard.hpp"
 #include "game/scenes.hpp"
+#include "game/scorecard.hpp"
 #include "machine/keys.hpp"
 #include "machine/screen.hpp"
 
