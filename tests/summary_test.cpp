@@ -290,8 +290,10 @@ std::vector<TracedChallenge> traced_challenges(const std::vector<std::string>& t
                 c.hit_frames = first_hit == 0 ? 0 : frame - first_hit + 1;
             }
         }
-        if (!out.empty() && line.starts_with("outtextxy 100 100 ")) out.back().score = drawn_number(line, "あなたのポイントは ");
-        if (!out.empty() && line.starts_with("outtextxy 100 75 ")) out.back().best = drawn_number(line, "今日の最高スコアは ");
+        if (!out.empty() && line.starts_with("outtextxy 100 100 "))
+            out.back().score = drawn_number(line, "あなたのポイントは ");
+        if (!out.empty() && line.starts_with("outtextxy 100 75 "))
+            out.back().best = drawn_number(line, "今日の最高スコアは ");
     }
     return out;
 }
