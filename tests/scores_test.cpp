@@ -61,7 +61,8 @@ std::string quick_challenges(int count) {
         const int t = 1 + 291 * i;
         const auto at = [t](int offset) { return std::to_string(t + offset); };
         script += at(0) + " char 13\n" + at(48) + " char 32\n" + at(49) + " char 32\n" + at(50) + " down return\n" +
-                  at(51) + " up return\n" + at(289) + " char 13\n" + at(290) + (i + 1 < count ? " char 32\n" : " char 27\n");
+                  at(51) + " up return\n" + at(289) + " char 13\n" + at(290) +
+                  (i + 1 < count ? " char 32\n" : " char 27\n");
     }
     return script;
 }
@@ -113,9 +114,9 @@ TEST(Scores, EachFinishedChallengeKeptWithTheRecordingThatProvesIt) {
     for (size_t i = 0; i < 3; ++i) {
         ASSERT_EQ(lines[i].size(), 8u);
         EXPECT_EQ(lines[i][0].size(), 24u) << lines[i][0];  // 2026-12-20T15:30:05+0900
-        EXPECT_EQ((std::vector<std::string>{lines[i][1], lines[i][2], lines[i][3], lines[i][4], lines[i][5],
-                                            lines[i][7]}),
-                  want[i]);
+        EXPECT_EQ(
+            (std::vector<std::string>{lines[i][1], lines[i][2], lines[i][3], lines[i][4], lines[i][5], lines[i][7]}),
+            want[i]);
         EXPECT_EQ(lines[i][6], lines[0][6]);
     }
     const std::string session = lines[0][6];
@@ -195,13 +196,12 @@ TEST(Scores, DamagedLinesSkippedAndNeverRewritten) {
 
     const harness::ProcessRun bests = state.run({"--bests"});
     EXPECT_EQ(bests.status, 0);
-    EXPECT_EQ(harness::split_lines(bests.err),
-              (std::vector<std::string>{
-                  "renda98: " + state.scores() + ":3: a damaged line, skipped",
-                  "renda98: " + state.scores() + ":4: a damaged line, skipped",
-                  "renda98: " + state.scores() + ":5: a damaged line, skipped",
-                  "renda98: " + state.scores() + ":7: a damaged line, skipped",
-              }));
+    EXPECT_EQ(harness::split_lines(bests.err), (std::vector<std::string>{
+                                                   "renda98: " + state.scores() + ":3: a damaged line, skipped",
+                                                   "renda98: " + state.scores() + ":4: a damaged line, skipped",
+                                                   "renda98: " + state.scores() + ":5: a damaged line, skipped",
+                                                   "renda98: " + state.scores() + ":7: a damaged line, skipped",
+                                               }));
     EXPECT_EQ(harness::split_lines(bests.out),
               (std::vector<std::string>{
                   "space mode: today's best none, best ever 500.000000 (sessions/a.keys)",

@@ -1,7 +1,6 @@
 #include "host/challenge_log.hpp"
 
 #include "game/globals.hpp"
-#include "game/scorecard.hpp"
 
 namespace platform {
 
@@ -10,34 +9,40 @@ double hits_per_second(uint32_t hits, uint64_t frames, double frames_per_second)
     return static_cast<double>(hits) * frames_per_second / static_cast<double>(frames);
 }
 
-ChallengeLog::ChallengeLog() : hits_before_(scorecard.hits), launches_(scorecard.launches), stops_(scorecard.stops) {}
+GameReading read_game() { return {scorecard, nin, ero, hiki, top}; }
 
-void ChallengeLog::watch(uint64_t frames_done) {
-    if (!launched_ && first_hit_ == 0 && scorecard.hits != hits_before_) first_hit_ = frames_done;
-    if (scorecard.launches != launches_) {
-        launches_ = scorecard.launches;
+ChallengeLog::ChallengeLog(const GameReading& start)
+    : hits_before_(start.card.hits), launches_(start.card.launches), stops_(start.card.stops) {}
+
+void ChallengeLog::watch(const GameReading& game, uint64_t frames_done) {
+    const Scorecard& card = game.card;
+    if (!launched_ && first_hit_ == 0 && card.hits != hits_before_) first_hit_ = frames_done;
+    if (card.launches != launches_) {
+        launches_ = card.launches;
         launched_ = true;
         current_ = {};
-        current_.challenger = nin;
-        current_.mode = ero;
-        current_.power = hiki;
+        current_.challenger = game.nin;
+        current_.mode = game.ero;
+        current_.power = game.hiki;
         // The launch frame's own hits are applied before the launch.
-        current_.hits = scorecard.hits - hits_before_;
+        current_.hits = card.hits - hits_before_;
         current_.hit_frames = first_hit_ == 0 ? 0 : frames_done - first_hit_ + 1;
-        current_.launch_speed = scorecard.launch_speed;
-        hits_before_ = scorecard.hits;
+        current_.launch_speed = card.launch_speed;
+        hits_before_ = card.hits;
     }
-    if (scorecard.stops != stops_) {
-        stops_ = scorecard.stops;
-        current_.point = scorecard.point;
-        current_.best = top;
+    if (card.stops != stops_) {
+        stops_ = card.stops;
+        current_.point = card.point;
+        current_.best = game.top;
         finished_.push_back(current_);
         launched_ = false;
         first_hit_ = 0;
     }
 }
 
-uint32_t ChallengeLog::hits_so_far() const { return launched_ ? 0 : scorecard.hits - hits_before_; }
+uint32_t ChallengeLog::hits_so_far(const GameReading& game) const {
+    return launched_ ? 0 : game.card.hits - hits_before_;
+}
 
 uint64_t ChallengeLog::frames_so_far(uint64_t frames_done) const {
     return launched_ || first_hit_ == 0 ? 0 : frames_done - first_hit_ + 1;

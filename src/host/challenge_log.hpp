@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/scorecard.hpp"
 #include "machine/numbers.hpp"
 
 namespace platform {
@@ -28,20 +29,33 @@ struct ChallengeResult {
 // Hits over frames at `frames_per_second`; 0 without a hit.
 double hits_per_second(uint32_t hits, uint64_t frames, double frames_per_second);
 
+// What the log reads of the game as a frame begins: its scorecard and the
+// shared state a challenge's figures come from.
+struct GameReading {
+    Scorecard card;
+    int16_t nin = 1;
+    int16_t ero = 0;
+    Extended hiki{0};
+    double top = 0.0;
+};
+
+// The game's state as it stands.
+GameReading read_game();
+
 class ChallengeLog {
 public:
     // From the game's counts as they stand: a log begins with its run.
-    ChallengeLog();
+    explicit ChallengeLog(const GameReading& start);
 
     // Called as frame `frames_done` + 1 begins (or once the run is over):
     // what the game counted in frame `frames_done` is taken in.
-    void watch(uint64_t frames_done);
+    void watch(const GameReading& game, uint64_t frames_done);
 
     const std::vector<ChallengeResult>& finished() const { return finished_; }
     // The challenge under way, while its ball is on the charge screen: its
     // hits so far and the frames from its first hit to the last one watched.
     bool charging() const { return !launched_; }
-    uint32_t hits_so_far() const;
+    uint32_t hits_so_far(const GameReading& game) const;
     uint64_t frames_so_far(uint64_t frames_done) const;
 
 private:

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/globals.hpp"
 #include "host/summary.hpp"
 #include "messages/messages.hpp"
 
@@ -25,7 +24,8 @@ void best_text(char* out, size_t size, const std::optional<KeptScore>& kept) {
 
 }  // namespace
 
-RunWatch::RunWatch(const Settings& settings, Backend* caption) : settings_(settings), caption_(caption) {}
+RunWatch::RunWatch(const Settings& settings, Backend* caption)
+    : settings_(settings), caption_(caption), log_(read_game()) {}
 
 void RunWatch::key_taken(const ScriptedEvent& event) {
     if (settings_.recording != nullptr) settings_.recording->key_taken(event);
@@ -45,19 +45,20 @@ void RunWatch::frame_begun() {
 void RunWatch::finish() { take_in(); }
 
 void RunWatch::take_in() {
-    log_.watch(frames_done_);
+    game_ = read_game();
+    log_.watch(game_, frames_done_);
     if (settings_.keeper == nullptr) return;
     for (; kept_ < log_.finished().size(); ++kept_) settings_.keeper->keep(log_.finished()[kept_]);
 }
 
 void RunWatch::update_caption() {
-    const bool rate = settings_.live_rate && log_.charging() && log_.hits_so_far() > 0;
+    const bool rate = settings_.live_rate && log_.charging() && log_.hits_so_far(game_) > 0;
     if (caption_ == nullptr || (settings_.keeper == nullptr && !settings_.live_rate)) return;
     if (rate && frames_done_ % kRateEvery != 0) return;
     std::array<char, 256> text{};
     size_t used = 0;
     if (settings_.keeper != nullptr) {
-        const size_t mode = ero == 0 ? 0 : 1;
+        const size_t mode = game_.ero == 0 ? 0 : 1;
         char today[64], ever[64];
         best_text(today, sizeof today, settings_.keeper->bests().today[mode]);
         best_text(ever, sizeof ever, settings_.keeper->bests().ever[mode]);
@@ -69,7 +70,7 @@ void RunWatch::update_caption() {
         if (used > 0) used += static_cast<size_t>(std::snprintf(text.data() + used, text.size() - used, "; "));
         if (used < text.size()) {
             std::snprintf(text.data() + used, text.size() - used, tr("%.1f hits a second"),
-                          hits_per_second(log_.hits_so_far(), frames, settings_.fps));
+                          hits_per_second(log_.hits_so_far(game_), frames, settings_.fps));
         }
     }
     if (std::strcmp(text.data(), shown_.data()) == 0) return;

@@ -37,6 +37,7 @@ private:
 
     Settings settings_;
     Backend* caption_;
+    GameReading game_;  // as the frame under way began
     ChallengeLog log_;
     uint64_t frames_done_ = 0;  // frames whose counts are taken in
     bool begun_ = false;
