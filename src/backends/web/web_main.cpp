@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/web/page_recording.hpp"
+#include "backends/web/page_scores.hpp"
 #include "backends/web/web_backend.hpp"
 #include "game/challenge.hpp"
 #include "host/keyscript.hpp"
@@ -61,7 +62,9 @@ int main() {
     const auto frames = static_cast<uint64_t>(page_setting("frames"));
     const std::unique_ptr<platform::Backend> backend =
         platform::make_web_backend(page_setting("fps"), std::move(events));
-    const int status = platform::run_game(*backend, trace, &recording, frames, run_challenges);
+    platform::PageScores scores(recording, page_setting("fps"));
+    const int status = platform::run_game(*backend, trace, &scores, frames, run_challenges);
+    scores.finish();
     trace.flush();
     page_ended();
     return status;
