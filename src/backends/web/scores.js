@@ -15,6 +15,17 @@
   const kRows = 10;         // challenges in the table
   const kSessionsKept = 12;  // sessions kept beyond those of the bests
 
+  const style = document.createElement('style');
+  style.textContent = `
+    #scores { display: flex; flex-direction: column; gap: 6px; font-size: 0.85em; }
+    #scores label { display: block; }
+    #scores table { border-collapse: collapse; font-variant-numeric: tabular-nums; }
+    #scores caption { text-align: left; font-weight: bold; }
+    #scores th, #scores td { padding: 1px 4px; text-align: right; white-space: nowrap; }
+    #scores th:first-child, #scores td:first-child { text-align: left; }
+    #scores pre { font-size: 0.9em; overflow-x: auto; max-width: 40em; }
+    #rate { margin: 0; font-size: 1.2em; }`;
+  document.head.append(style);
   const panel = document.createElement('section');
   panel.id = 'scores';
   panel.innerHTML = `
@@ -25,8 +36,8 @@
     <table id="bests"><caption>Bests</caption>
       <thead><tr><th>Mode</th><th>Today</th><th>Ever</th></tr></thead><tbody></tbody></table>
     <table id="challenges"><caption>Last challenges</caption>
-      <thead><tr><th>#</th><th>Mode</th><th>Hits</th><th>a second at 56.42</th><th class="fps"></th>
-        <th>Score</th><th></th></tr></thead><tbody></tbody></table>
+      <thead><tr><th>#</th><th>Mode</th><th>Hits</th><th title="hits a second at the PC-98's 56.42 frames a second">/s 56.42</th>
+        <th class="fps"></th><th>Score</th><th></th></tr></thead><tbody></tbody></table>
     <details id="summary" hidden><summary>Summary of the run</summary><pre></pre></details>`;
   (document.getElementById('side') || document.body).append(panel);
   const keepBox = panel.querySelector('[data-action=keep-scores]');
@@ -34,7 +45,9 @@
   const forgetButton = panel.querySelector('[data-action=forget-scores]');
   const rateLine = panel.querySelector('#rate');
   const fps = typeof renda.settings === 'object' ? renda.settings.fps : 60;
-  panel.querySelector('th.fps').textContent = `at ${fps}`;
+  const fpsHeader = panel.querySelector('th.fps');
+  fpsHeader.textContent = `/s ${fps}`;
+  fpsHeader.title = `hits a second at the page's ${fps} frames a second`;
   // Space and Return are the game's, never a control's.
   for (const box of [keepBox, rateBox]) box.addEventListener('change', () => box.blur());
 
