@@ -140,6 +140,18 @@ TEST(Scores, EachFinishedChallengeKeptWithTheRecordingThatProvesIt) {
               }));
 }
 
+// The settings file asks for it as the command line does.
+TEST(Scores, AskedForInTheSettingsFile) {
+    const State state;
+    const std::string config = state.dir / "renda98.conf";
+    std::ofstream(config) << "scores = yes\n";
+    EXPECT_EQ(state.run({"--headless", "--config", config}, quick_challenges(2)).status, 0);
+    EXPECT_EQ(kept_lines(state.scores()).size(), 2u);
+    std::ofstream(config) << "scores = no\n";
+    EXPECT_EQ(state.run({"--headless", "--config", config}, quick_challenges(2)).status, 0);
+    EXPECT_EQ(kept_lines(state.scores()).size(), 2u);
+}
+
 TEST(Scores, NothingWrittenWithoutScoresNorForASessionWithoutAScore) {
     const State state;
     EXPECT_EQ(state.run({"--headless"}, kThreeChallenges).status, 0);
