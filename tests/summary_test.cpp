@@ -51,6 +51,24 @@ constexpr char kOneHit[] = R"(0 char 13
 401 char 27
 )";
 
+// kOneHit's Space held through charge frames 3 and 4 with the host's
+// repeats of its character: the key map does not change, so the game counts
+// the one hit, and so does the summary.
+constexpr char kHeldSpace[] = R"(0 char 13
+49 char 32
+50 char 32
+52 down space
+52.3 char 32
+53 char 32
+53.2 char 32
+54 down return
+54 char 32
+54 up space
+55 up return
+400 char 13
+401 char 27
+)";
+
 // The alternating mode (Space on the title, then Return), keypad 1 and 2
 // in turn one a frame for 40 frames, Return in the 40th: 40 hits in 40
 // frames, 56.42 a second at the PC-98's pace, 60.00 at 60. Each frame takes
@@ -146,6 +164,10 @@ const std::vector<SummaryCase>& summary_cases() {
           "total\t\t\t0\t0\t0.00\t0.00\t\t\t320.665714"}},
         {"one hit",
          kOneHit,
+         {"1\tspace\t16.000000\t1\t2\t28.21\t30.00\t5.400000\t373.868571\t373.868571",
+          "total\t\t\t1\t2\t28.21\t30.00\t\t\t373.868571"}},
+        {"Space held with its repeats",
+         kHeldSpace,
          {"1\tspace\t16.000000\t1\t2\t28.21\t30.00\t5.400000\t373.868571\t373.868571",
           "total\t\t\t1\t2\t28.21\t30.00\t\t\t373.868571"}},
         {"fastest alternation",
