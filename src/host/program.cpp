@@ -58,9 +58,7 @@ int print_bests() {
     const std::string folder = scores_folder();
     if (folder.empty()) return fail(tr("no kept scores: neither XDG_STATE_HOME nor HOME is set"));
     std::vector<std::string> warnings;
-    Bests bests;
-    const std::string today = local_date_time().substr(0, 10);
-    for (const KeptScore& kept : read_scores(folder + "/scores.tsv", warnings)) bests.weigh(kept, today);
+    const Bests bests = kept_bests(folder, warnings);
     for (const std::string& warning : warnings) report(warning);
     std::fputs(bests_text(bests).c_str(), stdout);
     return 0;

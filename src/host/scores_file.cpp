@@ -142,6 +142,13 @@ std::vector<KeptScore> read_scores(const std::string& path, std::vector<std::str
     return scores;
 }
 
+Bests kept_bests(const std::string& folder, std::vector<std::string>& warnings) {
+    Bests bests;
+    const std::string today = local_time("%Y-%m-%d");
+    for (const KeptScore& kept : read_scores(folder + "/" + kScoresFile, warnings)) bests.weigh(kept, today);
+    return bests;
+}
+
 std::string bests_text(const Bests& bests) {
     std::string out;
     for (size_t mode = 0; mode < 2; ++mode) {
@@ -166,8 +173,7 @@ bool ScoreKeeper::open(const std::string& folder, const std::vector<std::string>
         return false;
     }
     folder_ = folder;
-    today_ = local_time("%Y-%m-%d");
-    for (const KeptScore& kept : read_scores(folder + "/" + kScoresFile, warnings)) bests_.weigh(kept, today_);
+    bests_ = kept_bests(folder, warnings);
     const std::string name = new_session(folder, error);
     if (name.empty() || !session_.open(folder + "/" + name, header, error)) return false;
     session_name_ = name;
@@ -217,7 +223,7 @@ void ScoreKeeper::keep(const ChallengeResult& result) {
         return;
     }
     ++kept_;
-    bests_.weigh(kept, today_);
+    bests_.weigh(kept, kept.date.substr(0, 10));
 }
 
 }  // namespace platform

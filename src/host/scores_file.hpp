@@ -50,6 +50,10 @@ std::string local_date_time();
 // naming the file and line added to `warnings`. A missing file keeps none.
 std::vector<KeptScore> read_scores(const std::string& path, std::vector<std::string>& warnings);
 
+// Today's best and the best ever kept in `folder`; damaged lines as
+// read_scores reports them.
+Bests kept_bests(const std::string& folder, std::vector<std::string>& warnings);
+
 // What --bests prints.
 std::string bests_text(const Bests& bests);
 
@@ -78,7 +82,6 @@ private:
     std::string session_name_;  // relative to the folder
     Recorder session_;
     Bests bests_;
-    std::string today_;
     int kept_ = 0;
     std::string error_;
 };
