@@ -65,9 +65,9 @@ web: deps-web build
 		-DRENDA98_HOST_TOOLS=$(abspath $(BUILD)) -DRENDA98_SITE_DIR=$(abspath $(WEB_SITE))
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# A busy port is said in one line, with how to choose another (WEB_PORT=).
 web-play: web
-	@echo "renda98: playing at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_SITE)
+	@python3 tools/web_serve.py '$(WEB_PORT)' '$(WEB_SITE)'
 
 # The whole suite: the source's formatting, the tests in the release build,
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the browser
@@ -75,6 +75,7 @@ web-play: web
 # with the software extended real, and the ARM64 build under its emulator.
 test: deps build
 	$(MAKE) --no-print-directory format-check
+	cmake --build $(BUILD) -j $(JOBS) --target test_programs
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory test-web
@@ -84,17 +85,20 @@ test: deps build
 
 # Everything but the window's end-to-end tests, which the native build runs.
 test-portable: deps build-portable
+	cmake --build build-portable -j $(JOBS) --target test_programs
 	ctest --test-dir build-portable --output-on-failure -j $(JOBS) -E 'window_e2e|window_faults|replay_e2e'
 
 # The whole games on the ARM64 build under qemu-user, checked against the
 # traces the x87 build writes.
 test-arm64: deps build build-arm64
+	cmake --build $(BUILD) -j $(JOBS) --target test_programs
 	RENDA98=build-arm64/renda98-emulated RENDA98_REFERENCE=$(BUILD)/renda98 \
 		$(BUILD)/tests/renda_tests --gtest_filter='$(WHOLE_GAME_TESTS)' --gtest_brief=1
 
 # For the edit loop: the unit and scene tests of the release build, without
 # the soaks and the window's end-to-end tests (ctest label `slow`).
 test-quick: deps build
+	cmake --build $(BUILD) -j $(JOBS) --target test_programs
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE slow
 
 # Every C++ source as clang-format (.clang-format) writes it.
@@ -109,7 +113,7 @@ test-web: deps build web
 
 test-sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENDA98_SANITIZE=ON -DRENDA98_WERROR=ON
-	cmake --build build-asan -j $(JOBS)
+	cmake --build build-asan -j $(JOBS) --target all test_programs
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 fuzz: deps

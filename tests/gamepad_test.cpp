@@ -46,10 +46,20 @@ protected:
     void poll(const InputMap& map) {
         KeyInput input(keyboard_, Stamp{}, nullptr);
         SDL_Event event;
-        while (SDL_PollEvent(&event)) pads_->take(event, map, input);
+        while (SDL_PollEvent(&event)) pads_->take(event, map, holders_, input);
+    }
+    // A host key's press or release, as the window takes it in.
+    void host_key(const InputMap& map, SDL_Scancode scancode, bool down) {
+        KeyInput input(keyboard_, Stamp{}, nullptr);
+        SDL_KeyboardEvent key{};
+        key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        key.keysym.scancode = scancode;
+        key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+        holders_.apply(map.key_event(key), input);
     }
 
     Keyboard keyboard_;
+    KeyHolders holders_;
     std::unique_ptr<Gamepads> pads_;
     SDL_Joystick* joystick_ = nullptr;
     int device_ = -1;
@@ -109,6 +119,72 @@ TEST_F(VirtualPad, ForgottenButtonsReleaseNothing) {
     set(SDL_CONTROLLER_BUTTON_A, true);
     poll(map);
     EXPECT_EQ(keyboard_.group(kGroup6), kG6Space);
+}
+
+// A PC-98 key held by two inputs at once stays down until both let go,
+// whichever lets go first: the keyboard's Space and the pad's south button,
+// the pad's east button and Start (both Return), two host keys mapped to
+// keypad 1, a host key and a pad button mapped to the same key.
+TEST_F(VirtualPad, AKeyHeldByTwoInputsIsUpOnlyWhenBothLetGo) {
+    HostInput z, x, pad_y;
+    ASSERT_EQ(find_host_input("Z", z), "");
+    ASSERT_EQ(find_host_input("X", x), "");
+    ASSERT_EQ(find_host_input("pad:y", pad_y), "");
+    const InputMap map({{z, {0x4A, '1'}}, {x, {0x4A, '1'}}, {pad_y, {0x4A, '1'}}});
+    plug();
+    poll(map);
+    struct Input {
+        SDL_Scancode key;                 // a host key, or
+        SDL_GameControllerButton button;  // a pad button
+    };
+    constexpr auto kNoKey = SDL_SCANCODE_UNKNOWN;
+    constexpr auto kNoButton = SDL_CONTROLLER_BUTTON_INVALID;
+    struct Case {
+        const char* what;
+        Input first, second;
+        int group;
+        uint8_t bit;
+    };
+    const Case cases[] = {
+        {"Space and south", {SDL_SCANCODE_SPACE, kNoButton}, {kNoKey, SDL_CONTROLLER_BUTTON_A}, kGroup6, kG6Space},
+        {"east and Start",
+         {kNoKey, SDL_CONTROLLER_BUTTON_B},
+         {kNoKey, SDL_CONTROLLER_BUTTON_START},
+         kGroup3,
+         kG3Return},
+        {"Return and Start",
+         {SDL_SCANCODE_RETURN, kNoButton},
+         {kNoKey, SDL_CONTROLLER_BUTTON_START},
+         kGroup3,
+         kG3Return},
+        {"Z and X on keypad 1", {SDL_SCANCODE_Z, kNoButton}, {SDL_SCANCODE_X, kNoButton}, kGroup9, kG9Keypad1},
+        {"Z and pad:y on keypad 1",
+         {SDL_SCANCODE_Z, kNoButton},
+         {kNoKey, SDL_CONTROLLER_BUTTON_Y},
+         kGroup9,
+         kG9Keypad1},
+    };
+    const auto work = [&](const Input& in, bool down) {
+        if (in.key != kNoKey) {
+            host_key(map, in.key, down);
+        } else {
+            set(in.button, down);
+            poll(map);
+        }
+    };
+    for (const Case& c : cases) {
+        for (bool first_lets_go_first : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (first_lets_go_first ? ", first let go first" : ", second first"));
+            work(c.first, true);
+            work(c.second, true);
+            ASSERT_EQ(keyboard_.group(c.group) & c.bit, c.bit);
+            work(first_lets_go_first ? c.first : c.second, false);
+            EXPECT_EQ(keyboard_.group(c.group) & c.bit, c.bit) << "let go while the other still holds it";
+            work(first_lets_go_first ? c.second : c.first, false);
+            EXPECT_EQ(keyboard_.group(c.group) & c.bit, 0) << "still down when both let go";
+            while (keyboard_.has_char()) keyboard_.take_char();
+        }
+    }
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
     std::ofstream(dir / "flag.conf") << "fullscreen = maybe\n";
     fs::create_directories(dir / "adir");
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    // What a snap may not replace, under names a snap may have.
+    fs::create_directories(dir / "adir.png");
+    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> args;
         std::string message;  // a fragment of the one line
@@ -90,6 +93,11 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--aspect", "16:9"}, "--aspect wants 4:3 or 1:1"},
         {{"--headless", "--snap", "5"}, "--snap wants N:FILE.png"},
         {{"--headless", "--snap", "0:a.png"}, "--snap wants N:FILE.png"},
+        {{"--headless", "--snap", "10:x.jpg"},
+         "--snap writes PNG pictures: the file name must end in .png, not 'x.jpg'"},
+        {{"--headless", "--snap", "10:png"}, "the file name must end in .png, not 'png'"},
+        {{"--headless", "--snap", "10:.png"}, "the file name must end in .png, not '.png'"},
+        {{"--headless", "--snap", "10:shot.png.gz"}, "the file name must end in .png, not 'shot.png.gz'"},
         {{"--headless", "--keys="}, "--keys wants a file name, not ''"},
         {{"--headless", "--keys", dir / "missing.keys"}, "missing.keys': no such file"},
         {{"--headless", "--keys", dir / "adir"}, "it is a directory"},
@@ -107,8 +115,8 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--trace", dir / "no/such/dir/t.txt"}, "cannot write trace"},
         {{"--headless", "--trace", dir / "adir"}, "cannot write trace"},
         {{"--headless", "--snap", "3:" + (dir / "no/such/dir/s.png")}, "cannot write snap"},
-        {{"--headless", "--snap", "3:" + (dir / "adir")}, "it is a directory"},
-        {{"--headless", "--snap", "3:" + (dir / "pipe")}, "pipe': it is not a regular file"},
+        {{"--headless", "--snap", "3:" + (dir / "adir.png")}, "it is a directory"},
+        {{"--headless", "--snap", "3:" + (dir / "pipe.png")}, "pipe.png': it is not a regular file"},
         {{"--headless", "--stats=yes"}, "--stats takes no value"},
         {{"--headless", "--map", "Z"}, "--map wants HOST=KEY (say Z=kp1 or pad:a=space), not 'Z'"},
         {{"--headless", "--map", "=kp1"}, "--map wants HOST=KEY"},
@@ -143,7 +151,7 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         EXPECT_FALSE(fs::exists(dir / "half.txt")) << c.message << ": a trace was begun";
     }
     EXPECT_FALSE(fs::exists(dir / "no"));
-    EXPECT_EQ(fs::status(dir / "pipe").type(), fs::file_type::fifo) << "a snap must not replace a pipe";
+    EXPECT_EQ(fs::status(dir / "pipe.png").type(), fs::file_type::fifo) << "a snap must not replace a pipe";
 }
 
 // A write that fails ends the run at once: a snap due later is never reached.
@@ -268,6 +276,10 @@ TEST(Runner, HelpListsEveryOptionAndVersionPrintsOne) {
                                "--aspect", "--fps", "--stats", "--help", "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
+    auto short_help = harness::run_game({"-h"});
+    EXPECT_EQ(short_help.status, 0);
+    EXPECT_EQ(short_help.out, help.out);
+    EXPECT_NE(help.out.find("  -h, --help "), std::string::npos) << help.out;
     auto version = harness::run_game({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.starts_with("renda98 ")) << version.out;

@@ -36,6 +36,15 @@ std::string refused(const char* message, std::string_view value) {
     return formatted(message, std::string(value).c_str());
 }
 
+// A file name ending in .png, in any case.
+bool ends_in_png(std::string_view name) {
+    constexpr std::string_view kPng = ".png";
+    if (name.size() <= kPng.size()) return false;
+    const std::string_view end = name.substr(name.size() - kPng.size());
+    return std::equal(end.begin(), end.end(), kPng.begin(),
+                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
+}
+
 std::string_view trimmed(std::string_view s) {
     const size_t start = s.find_first_not_of(" \t");
     if (start == std::string_view::npos) return {};
@@ -91,6 +100,7 @@ struct OptionSpec {
     std::string_view help;
     Setter set;  // a flag's setter is given "" on the command line, yes or no from a settings file
     Where where = Where::command_line;
+    std::string_view short_name = {};  // a single-letter name, as -h; empty: none
 };
 
 // Every option of the program, in the order --help lists them.
@@ -134,6 +144,11 @@ constexpr OptionSpec kOptions[] = {
              return refused(tr("--snap wants N:FILE.png with N from 1 to 10^12, not '%s'"), v);
          }
          snap.path = v.substr(colon + 1);
+         // A snap is always a PNG: a name that says otherwise is refused
+         // rather than given a PNG under another name.
+         if (!ends_in_png(snap.path)) {
+             return refused(tr("--snap writes PNG pictures: the file name must end in .png, not '%s'"), snap.path);
+         }
          o.snaps.push_back(std::move(snap));
          return std::string();
      }},
@@ -219,7 +234,8 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, std::string_view) {
          o.help = true;
          return std::string();
-     }},
+     },
+     Where::command_line, "-h"},
     {"--version", "", N_("show the version"),
      [](Options& o, std::string_view) {
          o.version = true;
@@ -242,7 +258,7 @@ ParsedOptions parse_options(int argc, char** argv, Options start) {
         }
         const OptionSpec* option = nullptr;
         for (const auto& o : kOptions) {
-            if (o.name == arg) option = &o;
+            if (o.name == arg || (!o.short_name.empty() && o.short_name == arg)) option = &o;
         }
         if (option == nullptr) {
             parsed.error = formatted(tr("unknown option '%s' (see --help)"), argv[i]);
@@ -289,6 +305,10 @@ std::string help_text() {
            "A PC-9801 key-hammering game: pull the ball back, let it fly, beat the best score.\n\n");
     for (const auto& o : kOptions) {
         std::string left = "  ";
+        if (!o.short_name.empty()) {
+            left += o.short_name;
+            left += ", ";
+        }
         left += o.name;
         if (!o.argument.empty()) {
             left += ' ';

@@ -1,5 +1,6 @@
-// Where the messages come from: the player's locale and the catalogue
-// installed beside the program. A program that never starts them (the
+// Where the messages come from: the player's locale and the catalogue found
+// from the program's own place, installed beside it or, in the build tree,
+// the one the build compiled. A program that never starts them (the
 // browser's) speaks English and links none of this.
 #include <libintl.h>
 
@@ -17,7 +18,12 @@ void start_messages() {
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const std::filesystem::path catalogues = program.parent_path() / RENDA98_LOCALE_FROM_BINDIR;
+        // The build tree keeps its catalogues in po/locale beside the
+        // program; an install never has that folder beside its program.
+        std::filesystem::path catalogues = program.parent_path() / RENDA98_BUILD_LOCALE_DIR;
+        if (!std::filesystem::is_directory(catalogues, ec)) {
+            catalogues = program.parent_path() / RENDA98_LOCALE_FROM_BINDIR;
+        }
         bindtextdomain("renda98", catalogues.lexically_normal().c_str());
     }
     textdomain("renda98");

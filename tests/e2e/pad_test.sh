@@ -70,6 +70,19 @@ wait_until 30 "power gauge screen after Start" seen "$gauge_hex" "$shown"
 pad "down a" "up a" "down a" "up a"
 wait_until 30 "charge screen after South twice" has_text "$charge_hex"
 for _ in 1 2 3 4 5 6; do pad_press_until_sensed a 6 16 tap; done
+# The keyboard's Space and the pad's south button held together: the pad let
+# go first, Space stays down until the keyboard's Space lets go too.
+last_sample() { calls | awk -v g="$1" '$1 == "pc98key" && $2 == 4 && $3 == g { v = $4 } END { print v + 0 }'; }
+press_until_sensed space 6 16 hold
+pad "down a"
+wait_frames 3
+pad "up a"
+wait_frames 5
+[ $(($(last_sample 6) & 16)) -ne 0 ] || fail "Space let go when the pad's button was, the keyboard's still held"
+before=$(samples 6 16 0)
+xdotool keyup --window "$window" space || fail "xdotool could not release space"
+wait_until 30 "Space up once the keyboard lets go too" more_samples 6 16 0 "$before"
+echo "ok: Space held by the keyboard and the pad stays down until both let go"
 pad_press_until_sensed b 3 16 release
 wait_until 60 "score" score_shown
 echo "ok: Space mode on the pad: $(score_text)"

@@ -81,6 +81,31 @@ for target in title gauge charge flight retry; do
     echo "ok: window closed on the $target scene ends the run with status 0"
 done
 
+# --- Closed at one frame a second: the close wakes the wait for the next
+# frame, and the game ends as soon as at 240 frames a second, never a frame's
+# second later. Each run closes the window as soon as it is there, some
+# moment of the first frame's wait.
+close_latency_ms() {
+    local t0
+    env --default-signal=INT "$renda98" --scale 1 --fps "$1" >"$work/out" 2>"$work/err" &
+    game_pid=$!
+    find_window() { window=$(xdotool search --pid "$game_pid" --name '^renda98$' | head -n 1); [ -n "$window" ]; }
+    wait_until 30 "window named renda98" find_window
+    t0=$(date +%s%N)
+    "$x11_poke" close "$window" || fail "could not ask the window to close"
+    wait_for_exit 30
+    latency=$((($(date +%s%N) - t0) / 1000000))
+    [ "$status" -eq 0 ] || fail "closing the window at --fps $1 ended the game with status $status, not 0"
+}
+close_latency_ms 240
+reference=$latency
+for run in 1 2 3 4; do
+    close_latency_ms 1
+    [ "$latency" -lt $((reference + 400)) ] ||
+        fail "closing the window at --fps 1 took $latency ms (run $run), at --fps 240 $reference ms"
+done
+echo "ok: closing the window at --fps 1 ends the game in $latency ms, as at --fps 240 ($reference ms)"
+
 # --- SIGTERM on the charge screen with Space held down.
 start_fast_game
 scene=title

@@ -37,22 +37,41 @@ appstreamcli validate --no-net "$at/share/metainfo/renda98.metainfo.xml" >"$work
     { cat "$work/out" >&2; fail "appstreamcli rejects the metainfo"; }
 grep -q '<launchable type="desktop-id">renda98.desktop</launchable>' "$at/share/metainfo/renda98.metainfo.xml" ||
     fail "the metainfo does not launch renda98.desktop"
-echo "ok: the menu entry and the metainfo validate"
+# The menu's command line, as the desktop runs it, finds the installed program.
+exec_line=$(sed -n 's/^Exec=//p' "$at/share/applications/renda98.desktop" | sed 's/ %[a-zA-Z]//g')
+read -r -a exec_words <<<"$exec_line"
+[ "${#exec_words[@]}" -gt 0 ] || fail "the menu entry has no Exec line"
+env PATH="$at/bin" "${exec_words[@]}" --version >"$work/out" 2>&1 ||
+    { cat "$work/out" >&2; fail "the menu entry's Exec ($exec_line) with --version does not run from $prefix/bin"; }
+grep -q '^renda98 ' "$work/out" || fail "the menu entry's Exec ($exec_line) with --version says: $(cat "$work/out")"
+echo "ok: the menu entry and the metainfo validate, and its Exec runs the installed program"
 
 # Every manual page lints clean, names the demos where they are installed,
 # and documents every option the program lists.
 man_pages=$(cd "$at/share/man" && find . -name 'renda98.6' | sort)
-options=$("$at/bin/renda98" --help | grep -Eo '^  --[a-z-]+' | sed 's/^  //')
+# An option's line starts with its long name, or its one-letter name before that.
+long_names() { grep -Eo '^  (-[a-z], )?--[a-z-]+' | sed -E 's/^  (-[a-z], )?//'; }
+options=$("$at/bin/renda98" --help | long_names)
 [ -n "$options" ] || fail "renda98 --help lists no options"
 for page in $man_pages; do
     man="$at/share/man/$page"
     mandoc -Tlint -Wall "$man" >"$work/out" 2>&1 || { cat "$work/out" >&2; fail "mandoc -Tlint: $page"; }
     grep -q "$prefix/share/renda98/demos/space.keys" "$man" || fail "$page does not name the installed demos"
     for option in $options; do
-        # mdoc's Fl writes the first dash; the page escapes every other one.
-        entry=".It Fl $(printf '%s' "${option#-}" | sed 's/-/\\-/g')"
-        grep -qxF "$entry" "$man" || grep -qF "$entry " "$man" || fail "$page has no entry for $option"
+        # An entry's tag, as man(7) has it after .TP: the option in bold,
+        # every dash escaped.
+        entry=$(printf '\\fB%s\\fR' "$(printf '%s' "$option" | sed 's/-/\\-/g')")
+        ENTRY=$entry awk 'prev ~ /^\.TP/ { e = ENVIRON["ENTRY"]; if ($0 == e || index($0, e " ") == 1 || index($0, e ",") == 1) found = 1 }
+            { prev = $0 } END { exit !found }' "$man" || fail "$page has no entry for $option"
     done
+    # Headed and footed as Debian's game pages are: the section's name, and
+    # the game's own name and version, never groff's "BSD".
+    rendered=$(MANWIDTH=80 man -l "$man" 2>/dev/null | sed '/^$/d')
+    head_line=$(echo "$rendered" | head -n 1) foot_line=$(echo "$rendered" | tail -n 1)
+    echo "$head_line" | grep -Eq '^RENDA98\(6\) +Games Manual +RENDA98\(6\)$' ||
+        fail "$page is headed '$head_line'"
+    echo "$foot_line" | grep -Eq "^renda98 $("$at/bin/renda98" --version | sed -n '1s/^renda98 //p') " ||
+        fail "$page is footed '$foot_line'"
 done
 echo "ok: $(echo "$man_pages" | wc -w) manual page(s) lint clean and document $(echo "$options" | wc -w) options"
 
@@ -78,7 +97,19 @@ release=$(grep -o '<release version="[^"]*"' "$at/share/metainfo/renda98.metainf
 [ "$release" = "$version" ] || fail "the metainfo's newest release is $release, the program $version"
 changelog=$(sed -n '1s/^renda98 (\([^)]*\)).*/\1/p' "$source/debian/changelog")
 [ "$changelog" = "$version" ] || fail "debian/changelog is at $changelog, the program at $version"
-echo "ok: version $version everywhere"
+# The package is made for Debian 12, and says so; its maintainer's address,
+# the project's placeholder at a reserved domain, says in its name that it is one.
+distribution=$(sed -n '1s/^renda98 ([^)]*) \([^;]*\);.*/\1/p' "$source/debian/changelog")
+[ "$distribution" = bookworm ] || fail "debian/changelog names the release '$distribution', not bookworm"
+for field in "$(sed -n 's/^Maintainer: //p' "$source/debian/control")" \
+    "$(sed -n '0,/^ -- /s/^ -- \(.*>\).*/\1/p' "$source/debian/changelog")"; do
+    case $field in
+        *.example\> | *.invalid\> | *.test\>)
+            case $field in *"(placeholder address, replace with your own)"*) ;; *) fail "an unmarked placeholder maintainer: $field" ;; esac ;;
+    esac
+done
+[ -f "$at/share/doc/renda98/README.md" ] || fail "no README in $prefix/share/doc/renda98"
+echo "ok: version $version everywhere, for bookworm, the README in share/doc/renda98"
 
 # In Japanese under a Japanese locale (made here from the C library's own
 # locale sources), in English under the C locale.
@@ -90,7 +121,7 @@ japanese() { LOCPATH="$work/locale" LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= "$at/bin/
 english() { LANG=C LC_ALL= LANGUAGE= "$at/bin/renda98" "$@"; }
 help_ja=$(japanese --help)
 [ "$(echo "$help_ja" | head -n 1)" = "使い方: renda98 [オプション]..." ] || fail "no Japanese help: $(echo "$help_ja" | head -n 2)"
-[ "$(echo "$help_ja" | grep -Eo '^  --[a-z-]+')" = "$(echo "$options" | sed 's/^/  /')" ] ||
+[ "$(echo "$help_ja" | long_names)" = "$options" ] ||
     fail "the Japanese help lists other options than the English one"
 untranslated=$(english --help | sed 1,3d | cut -c25- | grep -Fxf - <(echo "$help_ja" | sed 1,3d | cut -c25-))
 [ -z "$untranslated" ] || fail "help lines left in English under ja_JP.UTF-8: $untranslated"
@@ -103,7 +134,10 @@ english --frames=0 >"$work/out" 2>&1 && fail "--frames=0 was taken"
 [ "$(japanese --headless --keys "$at/share/renda98/demos/space.keys" --trace - | md5sum)" = \
     "$(english --headless --keys "$at/share/renda98/demos/space.keys" --trace - | md5sum)" ] ||
     fail "the trace under ja_JP.UTF-8 is not the trace under C"
-echo "ok: Japanese under ja_JP.UTF-8, English under C, the same trace under both"
+# The program as built, run from the build tree, finds the catalogue the build made.
+built_ja=$(LOCPATH="$work/locale" LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= "$build/renda98" --help | head -n 1)
+[ "$built_ja" = "使い方: renda98 [オプション]..." ] || fail "the program in the build tree is not in Japanese: $built_ja"
+echo "ok: Japanese under ja_JP.UTF-8 (installed and in the build tree), English under C, the same trace under both"
 
 # The installed program replays the installed demos, from another folder, to
 # the traces kept of them.

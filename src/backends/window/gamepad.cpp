@@ -19,17 +19,17 @@ Gamepads::~Gamepads() {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void Gamepads::take(const SDL_Event& event, const InputMap& map, KeyInput& input) {
+void Gamepads::take(const SDL_Event& event, const InputMap& map, KeyHolders& holders, KeyInput& input) {
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:  // also sent for the pads there at start
             plug(event.cdevice.which);
             break;
-        case SDL_CONTROLLERDEVICEREMOVED: unplug(event.cdevice.which, map, input); break;
+        case SDL_CONTROLLERDEVICEREMOVED: unplug(event.cdevice.which, map, holders, input); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (Pad* pad = find(event.cbutton.which)) {
                 press(*pad, static_cast<SDL_GameControllerButton>(event.cbutton.button),
-                      event.type == SDL_CONTROLLERBUTTONDOWN, map, input);
+                      event.type == SDL_CONTROLLERBUTTONDOWN, map, holders, input);
             }
             break;
         default: break;
@@ -52,23 +52,25 @@ void Gamepads::plug(int device_index) {
     pads_.push_back({controller, SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)), {}});
 }
 
-void Gamepads::unplug(SDL_JoystickID id, const InputMap& map, KeyInput& input) {
+void Gamepads::unplug(SDL_JoystickID id, const InputMap& map, KeyHolders& holders, KeyInput& input) {
     Pad* pad = find(id);
     if (pad == nullptr) return;
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
-        if (pad->held[b]) press(*pad, static_cast<SDL_GameControllerButton>(b), false, map, input);
+        if (pad->held[b]) press(*pad, static_cast<SDL_GameControllerButton>(b), false, map, holders, input);
     }
     SDL_GameControllerClose(pad->controller);
     pads_.erase(pads_.begin() + (pad - pads_.data()));
 }
 
 // A pad has no auto-repeat: a press types its key's character once.
-void Gamepads::press(Pad& pad, SDL_GameControllerButton button, bool down, const InputMap& map, KeyInput& input) {
+void Gamepads::press(Pad& pad, SDL_GameControllerButton button, bool down, const InputMap& map, KeyHolders& holders,
+                     KeyInput& input) {
     if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX || pad.held[button] == down) return;
     pad.held[button] = down;
     const Pc98Key key = map.pad_key(button);
-    input.apply(down ? KeyEvent{KeyEvent::Kind::down, key.scan, key.code}
-                     : KeyEvent{KeyEvent::Kind::up, key.scan, kNoChar});
+    holders.apply(
+        down ? KeyEvent{KeyEvent::Kind::down, key.scan, key.code} : KeyEvent{KeyEvent::Kind::up, key.scan, kNoChar},
+        input);
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/hostkeys/key_holders.hpp"
 #include "backends/window/remap.hpp"
 #include "machine/key_input.hpp"
 
@@ -26,9 +27,11 @@ public:
     Gamepads& operator=(const Gamepads&) = delete;
 
     // Takes in one of SDL's controller events: a pad plugged in is opened; a
-    // button's press or release goes into `input` as its key's; a pad pulled
-    // out lets go of the keys its buttons held. Other events are left alone.
-    void take(const SDL_Event& event, const InputMap& map, KeyInput& input);
+    // button's press or release goes into `input` as its key's, through the
+    // count of what holds each key (`holders`, shared with the host keys); a
+    // pad pulled out lets go of the keys its buttons held. Other events are
+    // left alone.
+    void take(const SDL_Event& event, const InputMap& map, KeyHolders& holders, KeyInput& input);
     // The window lost the keyboard, whose keys were all let go: the buttons
     // held now count as up, and their releases play nothing.
     void forget_held();
@@ -43,8 +46,9 @@ private:
     Gamepads() = default;
     Pad* find(SDL_JoystickID id);
     void plug(int device_index);
-    void unplug(SDL_JoystickID id, const InputMap& map, KeyInput& input);
-    static void press(Pad& pad, SDL_GameControllerButton button, bool down, const InputMap& map, KeyInput& input);
+    void unplug(SDL_JoystickID id, const InputMap& map, KeyHolders& holders, KeyInput& input);
+    static void press(Pad& pad, SDL_GameControllerButton button, bool down, const InputMap& map, KeyHolders& holders,
+                      KeyInput& input);
 
     std::vector<Pad> pads_;
 };

@@ -98,19 +98,17 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
     }
     std::unique_ptr<Video> video(new Video(settings.aspect_4_3));
 
-    // Never larger than the desktop: a window partly off the screen hides
-    // the picture, and a huge one costs more than a frame's time to draw.
-    int scale = settings.scale;
+    // Never larger than the desktop, frame and all: a window partly off the
+    // screen hides the picture, and a huge one costs more than a frame's
+    // time to draw.
     SDL_Rect desktop;
-    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
-        if (scale == 0) scale = 1;
-    } else if (scale == 0) {
-        scale = opening_scale(desktop.w, desktop.h, settings.aspect_4_3);
-    } else if (const int fits = largest_fitting_scale(desktop.w, desktop.h, settings.aspect_4_3); scale > fits) {
-        std::fprintf(stderr, "renda98: --scale %d does not fit the %d x %d desktop; the window opens at scale %d\n",
-                     scale, desktop.w, desktop.h, fits);
-        scale = fits;
-    }
+    const bool desktop_known = SDL_GetDisplayUsableBounds(0, &desktop) == 0;
+    const auto scale_within = [&](int w, int h) {
+        if (!desktop_known) return settings.scale == 0 ? 1 : settings.scale;
+        if (settings.scale == 0) return opening_scale(w, h, settings.aspect_4_3);
+        return std::min(settings.scale, largest_fitting_scale(w, h, settings.aspect_4_3));
+    };
+    int scale = scale_within(desktop.w, desktop.h);
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     video->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       picture_width() * scale, picture_height(settings.aspect_4_3) * scale, flags);
@@ -119,6 +117,26 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
         return nullptr;
     }
     video->window_manager_ = has_window_manager(video->window_);
+    // The window manager's frame is known once the window is up (on X11 the
+    // manager has said how wide it is by the time the window is mapped, in
+    // an event SDL takes in at its next pump): where the picture and its
+    // frame do not fit together, a smaller scale does.
+    SDL_PumpEvents();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (desktop_known && SDL_GetWindowBordersSize(video->window_, &top, &left, &bottom, &right) == 0) {
+        const int framed = scale_within(desktop.w - left - right, desktop.h - top - bottom);
+        if (framed < scale) {
+            scale = framed;
+            SDL_SetWindowSize(video->window_, picture_width() * scale, picture_height(settings.aspect_4_3) * scale);
+            SDL_SetWindowPosition(video->window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+    if (settings.scale > scale) {
+        const std::string message =
+            formatted(tr("--scale %d does not fit the %d x %d desktop; the window opens at scale %d"), settings.scale,
+                      desktop.w, desktop.h, scale);
+        std::fprintf(stderr, "renda98: %s\n", message.c_str());
+    }
     if (settings.fullscreen) video->toggle_fullscreen();
     SDL_AddEventWatch(&Video::watch_window, video.get());
     SDL_SetWindowMinimumSize(video->window_, picture_width() / 2, picture_height(settings.aspect_4_3) / 2);

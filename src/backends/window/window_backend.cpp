@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "backends/window/gamepad.hpp"
 #include "backends/window/keymap.hpp"
@@ -41,6 +42,7 @@ public:
         : settings_(settings.video), pace_(settings.fps), inputs_(settings.bindings) {
         if (settings.stats) stats_.emplace();
         if (script) script_.emplace(std::move(*script));
+        arrived_.reserve(kEventsKept);
     }
 
     bool open() override {
@@ -67,7 +69,7 @@ public:
     void show(const Page& page) override {
         shown_ = page;
         video_->draw(page);
-        std::this_thread::sleep_until(pace_.due(PaceClock::now()));
+        wait_until(pace_.due(PaceClock::now()));
         video_->present();
         if (stats_) {
             if (stats_->frames() == 0) cpu_at_first_frame_ = process_cpu_time();
@@ -76,37 +78,13 @@ public:
     }
 
     // The window's events are taken in at every poll, so a key or a pad's
-    // button counts from the first poll after it changes.
+    // button counts from the first poll after it changes; those that came
+    // while the last frame waited go first.
     void take_events(KeyInput& input) override {
-        const bool live = !script_;
+        for (const SDL_Event& event : arrived_) take(event, input);
+        arrived_.clear();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            switch (event.type) {
-                case SDL_QUIT:  // the window closed, SIGINT or SIGTERM
-                    throw RunEnded{0};
-                case SDL_KEYDOWN:
-                case SDL_KEYUP:
-                    if (!window_key(event.key) && live) input.apply(inputs_.key_event(event.key));
-                    break;
-                case SDL_CONTROLLERBUTTONDOWN:
-                case SDL_CONTROLLERBUTTONUP:
-                    if (!live) break;
-                    [[fallthrough]];
-                case SDL_CONTROLLERDEVICEADDED:
-                case SDL_CONTROLLERDEVICEREMOVED:
-                    if (pads_) pads_->take(event, inputs_, input);
-                    break;
-                case SDL_WINDOWEVENT:
-                    // No key or button stays down while another window has the
-                    // keyboard.
-                    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) {
-                        input.release_all();
-                        if (pads_) pads_->forget_held();
-                    }
-                    break;
-                default: break;
-            }
-        }
+        while (SDL_PollEvent(&event)) take(event, input);
         if (script_) script_->feed(input);
     }
 
@@ -115,6 +93,60 @@ public:
     }
 
 private:
+    // Sleeps until the frame is due. A wait longer than kLookEvery (a low
+    // frame rate) looks at the events every kLookEvery: what came is kept,
+    // in order, for the next poll, and the window closing ends the run at
+    // once. A frame at 50 or more a second is slept whole: the poll after it
+    // comes soon enough. Events beyond the room kept for them wait in SDL's
+    // own queue.
+    //
+    // Not SDL's own wait for events: on X11 an event that comes during it
+    // wakes it with a message of SDL's to the window, over a second
+    // connection, which the X server may take after the window is gone when
+    // the game ends at once, and a failed request to X ends the program.
+    void wait_until(PaceClock::time_point deadline) {
+        SDL_Event event;
+        while (arrived_.size() < arrived_.capacity() && deadline - PaceClock::now() > kLookEvery) {
+            std::this_thread::sleep_for(kLookEvery);
+            while (arrived_.size() < arrived_.capacity() && SDL_PollEvent(&event)) keep(event);
+        }
+        std::this_thread::sleep_until(deadline);
+    }
+
+    void keep(const SDL_Event& event) {
+        if (event.type == SDL_QUIT) throw RunEnded{0};
+        arrived_.push_back(event);
+    }
+
+    void take(const SDL_Event& event, KeyInput& input) {
+        const bool live = !script_;
+        switch (event.type) {
+            case SDL_QUIT:  // the window closed, SIGINT or SIGTERM
+                throw RunEnded{0};
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (!window_key(event.key) && live) holders_.apply(inputs_.key_event(event.key), input);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (!live) break;
+                [[fallthrough]];
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (pads_) pads_->take(event, inputs_, holders_, input);
+                break;
+            case SDL_WINDOWEVENT:
+                // No key or button stays down while another window has the
+                // keyboard.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) {
+                    holders_.release_all(input);
+                    if (pads_) pads_->forget_held();
+                }
+                break;
+            default: break;
+        }
+    }
+
     // Keys the window keeps for itself; true when `key` was one of them,
     // pressed or released: the release of Alt+Return's Return is the
     // window's too, never a key the game sees let go.
@@ -153,11 +185,16 @@ private:
     std::unique_ptr<Gamepads> pads_;  // closed before the video stops SDL
     Pace pace_;
     InputMap inputs_;
+    KeyHolders holders_;  // the keys and pad buttons holding each PC-98 key
     std::optional<PaceStats> stats_;
     std::chrono::nanoseconds cpu_at_first_frame_{};
     Page shown_;                                  // what the screen shows, for F12
     std::bitset<SDL_NUM_SCANCODES> window_held_;  // window keys pressed and not yet released
     std::optional<ScriptFeed> script_;            // the keys to play; none: the live keys
+    // Events that woke the wait for a frame, for the next poll.
+    static constexpr size_t kEventsKept = 256;
+    static constexpr auto kLookEvery = std::chrono::milliseconds(20);
+    std::vector<SDL_Event> arrived_;
 };
 
 }  // namespace
