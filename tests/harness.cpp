@@ -174,9 +174,9 @@ ProcessRun run_binary(const std::string& binary, const std::vector<std::string>&
         std::freopen(err_path.c_str(), "w", stderr);
         for (auto& e : env_strings) putenv(e.data());
         if (launch.max_file_bytes != RLIM_INFINITY) {
-            // A file that reaches the limit fails the write (EFBIG) instead
-            // of ending the process.
-            std::signal(SIGXFSZ, SIG_IGN);
+            // As a shell's `ulimit -f` leaves it: a write past the limit
+            // sends SIGXFSZ, which ends a program that does not ignore it.
+            std::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{launch.max_file_bytes, launch.max_file_bytes};
             setrlimit(RLIMIT_FSIZE, &limit);
         }

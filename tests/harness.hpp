@@ -79,7 +79,7 @@ struct ProcessRun {
 struct Launch {
     std::string_view input;                 // its standard input; empty: /dev/null
     std::vector<std::string> env;           // NAME=VALUE, set for the run
-    rlim_t max_file_bytes = RLIM_INFINITY;  // as `ulimit -f`: a write past it fails
+    rlim_t max_file_bytes = RLIM_INFINITY;  // as `ulimit -f`: a write past it sends SIGXFSZ
 };
 
 // Runs the game binary (path in $RENDA98) with `args`; a non-empty `keyscript`

@@ -71,6 +71,9 @@ TEST(KeyScript, GoodScriptKeepsFileOrderAndExpandsTaps) {
         "3 char 32\n"
         "3.2 up space\n"
         "3.2 char 0x1b #same stamp is fine\n"
+        "3.2 char 0X0D\n"
+        "3.2 char 0x1B\n"
+        "3.2 down space 0XfF\n"
         "007.0010 tap kp1\n"
         "8 down xfer\n"
         "1000000000000000.1000000000 char 255";
@@ -81,6 +84,9 @@ TEST(KeyScript, GoodScriptKeepsFileOrderAndExpandsTaps) {
                                     "3.0 chr -1 32",
                                     "3.2 up 52 32",
                                     "3.2 chr -1 27",
+                                    "3.2 chr -1 13",
+                                    "3.2 chr -1 27",
+                                    "3.2 down 52 255",
                                     "7.10 down 74 49",
                                     "7.10 up 74 49",
                                     "8.0 down 53 -1",

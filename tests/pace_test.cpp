@@ -1,6 +1,7 @@
 #include "backends/window/pace.hpp"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -121,7 +122,7 @@ TEST(PaceStats, SummarySaysFramesMeanP99AndCpuPerFrame) {
     }
     EXPECT_EQ(stats.frames(), 101u);
     EXPECT_EQ(stats.summary(milliseconds(202)),
-              "renda98: 101 frames, interval mean 50.500 ms, p99 99.000 ms, CPU 2.000 ms per frame");
+              "101 frames, interval mean 50.500 ms, p99 99.000 ms, CPU 2.000 ms per frame");
 }
 
 TEST(PaceStats, P99IsTheSlowFrameOnlyWhenMoreThanOneInAHundred) {
@@ -143,11 +144,32 @@ TEST(PaceStats, P99IsTheSlowFrameOnlyWhenMoreThanOneInAHundred) {
     }
 }
 
+// A day's play at 60 frames a second is five million intervals: the figures
+// are kept in the memory the first frame had, and stay right.
+TEST(PaceStats, ALongSessionTakesNoMoreMemoryAndKeepsItsFigures) {
+    // The heap in use, in small blocks and in blocks of their own.
+    const auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<long long>(info.uordblks + info.hblkhd);
+    };
+    const long long before_stats = heap();
+    PaceStats stats;
+    const long long at_start = heap();
+    EXPECT_LE(at_start - before_stats, 1 << 20) << "the sample is at most a MiB";
+    PaceClock::time_point t = kStart;
+    stats.shown(t);
+    // Three intervals in a hundred are slow: the 99th percentile is slow.
+    constexpr int kIntervals = 5'000'000;
+    for (int i = 0; i < kIntervals; ++i) stats.shown(t += milliseconds(i % 100 < 3 ? 50 : 16));
+    EXPECT_LE(heap() - at_start, 4096) << "memory grew with the frames";
+    EXPECT_EQ(stats.summary(milliseconds(0)),
+              "5000001 frames, interval mean 17.020 ms, p99 50.000 ms, CPU 0.000 ms per frame");
+}
+
 TEST(PaceStats, OneFrameHasNoInterval) {
     PaceStats stats;
     stats.shown(kStart);
-    EXPECT_EQ(stats.summary(milliseconds(3)),
-              "renda98: 1 frames, interval mean 0.000 ms, p99 0.000 ms, CPU 3.000 ms per frame");
+    EXPECT_EQ(stats.summary(milliseconds(3)), "1 frames, interval mean 0.000 ms, p99 0.000 ms, CPU 3.000 ms per frame");
 }
 
 }  // namespace

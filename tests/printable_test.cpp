@@ -1,5 +1,5 @@
 // What the program's messages show of the bytes they quote.
-#include "host/printable.hpp"
+#include "messages/printable.hpp"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "harness.hpp"
 #include "host/keyscript.hpp"
 #include "machine/key_input.hpp"
+#include "machine/run_ended.hpp"
 
 namespace platform {
 namespace {
@@ -114,21 +115,31 @@ TEST(ScriptLine, EveryKeyOfTheHostKeyboardIsRecordedByName) {
     }
 }
 
+// A recording, read where it is: while the game runs it is written beside
+// its place (r.keys.XXXXXX.part) and renamed into it at the end.
 struct TempFile {
     harness::TempDir dir;
     std::string path = dir / "r.keys";
-    std::string text() const { return harness::slurp(path); }
+    std::string text() const {
+        if (std::filesystem::exists(path)) return harness::slurp(path);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            if (entry.path().filename().string().starts_with("r.keys.")) return harness::slurp(entry.path());
+        }
+        return {};
+    }
+    size_t files() const {
+        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+    }
 };
 
 TEST(Recorder, HeaderIsCommentsThatKeepTheScriptGood) {
     TempFile file;
     {
         Recorder recorder;
-        std::string error;
-        ASSERT_TRUE(recorder.open(
-            file.path, {"renda98 key recording", "options: --record a\x1b[0mb", std::string(2000, 'x')}, error))
-            << error;
-        // Written at once, before any key.
+        recorder.open(file.path, {"renda98 key recording", "options: --record a\x1b[0mb", std::string(2000, 'x')});
+        EXPECT_EQ(file.files(), 0u) << "nothing is created before the game runs";
+        recorder.tick(Recorder::Clock::now());
+        // Written at the first frame, before any key.
         const std::string text = file.text();
         EXPECT_TRUE(text.starts_with("# renda98 key recording\n# options: --record a?[0mb\n# xxx")) << text;
         recorder.record({{1, 0}, {Kind::down, 0x34, 32}});
@@ -144,8 +155,7 @@ TEST(Recorder, LinesAreWrittenOutHalfASecondApartAndAtTheEnd) {
     const auto t0 = Recorder::Clock::time_point{} + std::chrono::seconds(100);
     {
         Recorder recorder;
-        std::string error;
-        ASSERT_TRUE(recorder.open(file.path, {"h"}, error)) << error;
+        recorder.open(file.path, {"h"});
         recorder.record({{1, 0}, {Kind::down, 0x34, 32}});
         EXPECT_EQ(file.text(), header) << "nothing is written before a frame begins";
         recorder.tick(t0);
@@ -160,11 +170,12 @@ TEST(Recorder, LinesAreWrittenOutHalfASecondApartAndAtTheEnd) {
     EXPECT_EQ(file.text(), header + "1 down space\n2.1 up space\n3 char 13\n");
 }
 
-TEST(Recorder, UnwritablePathSaysWhy) {
+TEST(Recorder, UnwritablePathEndsTheRunAtTheFirstFrameAndSaysWhy) {
     Recorder recorder;
-    std::string error;
-    EXPECT_FALSE(recorder.open("/nonexistent-dir/r.keys", {}, error));
-    EXPECT_NE(error, "");
+    recorder.open("/nonexistent-dir/r.keys", {});
+    EXPECT_THROW(recorder.tick(Recorder::Clock::now()), RunEnded);
+    EXPECT_EQ(recorder.error(), "No such file or directory");
+    EXPECT_FALSE(recorder.commit());
 }
 
 TEST(KeyInput, FocusLossIsRecordedAsTheReleaseOfEachKeyHeld) {
@@ -172,8 +183,7 @@ TEST(KeyInput, FocusLossIsRecordedAsTheReleaseOfEachKeyHeld) {
     Keyboard keyboard;
     {
         Recorder recorder;
-        std::string error;
-        ASSERT_TRUE(recorder.open(file.path, {}, error)) << error;
+        recorder.open(file.path, {});
         KeyInput first(keyboard, Stamp{4, 0}, &recorder);
         first.apply({Kind::down, 0x4B, '2'});
         first.apply({Kind::down, 0x34, 32});

@@ -2,6 +2,7 @@
 // key scripts, traces and snaps, through the real binary.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "harness.hpp"
 
@@ -71,6 +71,10 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
     // What a snap may not replace, under names a snap may have.
     fs::create_directories(dir / "adir.png");
     ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    fs::create_symlink("loop.keys", dir / "loop.keys");
+    // Over 64 MiB, and no room taken on the disk.
+    std::ofstream(dir / "huge.keys") << "1 tap space\n";
+    fs::resize_file(dir / "huge.keys", (64u << 20) + 1);
     struct Case {
         std::vector<std::string> args;
         std::string message;  // a fragment of the one line
@@ -99,11 +103,20 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--snap", "10:.png"}, "the file name must end in .png, not '.png'"},
         {{"--headless", "--snap", "10:shot.png.gz"}, "the file name must end in .png, not 'shot.png.gz'"},
         {{"--headless", "--keys="}, "--keys wants a file name, not ''"},
-        {{"--headless", "--keys", dir / "missing.keys"}, "missing.keys': no such file"},
-        {{"--headless", "--keys", dir / "adir"}, "it is a directory"},
+        {{"--headless", "--keys", dir / "missing.keys"}, "missing.keys': No such file or directory"},
+        {{"--headless", "--keys", dir / "adir"}, "key script '" + dir / "adir" + "': Is a directory"},
+        // The system's own reason, whatever it is.
+        {{"--headless", "--keys", dir / "loop.keys"}, "loop.keys': Too many levels of symbolic links"},
+        {{"--headless", "--keys", dir / std::string(300, 'k')}, "kkk': File name too long"},
+        {{"--headless", "--keys", dir / "bad.keys/x.keys"}, "x.keys': Not a directory"},
         // Unreadable even as root: the first page of the process is never mapped.
         {{"--headless", "--keys", "/proc/self/mem"}, "cannot read key script '/proc/self/mem': Input/output error"},
-        {{"--headless", "--keys", "/dev/zero"}, "key script '/dev/zero' is over 64 MiB"},
+        {{"--headless", "--keys", dir / "huge.keys"}, "huge.keys' is over 64 MiB"},
+        // Nothing may ever write to these: refused at once, never waited on.
+        {{"--headless", "--keys", "/dev/zero"}, "cannot read key script '/dev/zero': it is not a regular file"},
+        {{"--headless", "--keys", dir / "pipe"}, "key script '" + dir / "pipe" + "': it is not a regular file"},
+        {{"--headless", "--config", dir / "pipe"}, "settings file '" + dir / "pipe" + "': it is not a regular file"},
+        {{"--headless", "--config", "/dev/null"}, "settings file '/dev/null': it is not a regular file"},
         {{"--headless", "--keys", dir / "binary.keys"}, "binary.keys:1: binary byte 0x1f in the line"},
         {{"--headless", "--keys", dir / "bad.keys"}, "bad.keys:2: unknown key 'spcae'"},
         {{"--headless", "--keys", dir / "action.keys"}, "action.keys:2: unknown action 'press'"},
@@ -112,10 +125,14 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--keys", dir / "overflow.keys"}, "overflow.keys:2: stamp '99999999999999999999' is too large"},
         {{"--headless", "--keys", dir / "long.keys"}, "long.keys:1: line is 2013 bytes long (at most 1024)"},
         {{"--headless", "--trace", ""}, "--trace wants a file name or -, not ''"},
-        {{"--headless", "--trace", dir / "no/such/dir/t.txt"}, "cannot write trace"},
-        {{"--headless", "--trace", dir / "adir"}, "cannot write trace"},
-        {{"--headless", "--snap", "3:" + (dir / "no/such/dir/s.png")}, "cannot write snap"},
-        {{"--headless", "--snap", "3:" + (dir / "adir.png")}, "it is a directory"},
+        {{"--headless", "--trace", dir / "no/such/dir/t.txt"}, "t.txt': No such file or directory"},
+        {{"--headless", "--trace", dir / "adir"}, "cannot write trace '" + dir / "adir" + "': Is a directory"},
+        {{"--headless", "--trace", dir / "loop.keys"}, "loop.keys': Too many levels of symbolic links"},
+        {{"--headless", "--trace", dir / std::string(300, 't')}, "ttt': File name too long"},
+        {{"--headless", "--trace", dir / "bad.keys/t.txt"}, "t.txt': Not a directory"},
+        {{"--headless", "--snap", "3:" + (dir / "no/such/dir/s.png")}, "s.png': No such file or directory"},
+        {{"--headless", "--snap", "3:" + (dir / "adir.png")},
+         "cannot write snap '" + dir / "adir.png" + "': Is a directory"},
         {{"--headless", "--snap", "3:" + (dir / "pipe.png")}, "pipe.png': it is not a regular file"},
         {{"--headless", "--stats=yes"}, "--stats takes no value"},
         {{"--headless", "--map", "Z"}, "--map wants HOST=KEY (say Z=kp1 or pad:a=space), not 'Z'"},
@@ -129,9 +146,10 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--config", dir / "bare.conf"}, "bare.conf:1: expected 'option = value', not 'fullscreen'"},
         {{"--headless", "--config", dir / "flag.conf"}, "flag.conf:1: fullscreen wants yes or no, not 'maybe'"},
         {{"--headless", "--config", dir / "missing.conf"},
-         "cannot read settings file '" + dir / "missing.conf" + "': no such file"},
-        {{"--headless", "--config", dir / "adir"},
-         "cannot read settings file '" + dir / "adir" + "': it is a directory"},
+         "cannot read settings file '" + dir / "missing.conf" + "': No such file or directory"},
+        {{"--headless", "--config", dir / "adir"}, "cannot read settings file '" + dir / "adir" + "': Is a directory"},
+        {{"--headless", "--overwrite"}, "--overwrite goes with --record"},
+        {{"--headless", "--no-headless"}, "unknown option '--no-headless'"},
         {{"--headless", "--config="}, "--config wants a file name, not ''"},
         {{"--headless", "--config", dir / "scale.conf", "--no-config"}, "--config and --no-config cannot go together"},
         {{"--headless", "--no-config=yes"}, "--no-config takes no value"},
@@ -226,12 +244,17 @@ TEST(Runner, KeyScriptWithAByteOrderMarkAndMessagesThatShowInvisibleBytes) {
 }
 
 TEST(Runner, KeyScriptMayComeThroughAPipe) {
-    // As with a shell's <(...): no size to ask for, read to the end.
-    TempDir dir;
-    ASSERT_EQ(mkfifo((dir / "keys").c_str(), 0600), 0);
-    std::thread writer([&] { std::ofstream(dir / "keys") << "1 char 13\n"; });
-    auto run = harness::run_game({"--headless", "--frames", "2", "--trace", "-", "--keys", dir / "keys"});
-    writer.join();
+    // As with a shell's <(...): a pipe the program is given open, named
+    // /dev/fd/N; no size to ask for, read to the end.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(fcntl(ends[1], F_SETFD, FD_CLOEXEC), 0);
+    const std::string script = "1 char 13\n";
+    ASSERT_EQ(write(ends[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    close(ends[1]);
+    auto run = harness::run_game(
+        {"--headless", "--frames", "2", "--trace", "-", "--keys", "/dev/fd/" + std::to_string(ends[0])});
+    close(ends[0]);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("getch 13"), std::string::npos);
 }

@@ -6,6 +6,8 @@
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -44,6 +46,12 @@ ParsedOptions parse(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     return parse_options_and_settings(static_cast<int>(argv.size()), argv.data());
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
 }
 
 void write_file(const fs::path& path, const std::string& text) {
@@ -113,6 +121,113 @@ TEST(SettingsFile, FirstBadLineIsNamedByItsNumber) {
         Options options;
         EXPECT_EQ(apply_settings(c.text, options).substr(0, std::string(c.error).size()), c.error) << c.text;
     }
+}
+
+// A value is echoed as it is, NUL bytes and all, and cut short when long.
+TEST(SettingsFile, MessagesShowTheWholeValueUpToEightyCharacters) {
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const std::string ellipsis = "\u2026";
+    const Case cases[] = {
+        {std::string("scale = 2\0\n", 12), "1: scale wants a whole number from 1 to 16, not '2\\x00'"},
+        {std::string("fullscreen = no\0yes\n", 20), "1: fullscreen wants yes or no, not 'no\\x00yes'"},
+        {"scale = " + std::string(10 << 20, '7') + "\n",
+         "1: scale wants a whole number from 1 to 16, not '" + std::string(80, '7') + ellipsis + "'"},
+        {"scale = " + std::string(80, '7') + "\n",
+         "1: scale wants a whole number from 1 to 16, not '" + std::string(80, '7') + "'"},
+        // Eighty characters, not bytes; a stray byte counts as one.
+        {"aspect = " + repeated("\u00e9", 81),
+         "1: aspect wants 4:3 or 1:1, not '" + repeated("\u00e9", 80) + ellipsis + "'"},
+        {"aspect = " + std::string(100, '\xff'),
+         "1: aspect wants 4:3 or 1:1, not '" + repeated("\\xff", 80) + ellipsis + "'"},
+        {"fps" + std::string(200, 'f') + "\n",
+         "1: expected 'option = value', not 'fps" + std::string(77, 'f') + ellipsis + "'"},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        EXPECT_EQ(apply_settings(c.text, options), c.error);
+    }
+}
+
+// As some editors save a file: a byte-order mark first.
+TEST(SettingsFile, MayBeginWithAByteOrderMark) {
+    Options options;
+    EXPECT_EQ(apply_settings("\xEF\xBB\xBFscale = 3\nfullscreen = yes\n", options), "");
+    EXPECT_EQ(options.scale, 3);
+    EXPECT_TRUE(options.fullscreen);
+    // Anywhere else it is a byte of the line, and shown.
+    EXPECT_EQ(apply_settings("scale = 3\n\xEF\xBB\xBFscale = 2\n", options),
+              "2: unknown option '\\xef\\xbb\\xbfscale'");
+}
+
+// What the file turns on, --no-NAME turns off again for one run.
+TEST(SettingsFile, FlagsItSetsAreTurnedOffOnTheCommandLine) {
+    harness::TempDir dir;
+    write_file(dir.path() / "on.conf", "fullscreen = yes\nstats = yes\n");
+    struct Case {
+        std::vector<std::string> args;
+        bool fullscreen, stats;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{}, true, true, ""},
+        {{"--no-fullscreen"}, false, true, ""},
+        {{"--no-stats"}, true, false, ""},
+        {{"--no-fullscreen", "--no-stats"}, false, false, ""},
+        {{"--no-stats", "--stats"}, true, true, ""},
+        {{"--no-scale"}, true, true, "unknown option '--no-scale' (see --help)"},
+        {{"--no-headless"}, true, true, "unknown option '--no-headless' (see --help)"},
+        {{"--no-stats=yes"}, true, true, "unknown option '--no-stats=yes' (see --help)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--config", dir / "on.conf"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ParsedOptions parsed = parse(args);
+        EXPECT_EQ(parsed.error, c.error) << testing::PrintToString(c.args);
+        if (!c.error.empty()) continue;
+        EXPECT_EQ(parsed.options.fullscreen, c.fullscreen) << testing::PrintToString(c.args);
+        EXPECT_EQ(parsed.options.stats, c.stats) << testing::PrintToString(c.args);
+    }
+    const harness::ProcessRun help = harness::run_game({"--help"});
+    EXPECT_NE(help.out.find("\n  --no-fullscreen "), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("\n  --no-stats "), std::string::npos) << help.out;
+}
+
+// A played or watched game goes on until it is closed; a headless run, with
+// nobody to close it, stops after a million frames; --frames is the limit
+// whenever it is given.
+TEST(SettingsFile, OnlyFramesLimitsAGameInAWindow) {
+    struct Case {
+        std::vector<std::string> args;
+        uint64_t limit;
+    };
+    const Case cases[] = {
+        {{"--no-config"}, UINT64_MAX},
+        {{"--no-config", "--keys", "demo.keys"}, UINT64_MAX},
+        {{"--no-config", "--frames", "500"}, 500},
+        {{"--headless"}, 1'000'000},
+        {{"--headless", "--frames", "2000000"}, 2'000'000},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = parse(c.args);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(frame_limit(parsed.options), c.limit) << testing::PrintToString(c.args);
+    }
+}
+
+// The player's own file is only read when it is a regular file: a named
+// pipe there would keep the game from ever starting.
+TEST(SettingsFile, OwnFileThatIsAPipeIsRefusedAtOnce) {
+    harness::TempDir dir;
+    fs::create_directories(dir.path() / "renda98");
+    ASSERT_EQ(mkfifo((dir / "renda98/renda98.conf").c_str(), 0600), 0);
+    const ScopedEnv xdg("XDG_CONFIG_HOME", dir.path().c_str());
+    const harness::ProcessRun window = harness::run_game({});
+    EXPECT_EQ(window.status, 2);
+    EXPECT_EQ(window.err,
+              "renda98: cannot read settings file '" + dir / "renda98/renda98.conf" + "': it is not a regular file\n");
 }
 
 TEST(SettingsFile, ThePlayersOwnFileIsReadForTheWindowOnly) {

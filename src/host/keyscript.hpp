@@ -11,7 +11,7 @@
 // key's name or scan:CODE, the key of that PC-98 scan code (0-127), which
 // types no character of its own. A down types the key's character, or CODE
 // when the line gives one, or nothing with `none`. CODE is a character,
-// decimal 0-255 or hex 0x00-0xFF. A UTF-8 byte-order mark before the first
+// decimal 0-255 or hex 0x00-0xFF, in either case (0x1b, 0x1B, 0X0D). A UTF-8 byte-order mark before the first
 // line is skipped.
 #pragma once
 

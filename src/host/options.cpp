@@ -8,6 +8,7 @@
 
 #include "host/keyscript.hpp"
 #include "messages/messages.hpp"
+#include "messages/printable.hpp"
 #if RENDA98_WINDOW
 #include "backends/window/input_names.hpp"
 #endif
@@ -17,6 +18,9 @@ namespace platform {
 namespace {
 
 constexpr uint64_t kMaxFrames = 1'000'000'000'000;  // about 200 days at 60 a second
+constexpr uint64_t kHeadlessFrames = 1'000'000;
+// More frames than the game can show: 300 million years at 1000 a second.
+constexpr uint64_t kNoFrameLimit = UINT64_MAX;
 
 bool parse_count(std::string_view s, uint64_t lo, uint64_t hi, uint64_t& out) {
     if (s.empty() || s.front() == '+' || s.front() == '-') return false;
@@ -33,7 +37,7 @@ bool parse_real(std::string_view s, double lo, double hi, double& out) {
 // The message for a value an option does not take: `message` (translated)
 // with the value in place of its one %s.
 std::string refused(const char* message, std::string_view value) {
-    return formatted(message, std::string(value).c_str());
+    return formatted(message, shown_value(value).c_str());
 }
 
 // A file name ending in .png, in any case.
@@ -123,13 +127,18 @@ constexpr OptionSpec kOptions[] = {
          o.record_path = v;
          return std::string();
      }},
+    {"--overwrite", "", N_("with --record: replace FILE when it is there already"),
+     [](Options& o, std::string_view) {
+         o.overwrite = true;
+         return std::string();
+     }},
     {"--trace", "FILE|-", N_("write every platform call to FILE (- for stdout)"),
      [](Options& o, std::string_view v) {
          if (v.empty()) return std::string(tr("--trace wants a file name or -, not ''"));
          o.trace_path = v;
          return std::string();
      }},
-    {"--frames", "N", N_("stop after N frames (1 to 10^12; default 1000000)"),
+    {"--frames", "N", N_("stop after N frames (1 to 10^12; headless default 1000000, a window none)"),
      [](Options& o, std::string_view v) {
          return parse_count(v, 1, kMaxFrames, o.frames)
                     ? std::string()
@@ -243,10 +252,22 @@ constexpr OptionSpec kOptions[] = {
      }},
 };
 
+const OptionSpec* find_option(std::string_view name) {
+    for (const auto& o : kOptions) {
+        if (o.name == name || (!o.short_name.empty() && o.short_name == name)) return &o;
+    }
+    return nullptr;
+}
+
+// A flag a settings file may set, which --no-NAME turns off again.
+bool is_settings_flag(const OptionSpec& option) {
+    return option.argument.empty() && option.where == Where::also_settings_file;
+}
+
 }  // namespace
 
 ParsedOptions parse_options(int argc, char** argv, Options start) {
-    ParsedOptions parsed{std::move(start), {}};
+    ParsedOptions parsed{std::move(start), {}, {}};
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string_view value;
@@ -256,12 +277,16 @@ ParsedOptions parse_options(int argc, char** argv, Options start) {
             arg = arg.substr(0, eq);
             inline_value = true;
         }
-        const OptionSpec* option = nullptr;
-        for (const auto& o : kOptions) {
-            if (o.name == arg || (!o.short_name.empty() && o.short_name == arg)) option = &o;
+        const OptionSpec* option = find_option(arg);
+        // --no-FLAG turns off a flag the settings file may have turned on.
+        const OptionSpec* negated =
+            option == nullptr && arg.starts_with("--no-") ? find_option("--" + std::string(arg.substr(5))) : nullptr;
+        if (negated != nullptr && is_settings_flag(*negated) && !inline_value) {
+            negated->set(parsed.options, "no");
+            continue;
         }
         if (option == nullptr) {
-            parsed.error = formatted(tr("unknown option '%s' (see --help)"), argv[i]);
+            parsed.error = formatted(tr("unknown option '%s' (see --help)"), shown_value(argv[i]).c_str());
             return parsed;
         }
         if (option->argument.empty()) {
@@ -291,12 +316,17 @@ std::string set_from_settings(Options& options, std::string_view name, std::stri
     if (option == std::end(kOptions) || name.empty()) return refused(tr("unknown option '%s'"), name);
     if (option->where != Where::also_settings_file) return refused(tr("%s is for the command line only"), name);
     if (option->argument.empty() && value != "yes" && value != "no") {
-        return formatted(tr("%s wants yes or no, not '%s'"), std::string(name).c_str(), std::string(value).c_str());
+        return formatted(tr("%s wants yes or no, not '%s'"), shown_value(name).c_str(), shown_value(value).c_str());
     }
     // The option's own message, as the file names it.
     std::string error = option->set(options, value);
     if (error.starts_with(option->name)) error.erase(0, 2);
     return error;
+}
+
+uint64_t frame_limit(const Options& options) {
+    if (options.frames != 0) return options.frames;
+    return options.headless ? kHeadlessFrames : kNoFrameLimit;
 }
 
 std::string help_text() {
@@ -319,6 +349,12 @@ std::string help_text() {
         else
             left += "  ";
         text += left + tr(o.help.data()) + "\n";
+        if (is_settings_flag(o)) {
+            std::string off = "  --no-" + std::string(o.name.substr(2));
+            off.resize(std::max<size_t>(off.size() + 2, 24), ' ');
+            text += off + formatted(tr("turn %s off again, as a settings file may have turned it on"), o.name.data()) +
+                    "\n";
+        }
     }
     return text;
 }

@@ -13,10 +13,11 @@ namespace platform {
 
 struct Options {
     bool headless = false;
-    std::string keys_path;        // key script; empty: none
-    std::string trace_path;       // trace file, "-" for stdout; empty: no trace
-    std::string record_path;      // key script of the keys as played; empty: none
-    uint64_t frames = 1'000'000;  // page flips to run before stopping
+    std::string keys_path;    // key script; empty: none
+    std::string trace_path;   // trace file, "-" for stdout; empty: no trace
+    std::string record_path;  // key script of the keys as played; empty: none
+    bool overwrite = false;   // --record may replace a file already there
+    uint64_t frames = 0;      // page flips to run before stopping; 0: frame_limit's default
     std::vector<SnapRequest> snaps;
     int scale = 0;  // window: whole factor; 0 picks one that fits
     bool fullscreen = false;
@@ -36,8 +37,14 @@ struct Options {
 
 struct ParsedOptions {
     Options options;
-    std::string error;  // empty when the command line is good
+    std::string error;          // empty when the command line is good
+    std::string settings_path;  // the settings file read; empty: none
 };
+
+// The frames a run lasts: --frames when given; else a headless run stops
+// after 1000000 (so that a script that never ends the game still ends), and
+// a game played or watched in a window goes on until it is closed.
+uint64_t frame_limit(const Options& options);
 
 // The command line, over what `start` has set already (a settings file).
 ParsedOptions parse_options(int argc, char** argv, Options start = {});

@@ -5,18 +5,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "machine/palette.hpp"
+#include "machine/staged_file.hpp"
 #include "messages/messages.hpp"
 
 namespace platform {
 
 namespace {
-
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
 
 struct PngWriter {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -24,11 +20,33 @@ struct PngWriter {
     ~PngWriter() { png_destroy_write_struct(&png, &info); }
 };
 
-bool encode(const Page& page, FILE* file) {
+// Where the encoder's bytes go, and why the first write of them failed.
+struct Sink {
+    FILE* file;
+    int write_errno = 0;
+};
+
+void write_bytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, sink->file) != length) {
+        sink->write_errno = errno;
+        png_error(png, "write failed");
+    }
+}
+
+void flush_bytes(png_structp png) {
+    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+    if (std::fflush(sink->file) != 0) {
+        sink->write_errno = errno;
+        png_error(png, "write failed");
+    }
+}
+
+bool encode(const Page& page, Sink& sink) {
     PngWriter w;
     if (w.png == nullptr || w.info == nullptr) return false;
     if (setjmp(png_jmpbuf(w.png))) return false;
-    png_init_io(w.png, file);
+    png_set_write_fn(w.png, &sink, write_bytes, flush_bytes);
     png_set_IHDR(w.png, w.info, kScreenWidth, kScreenHeight, 1, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[2] = {{kBackground.r, kBackground.g, kBackground.b}, {kInk.r, kInk.g, kInk.b}};
@@ -45,23 +63,15 @@ bool encode(const Page& page, FILE* file) {
 }  // namespace
 
 bool write_png(const Page& page, const std::string& path, std::string& error) {
-    const std::string temp = path + ".part";
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(temp.c_str(), "wb"));
-    if (!file) {
-        error = std::strerror(errno);
+    StagedFile file;
+    if (!file.open(path, Growing::beside, error)) return false;
+    Sink sink{file.file()};
+    if (!encode(page, sink)) {
+        // A write the disk refused is the disk's to explain.
+        error = sink.write_errno != 0 ? std::strerror(sink.write_errno) : tr("PNG encoding failed");
         return false;
     }
-    bool ok = encode(page, file.get());
-    ok = std::fflush(file.get()) == 0 && ok;
-    int close_errno = 0;
-    if (std::fclose(file.release()) != 0) {
-        ok = false;
-        close_errno = errno;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    error = close_errno ? std::strerror(close_errno) : ok ? std::strerror(errno) : tr("PNG encoding failed");
-    std::remove(temp.c_str());
-    return false;
+    return file.commit(error);
 }
 
 }  // namespace platform

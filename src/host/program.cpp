@@ -1,5 +1,6 @@
 #include "host/program.hpp"
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -8,19 +9,19 @@
 #include "backends/headless/headless.hpp"
 #include "host/keyscript.hpp"
 #include "host/options.hpp"
-#include "host/printable.hpp"
 #include "host/recorder.hpp"
 #include "host/recording_header.hpp"
 #include "host/run.hpp"
+#include "host/run_files.hpp"
 #include "host/run_watch.hpp"
 #include "host/scores_file.hpp"
 #include "host/script_file.hpp"
 #include "host/settings_file.hpp"
 #include "host/summary.hpp"
-#include "host/writable.hpp"
 #include "machine/backend.hpp"
 #include "machine/trace.hpp"
 #include "messages/messages.hpp"
+#include "messages/report.hpp"
 #if RENDA98_WINDOW
 #include "backends/window/window_backend.hpp"
 #endif
@@ -36,7 +37,7 @@ class NoWindow : public Backend {
 public:
     bool open() override {
         const std::string reason = tr("this build has none (run it with --headless)");
-        std::fprintf(stderr, "renda98: %s\n", formatted(tr("cannot open a window: %s"), reason.c_str()).c_str());
+        report(formatted(tr("cannot open a window: %s"), reason.c_str()));
         return false;
     }
     void close() override {}
@@ -44,9 +45,6 @@ public:
     void take_events(KeyInput&) override {}
 };
 #endif
-
-// Every line the program writes on stderr: one line, nothing hidden.
-void report(const std::string& message) { std::fprintf(stderr, "renda98: %s\n", printable(message).c_str()); }
 
 int fail(const std::string& message) {
     report(message);
@@ -88,6 +86,10 @@ int run_program(int argc, char** argv, void (*game)()) {
         options.keys_path = options.summary_path;
     }
     if (!options.headless && !options.snaps.empty()) return fail(tr("--snap works with --headless only"));
+    if (options.overwrite && options.record_path.empty()) return fail(tr("--overwrite goes with --record"));
+    // A write past `ulimit -f` fails, as a full disk does, and is reported.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (std::string error = check_run_files(options, parsed.settings_path); !error.empty()) return fail(error);
 
     std::optional<std::vector<ScriptedEvent>> events;
     if (!options.keys_path.empty()) {
@@ -100,12 +102,6 @@ int run_program(int argc, char** argv, void (*game)()) {
         }
         events = std::move(script.events);
     }
-    for (const auto& snap : options.snaps) {
-        std::string error;
-        if (!check_writable(snap.path, error)) {
-            return fail(formatted(tr("cannot write snap '%s': %s"), snap.path.c_str(), error.c_str()));
-        }
-    }
     Trace trace;
     if (!options.trace_path.empty()) {
         std::string error;
@@ -114,12 +110,8 @@ int run_program(int argc, char** argv, void (*game)()) {
         }
     }
     std::optional<Recorder> recorder;
-    if (!options.record_path.empty()) {
-        std::string error;
-        if (!recorder.emplace().open(options.record_path, recording_header(argc, argv), error)) {
-            return fail(formatted(tr("cannot write recording '%s': %s"), options.record_path.c_str(), error.c_str()));
-        }
-    }
+    if (!options.record_path.empty()) recorder.emplace().open(options.record_path, recording_header(argc, argv));
+    const uint64_t frames = frame_limit(options);
     std::optional<ScoreKeeper> keeper;
     if (options.scores) {
         const std::string folder = scores_folder();
@@ -138,7 +130,7 @@ int run_program(int argc, char** argv, void (*game)()) {
     std::vector<std::string> snap_failures;
     if (options.headless) {
         HeadlessBackend backend(std::move(events).value_or(std::vector<ScriptedEvent>{}), options.snaps);
-        status = run_game(backend, trace, &watch.emplace(watching, nullptr), options.frames, game);
+        status = run_game(backend, trace, &watch.emplace(watching, nullptr), frames, game);
         snap_failures = backend.snap_failures();
     } else {
 #if RENDA98_WINDOW
@@ -146,10 +138,10 @@ int run_program(int argc, char** argv, void (*game)()) {
         const WindowSettings settings{
             {options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats, options.bindings};
         const std::unique_ptr<Backend> window = make_window_backend(settings, std::move(events));
-        status = run_game(*window, trace, &watch.emplace(watching, window.get()), options.frames, game);
+        status = run_game(*window, trace, &watch.emplace(watching, window.get()), frames, game);
 #else
         NoWindow no_window;
-        status = run_game(no_window, trace, &watch.emplace(watching, nullptr), options.frames, game);
+        status = run_game(no_window, trace, &watch.emplace(watching, nullptr), frames, game);
 #endif
     }
     watch->finish();
@@ -161,15 +153,15 @@ int run_program(int argc, char** argv, void (*game)()) {
     }
     // A failed write of the trace or the recording has ended the run at once.
     std::vector<std::string> failures;
-    if (!trace.flush()) {
+    if (!trace.commit()) {
         failures.push_back(
             formatted(tr("writing trace '%s' failed: %s"), options.trace_path.c_str(), trace.error().c_str()));
     }
-    if (recorder && !recorder->flush()) {
+    if (recorder && !recorder->commit()) {
         failures.push_back(
             formatted(tr("writing recording '%s' failed: %s"), options.record_path.c_str(), recorder->error().c_str()));
     }
-    if (keeper && !keeper->error().empty()) {
+    if (keeper && !keeper->commit()) {
         failures.push_back(formatted(tr("keeping scores failed: %s"), keeper->error().c_str()));
     }
     failures.insert(failures.end(), snap_failures.begin(), snap_failures.end());

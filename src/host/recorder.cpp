@@ -5,17 +5,21 @@
 
 namespace platform {
 
-bool Recorder::open(const std::string& path, const std::vector<std::string>& header, std::string& error) {
-    if (!out_.open(path, error)) return false;
-    for (const std::string& line : header) out_.pending() += script_comment(line) + '\n';
-    if (!out_.flush()) {
-        error = out_.error();
-        return false;
-    }
-    return true;
+void Recorder::open(const std::string& path, const std::vector<std::string>& header) {
+    path_ = path;
+    header_ = header;
+}
+
+void Recorder::begin() {
+    if (begun_) return;
+    begun_ = true;
+    if (!out_.open(path_, error_)) throw RunEnded{2};
+    for (const std::string& line : header_) out_.pending() += script_comment(line) + '\n';
+    if (!out_.flush()) throw RunEnded{2};
 }
 
 void Recorder::record(const ScriptedEvent& event) {
+    begin();
     const std::string line = script_line(event);
     if (line.empty()) return;
     out_.pending() += line;
@@ -24,6 +28,7 @@ void Recorder::record(const ScriptedEvent& event) {
 }
 
 void Recorder::tick(Clock::time_point now) {
+    begin();
     if (out_.pending().empty() || now - last_flush_ < kFlushEvery) return;
     if (!out_.flush()) throw RunEnded{2};
     last_flush_ = now;

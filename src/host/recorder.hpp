@@ -19,11 +19,14 @@ public:
     // Lines wait at most this long (and a frame) before they are written out.
     static constexpr Clock::duration kFlushEvery = std::chrono::milliseconds(500);
 
-    // Creates `path` and writes `header` into it at once, one comment line
-    // each. False, with the reason, when the file cannot be written.
-    bool open(const std::string& path, const std::vector<std::string>& header, std::string& error);
-    // A write that fails, in record or tick, ends the run (RunEnded, status
-    // 2) at once.
+    // Records into `path`, `header` first, one comment line each. Nothing is
+    // created until the game runs: the file is begun at the first frame or
+    // key, so a run that never starts (a window that cannot open) leaves what
+    // was there as it was. The recording takes its place at the end (flush
+    // and commit, or the recorder's end).
+    void open(const std::string& path, const std::vector<std::string>& header);
+    // A write that fails, and a file that cannot be begun, in record or tick,
+    // end the run (RunEnded, status 2) at once.
     void record(const ScriptedEvent& event);
     // Called every frame: writes out what waits once kFlushEvery has passed
     // since the last write, so a crash loses little of what was played.
@@ -31,12 +34,22 @@ public:
 
     void key_taken(const ScriptedEvent& event) override { record(event); }
     void frame_begun() override { tick(Clock::now()); }
-    // Writes out what waits; false when any write has failed, and then
-    // error() says why.
-    bool flush() { return out_.flush(); }
-    const std::string& error() const { return out_.error(); }
+    // Writes out what waits now (a kept score's proof, before the score);
+    // false when any write has failed.
+    bool flush() { return error_.empty() && (!begun_ || out_.flush()); }
+    // Writes out what waits and puts the recording in its place; false when
+    // any write has failed, and then error() says why.
+    bool commit() { return error_.empty() && out_.commit(); }
+    const std::string& error() const { return error_.empty() ? out_.error() : error_; }
 
 private:
+    // Begins the file at the first frame or key.
+    void begin();
+
+    std::string path_;
+    std::vector<std::string> header_;
+    bool begun_ = false;
+    std::string error_;  // why the file could not be begun
     BufferedWriter out_;
     Clock::time_point last_flush_{};
 };

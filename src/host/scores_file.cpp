@@ -77,21 +77,11 @@ std::string score_text(const std::optional<KeptScore>& kept) {
     return formatted(tr("%s (%s)"), number, kept->session.c_str());
 }
 
-// Makes a new, empty file of the session's recording; its name relative
-// to `folder`, empty when none could be made.
-std::string new_session(const std::string& folder, std::string& error) {
-    const std::string stem = std::string(kSessions) + "/" + local_time("%Y-%m-%d-%H%M%S");
-    for (int n = 1; n < 1000; ++n) {
-        const std::string name = n == 1 ? stem + ".keys" : stem + "-" + std::to_string(n) + ".keys";
-        const int fd = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
-            return name;
-        }
-        if (errno != EEXIST) break;
-    }
-    error = std::strerror(errno);
-    return {};
+// The session's recording, relative to the folder: its start's date and
+// time, and the process, so that two games started in one second never
+// share one.
+std::string session_name() {
+    return std::string(kSessions) + "/" + local_time("%Y-%m-%d-%H%M%S") + "-" + std::to_string(::getpid()) + ".keys";
 }
 
 }  // namespace
@@ -159,6 +149,13 @@ std::string bests_text(const Bests& bests) {
     return out;
 }
 
+bool ScoreKeeper::commit() {
+    const bool committed = session_.commit();
+    return committed && error_.empty();
+}
+
+const std::string& ScoreKeeper::error() const { return error_.empty() ? session_.error() : error_; }
+
 ScoreKeeper::~ScoreKeeper() {
     // A session without a kept score proves nothing: it is not kept.
     if (!session_name_.empty() && kept_ == 0) std::remove((folder_ + "/" + session_name_).c_str());
@@ -174,19 +171,15 @@ bool ScoreKeeper::open(const std::string& folder, const std::vector<std::string>
     }
     folder_ = folder;
     bests_ = kept_bests(folder, warnings);
-    const std::string name = new_session(folder, error);
-    if (name.empty() || !session_.open(folder + "/" + name, header, error)) return false;
-    session_name_ = name;
+    session_name_ = session_name();
+    session_.open(folder + "/" + session_name_, header);
     return true;
 }
 
 void ScoreKeeper::keep(const ChallengeResult& result) {
     if (!error_.empty()) return;
     // The recording first: every kept score can be replayed.
-    if (!session_.flush()) {
-        error_ = session_.error();
-        return;
-    }
+    if (!session_.flush()) return;
     const std::string path = folder_ + "/" + kScoresFile;
     const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (created >= 0) {

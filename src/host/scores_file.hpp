@@ -7,7 +7,7 @@
 //
 // DATE the local date and time (2026-12-20T15:30:05+0900), MODE space or
 // alternating, HITS_A_SECOND at the PC-98's 56.42 frames a second, SESSION
-// the recording of the whole session beside it (sessions/DATE-TIME.keys,
+// the recording of the whole session beside it (sessions/DATE-TIME-PID.keys,
 // which --keys and --summary replay), CHALLENGER the challenge's number in
 // it. Lines are only ever appended, each with one write on a file opened
 // for appending, so two games can keep scores at once; `#` begins a
@@ -64,9 +64,10 @@ public:
     ScoreKeeper(const ScoreKeeper&) = delete;
     ScoreKeeper& operator=(const ScoreKeeper&) = delete;
 
-    // Reads what `folder` keeps and starts the session's recording there,
-    // with `header` as its comment lines. False, with the reason, when the
-    // folder or the recording cannot be made.
+    // Reads what `folder` keeps and starts the session's recording there
+    // (sessions/DATE-TIME-PID.keys, begun at the first frame), with `header`
+    // as its comment lines. False, with the reason, when the folder cannot
+    // be made.
     bool open(const std::string& folder, const std::vector<std::string>& header, std::vector<std::string>& warnings,
               std::string& error);
     // The session's recording, told of every key event and frame.
@@ -74,8 +75,11 @@ public:
     // Appends the challenge, once the recording holds all it needs to prove
     // it. After a failed write nothing more is kept, and error() says why.
     void keep(const ChallengeResult& result);
+    // Writes out the rest of the session; false when anything kept could
+    // not be written, and then error() says why.
+    bool commit();
     const Bests& bests() const { return bests_; }
-    const std::string& error() const { return error_; }
+    const std::string& error() const;
 
 private:
     std::string folder_;

@@ -6,6 +6,7 @@
 
 #include "host/script_file.hpp"
 #include "messages/messages.hpp"
+#include "messages/printable.hpp"
 
 namespace platform {
 
@@ -32,7 +33,7 @@ std::string set_line(std::string_view line, Options& options) {
     if (line.empty()) return {};
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) {
-        return formatted(tr("expected 'option = value', not '%s'"), std::string(line).c_str());
+        return formatted(tr("expected 'option = value', not '%s'"), shown_value(line).c_str());
     }
     return set_from_settings(options, trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1)));
 }
@@ -54,6 +55,8 @@ std::string default_settings_path() {
 }
 
 std::string apply_settings(std::string_view text, Options& options) {
+    // As some editors save a file: a byte-order mark before the first line.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int number = 0;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -72,7 +75,8 @@ ParsedOptions parse_options_and_settings(int argc, char** argv) {
     ParsedOptions command = parse_options(argc, argv);
     const Options& asked = command.options;
     if (!command.error.empty() || asked.help || asked.version) return command;
-    if (asked.no_config && !asked.config_path.empty()) return {{}, tr("--config and --no-config cannot go together")};
+    if (asked.no_config && !asked.config_path.empty())
+        return {{}, tr("--config and --no-config cannot go together"), {}};
     std::string path = asked.config_path;
     if (path.empty() && !asked.no_config && !asked.headless) {
         path = default_settings_path();
@@ -82,10 +86,12 @@ ParsedOptions parse_options_and_settings(int argc, char** argv) {
     }
     if (path.empty()) return command;
     std::string text, error;
-    if (!read_text(path, tr("settings file"), text, error)) return {{}, error};
+    if (!read_text(path, tr("settings file"), text, error)) return {{}, error, {}};
     Options from_file;
-    if (error = apply_settings(text, from_file); !error.empty()) return {{}, path + ":" + error};
-    return parse_options(argc, argv, std::move(from_file));
+    if (error = apply_settings(text, from_file); !error.empty()) return {{}, path + ":" + error, {}};
+    ParsedOptions parsed = parse_options(argc, argv, std::move(from_file));
+    parsed.settings_path = path;
+    return parsed;
 }
 
 }  // namespace platform

@@ -1,36 +1,44 @@
 #include "host/writable.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 
 #include "messages/messages.hpp"
 
 namespace platform {
 
-bool check_writable(const std::string& path, std::string& error) {
+bool check_writable(const std::string& path, InPlace in_place, std::string& error) {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (fs::is_directory(status)) {
-        error = tr("it is a directory");
-        return false;
-    }
-    // Renaming over a device, a pipe or a socket would replace it.
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        error = tr("it is not a regular file");
+    struct stat there {};
+    if (::stat(path.c_str(), &there) == 0) {
+        if (S_ISDIR(there.st_mode)) {
+            error = std::strerror(EISDIR);
+            return false;
+        }
+        if (!S_ISREG(there.st_mode) && in_place == InPlace::refused) {
+            error = tr("it is not a regular file");
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        error = std::strerror(errno);
         return false;
     }
     fs::path dir = fs::path(path).parent_path();
     if (dir.empty()) dir = ".";
-    if (!fs::is_directory(dir, ec)) {
-        error = formatted(tr("no such directory '%s'"), dir.c_str());
+    struct stat folder {};
+    if (::stat(dir.c_str(), &folder) != 0) {
+        error = std::strerror(errno);
         return false;
     }
-    if (access(dir.c_str(), W_OK) != 0) {
+    if (!S_ISDIR(folder.st_mode)) {
+        error = std::strerror(ENOTDIR);
+        return false;
+    }
+    if (::access(dir.c_str(), W_OK) != 0) {
         error = std::strerror(errno);
         return false;
     }

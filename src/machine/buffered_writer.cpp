@@ -5,18 +5,11 @@
 
 namespace platform {
 
-BufferedWriter::~BufferedWriter() {
-    flush();
-    if (owns_file_) std::fclose(file_);
-}
+BufferedWriter::~BufferedWriter() { commit(); }
 
 bool BufferedWriter::open(const std::string& path, std::string& error) {
-    file_ = std::fopen(path.c_str(), "w");
-    if (file_ == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    owns_file_ = true;
+    if (!staged_.open(path, Growing::in_place, error)) return false;
+    file_ = staged_.file();
     pending_.reserve(flush_at_ + 512);
     return true;
 }
@@ -34,6 +27,17 @@ bool BufferedWriter::flush() {
     if (!wrote && error_.empty()) error_ = std::strerror(write_errno);
     if (std::fflush(file_) != 0 && error_.empty()) error_ = std::strerror(errno);
     return error_.empty();
+}
+
+bool BufferedWriter::commit() {
+    const bool wrote = flush();
+    if (file_ == nullptr || file_ == stdout) return wrote;
+    file_ = nullptr;
+    if (!wrote) {
+        staged_.discard();
+        return false;
+    }
+    return staged_.commit(error_);
 }
 
 }  // namespace platform

@@ -1,23 +1,29 @@
 // Text gathered in memory and written out to a file in large pieces, so that
 // a frame's lines cost no system call. A failed write is remembered: from
-// then on every flush answers false.
+// then on every flush answers false. A file never leaves half of itself
+// where a whole one was (see StagedFile): one it replaces is replaced when
+// committed.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
 
+#include "machine/staged_file.hpp"
+
 namespace platform {
 
 class BufferedWriter {
 public:
     BufferedWriter() = default;
-    // Writes out what waits and closes a file it opened.
+    // Commits what was written, as commit() does.
     ~BufferedWriter();
     BufferedWriter(const BufferedWriter&) = delete;
     BufferedWriter& operator=(const BufferedWriter&) = delete;
 
-    // Creates `path`. False, with the reason, when it cannot be opened.
+    // Begins the file that becomes `path` when committed: over a file that
+    // is there, beside it; a new one in place, to be followed as it grows.
+    // False, with the reason, when it cannot be created.
     bool open(const std::string& path, std::string& error);
     // Writes to standard output, which stays open.
     void open_stdout();
@@ -33,12 +39,15 @@ public:
     bool written() { return pending_.size() < flush_at_ || flush(); }
     // Writes out what waits; false when this or any earlier write failed.
     bool flush();
+    // Writes out what waits and puts the file in its place; false when this
+    // or any earlier write failed, and then the file named is as it was.
+    bool commit();
     // Why the first failed write failed.
     const std::string& error() const { return error_; }
 
 private:
     std::FILE* file_ = nullptr;
-    bool owns_file_ = false;
+    StagedFile staged_;  // the file opened, when not stdout
     size_t flush_at_ = size_t{1} << 16;
     std::string pending_;
     std::string error_;

@@ -17,8 +17,8 @@ public:
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
-    // Traces into `path` ("-" for stdout). False, with the reason, when the
-    // file cannot be opened for writing. A write that fails ends the run
+    // Traces into `path` ("-" for stdout), which takes its place when
+    // committed. False, with the reason, when the file cannot be created. A write that fails ends the run
     // (RunEnded, status 2) at once.
     bool open_file(const std::string& path, std::string& error);
     // Traces into memory; `contents` returns it.
@@ -39,6 +39,9 @@ public:
     // Writes out what is buffered; false when writing failed, and then
     // error() says why.
     bool flush() { return out_.flush(); }
+    // Writes out what is buffered and puts the trace file in its place (see
+    // StagedFile); false as flush().
+    bool commit() { return out_.commit(); }
     const std::string& error() const { return out_.error(); }
     const std::string& contents() const { return buffer_; }
 

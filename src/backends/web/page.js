@@ -23,7 +23,8 @@ Module.renda = (() => {
   const real = /^([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$/;
 
   function readSettings(search) {
-    const settings = {frames: 1e6, fps: 60, scale: 0, aspect43: false, trace: 0, keys: '', query: search.slice(1)};
+    // frames 0: no limit; only frames= ends a game the player has not ended.
+    const settings = {frames: 0, fps: 60, scale: 0, aspect43: false, trace: 0, keys: '', query: search.slice(1)};
     for (const pair of new URLSearchParams(search)) {
       const name = pair[0];
       const value = pair[1];

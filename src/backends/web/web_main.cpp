@@ -59,7 +59,9 @@ int main() {
         trace.open_file("-", error);  // the page's console: each line one console.log
         trace.set_flush_at(4096);
     }
-    const auto frames = static_cast<uint64_t>(page_setting("frames"));
+    // A game in the page goes on until the player leaves it, unless frames= says.
+    const auto asked_frames = static_cast<uint64_t>(page_setting("frames"));
+    const uint64_t frames = asked_frames != 0 ? asked_frames : UINT64_MAX;
     const std::unique_ptr<platform::Backend> backend =
         platform::make_web_backend(page_setting("fps"), std::move(events));
     platform::PageScores scores(recording, page_setting("fps"));

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
+
+#include "messages/messages.hpp"
 
 namespace platform {
 
@@ -43,9 +44,18 @@ PaceClock::time_point Pace::due(PaceClock::time_point now) {
     return now;
 }
 
+PaceStats::PaceStats() { kept_ns_.reserve(kKept); }
+
 void PaceStats::shown(PaceClock::time_point at) {
     if (frames_ > 0) {
-        intervals_ns_.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(at - last_).count());
+        const int64_t interval = std::chrono::duration_cast<std::chrono::nanoseconds>(at - last_).count();
+        total_ns_ += static_cast<long double>(interval);
+        const uint64_t seen = frames_;  // intervals so far, this one included
+        if (kept_ns_.size() < kKept) {
+            kept_ns_.push_back(interval);
+        } else if (const uint64_t slot = std::uniform_int_distribution<uint64_t>(0, seen - 1)(draw_); slot < kKept) {
+            kept_ns_[slot] = interval;
+        }
     }
     last_ = at;
     ++frames_;
@@ -53,20 +63,17 @@ void PaceStats::shown(PaceClock::time_point at) {
 
 std::string PaceStats::summary(std::chrono::nanoseconds cpu) const {
     double mean_ms = 0, p99_ms = 0;
-    if (!intervals_ns_.empty()) {
-        const long double total = std::accumulate(intervals_ns_.begin(), intervals_ns_.end(), 0.0L);
-        mean_ms = static_cast<double>(total / intervals_ns_.size() / 1e6L);
+    if (!kept_ns_.empty()) {
+        mean_ms = static_cast<double>(total_ns_ / static_cast<long double>(frames_ - 1) / 1e6L);
         // Nearest rank: the smallest interval that at least 99% of them do not exceed.
-        std::vector<int64_t> sorted = intervals_ns_;
+        std::vector<int64_t> sorted = kept_ns_;
         const size_t rank = (sorted.size() * 99 + 99) / 100;
         std::nth_element(sorted.begin(), sorted.begin() + (rank - 1), sorted.end());
         p99_ms = static_cast<double>(sorted[rank - 1]) / 1e6;
     }
     const double cpu_ms = frames_ ? static_cast<double>(cpu.count()) / 1e6 / static_cast<double>(frames_) : 0;
-    char line[160];
-    std::snprintf(line, sizeof line, "renda98: %llu frames, interval mean %.3f ms, p99 %.3f ms, CPU %.3f ms per frame",
-                  static_cast<unsigned long long>(frames_), mean_ms, p99_ms, cpu_ms);
-    return line;
+    return formatted(tr("%llu frames, interval mean %.3f ms, p99 %.3f ms, CPU %.3f ms per frame"),
+                     static_cast<unsigned long long>(frames_), mean_ms, p99_ms, cpu_ms);
 }
 
 }  // namespace platform

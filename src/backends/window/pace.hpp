@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,16 @@ private:
     uint64_t next_ = 0;  // grid tick of the next frame's deadline
 };
 
-// The pace as measured: the interval between shown frames, and CPU time.
+// The pace as measured: the interval between shown frames, and CPU time,
+// in the same memory however long the game is played. The mean is of every
+// interval; the percentile is of all of them up to kKept intervals (18
+// minutes at 60 frames a second), and after that of a fixed, evenly drawn
+// sample of kKept of them (reservoir sampling).
 class PaceStats {
 public:
+    static constexpr size_t kKept = 1 << 16;
+
+    PaceStats();
     void shown(PaceClock::time_point at);
     uint64_t frames() const { return frames_; }
     // One line: frame count, mean and 99th-percentile interval, CPU time per
@@ -48,7 +56,9 @@ public:
 private:
     uint64_t frames_ = 0;
     PaceClock::time_point last_{};
-    std::vector<int64_t> intervals_ns_;
+    long double total_ns_ = 0;
+    std::vector<int64_t> kept_ns_;  // reserved whole at the start
+    std::minstd_rand draw_;         // which interval a full sample keeps
 };
 
 }  // namespace platform

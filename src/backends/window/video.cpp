@@ -17,6 +17,7 @@
 #include "backends/window/window_manager.hpp"
 #include "machine/palette.hpp"
 #include "messages/messages.hpp"
+#include "messages/report.hpp"
 
 namespace platform {
 
@@ -132,10 +133,8 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
         }
     }
     if (settings.scale > scale) {
-        const std::string message =
-            formatted(tr("--scale %d does not fit the %d x %d desktop; the window opens at scale %d"), settings.scale,
-                      desktop.w, desktop.h, scale);
-        std::fprintf(stderr, "renda98: %s\n", message.c_str());
+        report(formatted(tr("--scale %d does not fit the %d x %d desktop; the window opens at scale %d"),
+                         settings.scale, desktop.w, desktop.h, scale));
     }
     if (settings.fullscreen) video->toggle_fullscreen();
     SDL_AddEventWatch(&Video::watch_window, video.get());

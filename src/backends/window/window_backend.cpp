@@ -19,6 +19,7 @@
 #include "backends/window/screenshot.hpp"
 #include "backends/window/video.hpp"
 #include "messages/messages.hpp"
+#include "messages/report.hpp"
 
 namespace platform {
 
@@ -49,18 +50,18 @@ public:
         std::string error;
         video_ = Video::open(settings_, error);
         if (!video_) {
-            std::fprintf(stderr, "renda98: %s\n", formatted(tr("cannot open a window: %s"), error.c_str()).c_str());
+            report(formatted(tr("cannot open a window: %s"), error.c_str()));
             return false;
         }
         pads_ = Gamepads::start(error);
-        if (!pads_) std::fprintf(stderr, "renda98: playing without gamepads: %s\n", error.c_str());
+        if (!pads_) report(formatted(tr("playing without gamepads: %s"), error.c_str()));
         return true;
     }
 
     void close() override {
         if (!video_) return;
         if (stats_ && stats_->frames() > 0) {
-            std::fprintf(stderr, "%s\n", stats_->summary(process_cpu_time() - cpu_at_first_frame_).c_str());
+            report(stats_->summary(process_cpu_time() - cpu_at_first_frame_));
         }
         pads_.reset();
         video_.reset();
@@ -177,7 +178,7 @@ private:
         const Screenshot shot = save_screenshot(shown_, current_directory());
         const std::string message = shot.saved ? formatted(tr("screenshot saved to %s"), shot.path.c_str())
                                                : formatted(tr("screenshot not saved: %s"), shot.error.c_str());
-        std::fprintf(stderr, "renda98: %s\n", message.c_str());
+        report(message);
     }
 
     VideoSettings settings_;

@@ -1,8 +1,6 @@
-#include "host/printable.hpp"
+#include "messages/printable.hpp"
 
 #include <cstdint>
-
-#include "machine/hex.hpp"
 
 namespace platform {
 
@@ -43,9 +41,12 @@ bool invisible(char32_t c) {
 }
 
 void append_escaped(std::string& out, std::string_view bytes) {
+    constexpr char kDigits[] = "0123456789abcdef";
     for (char b : bytes) {
+        const auto byte = static_cast<unsigned char>(b);
         out += "\\x";
-        append_hex(out, static_cast<unsigned char>(b));
+        out += kDigits[byte >> 4];
+        out += kDigits[byte & 15];
     }
 }
 
@@ -75,6 +76,19 @@ std::string printable(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string shown_value(std::string_view value) {
+    size_t end = 0;
+    for (size_t characters = 0; end < value.size() && characters < kShownCharacters; ++characters) {
+        char32_t code = 0;
+        const size_t length =
+            static_cast<unsigned char>(value[end]) < 0x80 ? 0 : utf8_character(value.substr(end), code);
+        end += length == 0 ? 1 : length;
+    }
+    std::string shown = printable(value.substr(0, end));
+    if (end < value.size()) shown += "\u2026";
+    return shown;
 }
 
 }  // namespace platform

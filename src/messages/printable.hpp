@@ -12,4 +12,10 @@ namespace platform {
 // and joiners, direction marks). Other UTF-8 text stays as it is.
 std::string printable(std::string_view text);
 
+// A value the player gave, as a message quotes it: printable, NUL bytes and
+// all, and cut after its first kShownCharacters characters (UTF-8
+// characters, or single bytes that are none) with an ellipsis.
+inline constexpr size_t kShownCharacters = 80;
+std::string shown_value(std::string_view value);
+
 }  // namespace platform

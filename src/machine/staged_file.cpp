@@ -1,0 +1,121 @@
+#include "machine/staged_file.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The mode a file created by fopen would have: 0666 less the umask.
+mode_t created_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool follow_links(const std::string& path, std::string& target, std::string& error) {
+    namespace fs = std::filesystem;
+    // As many links as the system itself follows in one path.
+    constexpr int kMostLinks = 40;
+    fs::path at = path;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat there {};
+        if (::lstat(at.c_str(), &there) != 0 || !S_ISLNK(there.st_mode)) {
+            target = at.string();
+            return true;
+        }
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    error = std::strerror(ELOOP);
+    return false;
+}
+
+StagedFile::~StagedFile() { discard(); }
+
+bool StagedFile::open(const std::string& named, Growing growing, std::string& error) {
+    discard();
+    std::string path;
+    if (!follow_links(named, path, error)) return false;
+    path_ = path;
+    struct stat there {};
+    const bool exists = ::stat(path.c_str(), &there) == 0;
+    if (exists && !S_ISREG(there.st_mode)) {
+        file_ = std::fopen(path.c_str(), "w");
+        if (file_ == nullptr) error = std::strerror(errno);
+        return file_ != nullptr;
+    }
+    if (!exists && growing == Growing::in_place) {
+        // Created new: a file that turned up meanwhile is not replaced.
+        file_ = std::fopen(path.c_str(), "wx");
+        if (file_ == nullptr) error = std::strerror(errno);
+        created_ = file_ != nullptr;
+        return file_ != nullptr;
+    }
+    std::string name = path + ".XXXXXX.part";
+    std::vector<char> templ(name.begin(), name.end());
+    templ.push_back('\0');
+    const int fd = ::mkstemps(templ.data(), 5);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    part_ = templ.data();
+    // The file that takes the place of one keeps its mode.
+    if (::fchmod(fd, exists ? there.st_mode & 07777 : created_mode()) != 0 || (file_ = ::fdopen(fd, "w")) == nullptr) {
+        error = std::strerror(errno);
+        ::close(fd);
+        ::unlink(part_.c_str());
+        part_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool StagedFile::commit(std::string& error) {
+    if (file_ == nullptr) return true;
+    bool ok = std::fflush(file_) == 0 && (part_.empty() || ::fsync(::fileno(file_)) == 0);
+    int failure = ok ? 0 : errno;
+    if (std::fclose(file_) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    file_ = nullptr;
+    if (ok && !part_.empty() && std::rename(part_.c_str(), path_.c_str()) != 0) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok) {
+        error = std::strerror(failure);
+        discard();
+        return false;
+    }
+    part_.clear();
+    created_ = false;
+    return true;
+}
+
+void StagedFile::discard() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    if (!part_.empty()) ::unlink(part_.c_str());
+    if (created_) ::unlink(path_.c_str());
+    part_.clear();
+    created_ = false;
+}
+
+}  // namespace platform
