@@ -73,8 +73,8 @@ TEST(PlayersFiles, ARefusedRunChangesNothingOnDisk) {
          "'" + f / "t.txt" + "' is both the trace and the recording: give each its own file"},
         {{"--keys", f / "space.keys", "--trace", f / "space.keys"},
          "'" + f / "space.keys" + "' is both the trace and the key script: give each its own file"},
-        {{"--snap", "5:" + f / "t.txt", "--trace", f / "t.txt"},
-         "'" + f / "t.txt" + "' is both the trace and the snap: give each its own file"},
+        {{"--snap", "5:" + f / "s.png", "--trace", f / "s.png"},
+         "'" + f / "s.png" + "' is both the trace and the snap: give each its own file"},
         {{"--config", f / "c.conf", "--trace", f / "c.conf"},
          "'" + f / "c.conf" + "' is both the trace and the settings file: give each its own file"},
         // One file by another name: a link, a hard link, a path with ./ in it.
