@@ -13,13 +13,11 @@
 
 #include <unistd.h>
 
-#include "backends/headless/headless.hpp"
+#include "backends/window/tall_page.hpp"
 #include "backends/window/texture.hpp"
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
+#include "game/game.hpp"
 #include "harness.hpp"
 #include "machine/machine.hpp"
-#include "machine/screen.hpp"
 
 namespace {
 
@@ -33,52 +31,51 @@ constexpr size_t kTextureBytes = kTextureRowBytes * kScreenHeight;
 
 static_assert(sizeof kRetryQuestion - 1 == 64, "the longest text the game draws");
 
-// A machine with graphics open, trace off, no keys; the run ends as flip
-// frame_limit + 1 begins.
+// A machine with graphics open, trace off, no keys, and the game on it
+// with the globals as a run starts them, `speed` left in modo.
 struct OpenMachine {
-    platform::HeadlessBackend backend{{}, {}};
     platform::Trace trace;
-    platform::Machine machine;
-    platform::MachineScope scope{machine};
+    platform::Machine machine{trace};
+    Game game;
 
-    explicit OpenMachine(uint64_t frame_limit) : machine(backend, trace, frame_limit) {
+    explicit OpenMachine(Extended speed = 0.0) : game(machine, with_speed(speed)) {
         int16_t gd = 0, gm = 0;
-        ::initgraph(&gd, &gm, "");
+        game.initgraph(&gd, &gm, "");
+    }
+
+    static Globals with_speed(Extended speed) {
+        Globals globals;
+        globals.modo = speed;
+        return globals;
     }
 };
 
-// The globals as a run starts them, with `speed` left in modo.
-void start_globals(Extended speed) {
-    harness::reset_globals();
-    modo = speed;
-}
-
 // Frames of one scene, run without keys from its entry in batches: no scene
 // ends by itself without a key (the charge screen's ball rests at its post),
-// so the frame limit ends each batch. One iteration is one frame.
+// so each batch stops after its frames. One iteration is one frame.
 constexpr uint64_t kFramesPerBatch = 1000;
 
-void scene_frames(benchmark::State& state, void (*scene)(), Extended speed) {
+void scene_frames(benchmark::State& state, Scene (Game::*scene)(), Extended speed) {
     while (state.KeepRunningBatch(kFramesPerBatch)) {
-        start_globals(speed);
-        OpenMachine open(kFramesPerBatch);
-        try {
-            scene();
+        OpenMachine open(speed);
+        Scene run = (open.game.*scene)();
+        FrameDriver driver(run);
+        for (uint64_t frame = 0; frame < kFramesPerBatch; ++frame) driver.step();
+        if (driver.done()) {
             state.SkipWithError("the scene ended before the frame limit");
             break;
-        } catch (const platform::RunEnded&) {
         }
     }
 }
 
 // The title: logo, menu, scrolling introduction, challenger count.
-BENCHMARK_CAPTURE(scene_frames, title, game_title, 0.0)->Name("frame/title")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scene_frames, level, game_level, 0.0)->Name("frame/level")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scene_frames, charge, game_main, 0.0)->Name("frame/charge")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, title, &Game::game_title, 0.0)->Name("frame/title")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, level, &Game::game_level, 0.0)->Name("frame/level")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, charge, &Game::game_main, 0.0)->Name("frame/charge")->Unit(benchmark::kMicrosecond);
 // Speed 0: the ball has stopped at once and the score and the best score are
 // formatted and drawn every frame, the flight screen's busiest frame.
-BENCHMARK_CAPTURE(scene_frames, flight, game_susumu, 0.0)->Name("frame/flight")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scene_frames, retry, owaru, 0.0)->Name("frame/retry")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, flight, &Game::game_susumu, 0.0)->Name("frame/flight")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, retry, &Game::owaru, 0.0)->Name("frame/retry")->Unit(benchmark::kMicrosecond);
 
 // The game's extended arithmetic alone, as the charge and flight screens do
 // it each frame: the x87's own in the native build, the software one in the
@@ -108,18 +105,18 @@ void flight_step(benchmark::State& state) {
 BENCHMARK(flight_step)->Name("extended/flight_step");
 
 void clear_page(benchmark::State& state) {
-    OpenMachine open(UINT64_MAX);
+    OpenMachine open;
     for (auto _ : state) {
-        ::clearviewport();
+        open.game.clearviewport();
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(clear_page)->Name("clearviewport");
 
 void draw_line(benchmark::State& state, int x1, int y1, int x2, int y2) {
-    OpenMachine open(UINT64_MAX);
+    OpenMachine open;
     for (auto _ : state) {
-        ::line(x1, y1, x2, y2);
+        open.game.line(x1, y1, x2, y2);
         benchmark::ClobberMemory();
     }
 }
@@ -129,9 +126,9 @@ BENCHMARK_CAPTURE(draw_line, upright, 35, 25, 35, 75)->Name("line/upright_51");
 BENCHMARK_CAPTURE(draw_line, slant, 189, 25, 221, 75)->Name("line/slant_51");
 
 void draw_circle(benchmark::State& state, int r) {
-    OpenMachine open(UINT64_MAX);
+    OpenMachine open;
     for (auto _ : state) {
-        ::circle(320, 200, r);
+        open.game.circle(320, 200, r);
         benchmark::ClobberMemory();
     }
 }
@@ -139,25 +136,29 @@ BENCHMARK_CAPTURE(draw_circle, r5, 5)->Name("circle/r5");
 BENCHMARK_CAPTURE(draw_circle, r30, 30)->Name("circle/r30");
 
 void draw_longest_text(benchmark::State& state) {
-    OpenMachine open(UINT64_MAX);
+    OpenMachine open;
     for (auto _ : state) {
-        ::outtextxy(5, 200, kRetryQuestion);
+        open.game.outtextxy(5, 200, kRetryQuestion);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(draw_longest_text)->Name("outtextxy/retry_64_bytes");
 
+// The title's page 0 after `frames` frames.
+platform::Page title_page(uint64_t frames) {
+    OpenMachine open;
+    Scene title = open.game.game_title();
+    FrameDriver driver(title);
+    for (uint64_t frame = 0; frame < frames; ++frame) driver.step();
+    return open.machine.page(0);
+}
+
 // The conversion of a title frame into a packed 640 x 400 texture.
 void convert_page(benchmark::State& state) {
-    start_globals(0.0);
-    OpenMachine open(1);
-    try {
-        game_title();
-    } catch (const platform::RunEnded&) {
-    }
+    const platform::Page page = title_page(1);
     std::vector<uint32_t> texture(kTextureBytes / sizeof(uint32_t));
     for (auto _ : state) {
-        platform::page_to_argb(open.machine.page(0), texture.data());
+        platform::page_to_argb(page, texture.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTextureBytes));
@@ -166,15 +167,6 @@ BENCHMARK(convert_page)->Name("page_to_argb")->Unit(benchmark::kMicrosecond);
 
 // The title frame already scaled, as the window writes it into its own
 // pixels where the CPU draws them: 1280 x 800 at factor 2, 1920 x 1200 at 3.
-platform::Page title_page(uint64_t frames) {
-    start_globals(0.0);
-    OpenMachine open(frames);
-    try {
-        game_title();
-    } catch (const platform::RunEnded&) {
-    }
-    return open.machine.page(0);
-}
 
 void convert_page_scaled(benchmark::State& state, int factor) {
     const platform::Page page = title_page(1);
@@ -217,6 +209,37 @@ void update_scaled(benchmark::State& state) {
 }
 BENCHMARK(update_scaled)->Name("page_to_argb_scaled/2/title_update")->Unit(benchmark::kMicrosecond);
 
+// The same for the 4:3 picture at factor 2 (1280 x 960): written whole, and
+// from one title frame to the next.
+void convert_page_tall(benchmark::State& state) {
+    const platform::Page page = title_page(1);
+    const platform::TallPageToArgb to_argb(2);
+    std::vector<uint32_t> pixels(static_cast<size_t>(kScreenWidth) * 2 * to_argb.height());
+    for (auto _ : state) {
+        to_argb.write(page, pixels.data(), kTextureRowBytes * 2);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(convert_page_tall)->Name("tall_page/2")->Unit(benchmark::kMicrosecond);
+
+void update_tall(benchmark::State& state) {
+    const platform::Page frames[2] = {title_page(100), title_page(101)};
+    platform::TallPageToArgb to_argb(2);
+    std::vector<uint32_t> pixels(static_cast<size_t>(kScreenWidth) * 2 * to_argb.height());
+    platform::Page shown = frames[0];
+    to_argb.write(shown, pixels.data(), kTextureRowBytes * 2);
+    std::vector<platform::RowSpan> changed_rows;
+    changed_rows.reserve(to_argb.height());
+    int next = 1;
+    for (auto _ : state) {
+        changed_rows.clear();
+        to_argb.update(frames[next], shown, pixels.data(), kTextureRowBytes * 2, changed_rows);
+        next ^= 1;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(update_tall)->Name("tall_page/2/title_update")->Unit(benchmark::kMicrosecond);
+
 // The floor of the scaled conversion: a memcpy of as many bytes.
 void memcpy_scaled_texture(benchmark::State& state, size_t factor) {
     const size_t bytes = kTextureBytes * factor * factor;
@@ -241,6 +264,18 @@ void memset_page(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPageBytes));
 }
 BENCHMARK(memset_page)->Name("floor/memset_page");
+
+// The page's own copy: what a headless flip copies, beside its clear.
+void memcpy_page(benchmark::State& state) {
+    std::vector<uint8_t> from(kPageBytes, 0x5A), to(kPageBytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), to.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPageBytes));
+}
+BENCHMARK(memcpy_page)->Name("floor/memcpy_page");
 
 void memcpy_texture(benchmark::State& state) {
     std::vector<uint8_t> from(kTextureBytes, 0x5A), to(kTextureBytes);
@@ -276,7 +311,10 @@ public:
     void print_summary() const {
         if (!has("floor/memset_page") || !has("floor/memcpy_texture")) return;
         const double floor = ns("floor/memset_page") + ns("floor/memcpy_texture");
-        std::printf("\nSummary (medians; floor = memset of a page + memcpy of a texture = %.2f us)\n", floor / 1e3);
+        std::printf(
+            "\nSummary (medians; floor = memset of a page + memcpy of a 640 x 400 texture = %.2f us, the window's "
+            "work; headless copies no texture)\n",
+            floor / 1e3);
         std::printf("  %-34s %10s %12s\n", "figure", "time", "x floor");
         for (const char* scene : {"frame/title", "frame/level", "frame/charge", "frame/flight", "frame/retry"}) {
             if (has(scene)) std::printf("  %-34s %7.2f us %12.2f\n", scene, ns(scene) / 1e3, ns(scene) / floor);
@@ -305,6 +343,19 @@ public:
             std::printf("  %-34s %7.2f us %12.2f x the whole page\n", "page_to_argb_scaled/2/title_update",
                         ns("page_to_argb_scaled/2/title_update") / 1e3,
                         ns("page_to_argb_scaled/2/title_update") / ns("page_to_argb_scaled/2"));
+        }
+        if (has("tall_page/2/title_update") && has("page_to_argb_scaled/2/title_update")) {
+            const double ratio = ns("tall_page/2/title_update") / ns("page_to_argb_scaled/2/title_update");
+            // The conversion alone; the picture's whole cost, with the X
+            // server's, is figures.sh's window runs.
+            std::printf("  %-34s %7.2f us %12.2f x the 1:1 update\n", "tall_page/2/title_update",
+                        ns("tall_page/2/title_update") / 1e3, ratio);
+        }
+        if (has("frame/title") && has("floor/memcpy_page")) {
+            const double page_floor = ns("floor/memset_page") + ns("floor/memcpy_page");
+            std::printf("  %-34s %7.2f us %12.2f x the page's own clear and copy (%.2f us, 2 x 32,000 bytes)\n",
+                        "frame/title, headless", ns("frame/title") / 1e3, ns("frame/title") / page_floor,
+                        page_floor / 1e3);
         }
         if (has("frame/title")) {
             const bool met = ns("frame/title") <= 20e3 && ns("frame/title") <= 4 * floor;

@@ -12,7 +12,5 @@ struct Scorecard {
     uint32_t launches = 0;     // balls the charge screen let go
     Extended launch_speed{0};  // modo as the last ball left
     uint32_t stops = 0;        // balls the flight screen saw stop
-    double point = 0.0;        // the last ball's score
+    Double point = 0.0;        // the last ball's score
 };
-
-extern Scorecard scorecard;

@@ -1,7 +1,5 @@
 #include "host/challenge_log.hpp"
 
-#include "game/globals.hpp"
-
 namespace platform {
 
 double hits_per_second(uint32_t hits, uint64_t frames, double frames_per_second) {
@@ -9,13 +7,11 @@ double hits_per_second(uint32_t hits, uint64_t frames, double frames_per_second)
     return static_cast<double>(hits) * frames_per_second / static_cast<double>(frames);
 }
 
-GameReading read_game() { return {scorecard, nin, ero, hiki, top}; }
-
 ChallengeLog::ChallengeLog(const GameReading& start)
-    : hits_before_(start.card.hits), launches_(start.card.launches), stops_(start.card.stops) {}
+    : hits_before_(start.hits), launches_(start.launches), stops_(start.stops) {}
 
 void ChallengeLog::watch(const GameReading& game, uint64_t frames_done) {
-    const Scorecard& card = game.card;
+    const GameReading& card = game;
     if (!launched_ && first_hit_ == 0 && card.hits != hits_before_) first_hit_ = frames_done;
     if (card.launches != launches_) {
         launches_ = card.launches;
@@ -40,9 +36,7 @@ void ChallengeLog::watch(const GameReading& game, uint64_t frames_done) {
     }
 }
 
-uint32_t ChallengeLog::hits_so_far(const GameReading& game) const {
-    return launched_ ? 0 : game.card.hits - hits_before_;
-}
+uint32_t ChallengeLog::hits_so_far(const GameReading& game) const { return launched_ ? 0 : game.hits - hits_before_; }
 
 uint64_t ChallengeLog::frames_so_far(uint64_t frames_done) const {
     return launched_ || first_hit_ == 0 ? 0 : frames_done - first_hit_ + 1;

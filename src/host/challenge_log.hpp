@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/scorecard.hpp"
+#include "core/game_core.hpp"
 #include "machine/numbers.hpp"
 
 namespace platform {
@@ -29,23 +29,10 @@ struct ChallengeResult {
 // Hits over frames at `frames_per_second`; 0 without a hit.
 double hits_per_second(uint32_t hits, uint64_t frames, double frames_per_second);
 
-// What the log reads of the game as a frame begins: its scorecard and the
-// shared state a challenge's figures come from.
-struct GameReading {
-    Scorecard card;
-    int16_t nin = 1;
-    int16_t ero = 0;
-    Extended hiki{0};
-    double top = 0.0;
-};
-
-// The game's state as it stands.
-GameReading read_game();
-
 class ChallengeLog {
 public:
-    // From the game's counts as they stand: a log begins with its run.
-    explicit ChallengeLog(const GameReading& start);
+    // A log begins with its run, from the game's counts at its start.
+    explicit ChallengeLog(const GameReading& start = {});
 
     // Called as frame `frames_done` + 1 begins (or once the run is over):
     // what the game counted in frame `frames_done` is taken in.

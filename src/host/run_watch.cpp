@@ -24,28 +24,34 @@ void best_text(char* out, size_t size, const std::optional<KeptScore>& kept) {
 
 }  // namespace
 
-RunWatch::RunWatch(const Settings& settings, Backend* caption)
-    : settings_(settings), caption_(caption), log_(read_game()) {}
+RunWatch::RunWatch(Settings settings) : settings_(std::move(settings)) {}
 
-void RunWatch::key_taken(const ScriptedEvent& event) {
-    if (settings_.recording != nullptr) settings_.recording->key_taken(event);
-    if (settings_.keeper != nullptr) settings_.keeper->session().key_taken(event);
+void RunWatch::watch_core(const GameCore& core) {
+    core_ = &core;
+    log_ = ChallengeLog(core.reading());
 }
 
-void RunWatch::frame_begun() {
-    if (settings_.recording != nullptr) settings_.recording->frame_begun();
-    if (settings_.keeper != nullptr) settings_.keeper->session().frame_begun();
+bool RunWatch::key_taken(const ScriptedEvent& event) {
+    if (settings_.recording != nullptr && !settings_.recording->key_taken(event)) return false;
+    return settings_.keeper == nullptr || settings_.keeper->session().key_taken(event);
+}
+
+bool RunWatch::frame_begun() {
+    if (settings_.recording != nullptr && !settings_.recording->frame_begun()) return false;
+    if (settings_.keeper != nullptr && !settings_.keeper->session().frame_begun()) return false;
     // The first flip begins before any frame has counted anything.
     if (begun_) ++frames_done_;
     begun_ = true;
     take_in();
     update_caption();
+    return true;
 }
 
 void RunWatch::finish() { take_in(); }
 
 void RunWatch::take_in() {
-    game_ = read_game();
+    if (core_ == nullptr) return;
+    game_ = core_->reading();
     log_.watch(game_, frames_done_);
     if (settings_.keeper == nullptr) return;
     for (; kept_ < log_.finished().size(); ++kept_) settings_.keeper->keep(log_.finished()[kept_]);
@@ -53,7 +59,7 @@ void RunWatch::take_in() {
 
 void RunWatch::update_caption() {
     const bool rate = settings_.live_rate && log_.charging() && log_.hits_so_far(game_) > 0;
-    if (caption_ == nullptr || (settings_.keeper == nullptr && !settings_.live_rate)) return;
+    if (!settings_.caption || (settings_.keeper == nullptr && !settings_.live_rate)) return;
     if (rate && frames_done_ % kRateEvery != 0) return;
     std::array<char, 256> text{};
     size_t used = 0;
@@ -75,7 +81,7 @@ void RunWatch::update_caption() {
     }
     if (std::strcmp(text.data(), shown_.data()) == 0) return;
     shown_ = text;
-    caption_->caption(text.data());
+    settings_.caption(text.data());
 }
 
 }  // namespace platform

@@ -5,11 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "core/game_core.hpp"
 #include "host/challenge_log.hpp"
 #include "host/scores_file.hpp"
-#include "machine/backend.hpp"
 #include "machine/key_input.hpp"
 
 namespace platform {
@@ -21,12 +22,16 @@ public:
         ScoreKeeper* keeper = nullptr;     // --scores, if given
         bool live_rate = false;            // --stats: the hits a second while charging
         double fps = 60.0;                 // the run's pace
+        // Told of the caption when it changes (the window's title); none
+        // for a run without a window.
+        std::function<void(const char*)> caption;
     };
-    // `caption`: the backend told of the caption; null for none.
-    RunWatch(const Settings& settings, Backend* caption);
+    explicit RunWatch(Settings settings);
+    // The core whose game is watched, from its first frame on.
+    void watch_core(const GameCore& core);
 
-    void key_taken(const ScriptedEvent& event) override;
-    void frame_begun() override;
+    bool key_taken(const ScriptedEvent& event) override;
+    bool frame_begun() override;
     // Once the run is over: what its last frame counted.
     void finish();
     const ChallengeLog& log() const { return log_; }
@@ -36,7 +41,7 @@ private:
     void update_caption();
 
     Settings settings_;
-    Backend* caption_;
+    const GameCore* core_ = nullptr;
     GameReading game_;  // as the frame under way began
     ChallengeLog log_;
     uint64_t frames_done_ = 0;  // frames whose counts are taken in

@@ -2,12 +2,14 @@
 # The game on a Wayland desktop with no X server and no GPU, as in a VM or a
 # container: a headless sway (its own software renderer, no input devices),
 # run as an unprivileged user as sway must be. The window must open and the
-# trace show its frames drawn.
+# trace show its frames drawn; in fullscreen the screen (grim) must show the
+# title as the headless run draws it.
 #
-#   wayland_test.sh RENDA98
+#   wayland_test.sh RENDA98 XWD_COMPARE
 set -u
 
 renda98=$1
+xwd_compare=$(realpath "$2")
 total_limit=120  # seconds for the whole test
 . "$(dirname "$0")/xplay.sh"
 
@@ -45,5 +47,27 @@ wait_for_exit 60
 [ "$(calls | grep -c '^setvisualpage')" -eq 120 ] || fail "on Wayland the trace shows $(calls | grep -c '^setvisualpage') frames, not 120"
 has_text "$title_hex" || fail "on Wayland the title was never drawn"
 echo "ok: the window opens on Wayland without a GPU and shows 120 frames of the title"
+
+# The picture on the screen: the window in fullscreen covers the output, so
+# a screenshot of the output is one of the window. Its logo and instruction
+# line stand still, as the headless run draws them.
+"$renda98" --headless --frames 2 --snap 2:"$work/title.png" >/dev/null 2>&1 || fail "headless snap failed"
+# shellcheck disable=SC2086
+env $no_sdl -u DISPLAY WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$runtime" \
+    "$renda98" --fullscreen --frames 36000 --trace "$work/trace" >"$work/out" 2>"$work/err" &
+game_pid=$!
+# grim runs as the compositor's user, and writes where that user may.
+mkdir -m 777 "$work/shots"
+on_screen() {
+    rm -f "$work/shots/screen.ppm"
+    env -i PATH="$PATH" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" "${as_user[@]}" \
+        grim -t ppm "$work/shots/screen.ppm" 2>"$work/compare.log" &&
+        "$xwd_compare" "$work/shots/screen.ppm" "$work/title.png" 0 0 400 200 >"$work/compare.log" 2>&1
+}
+wait_until 30 "the title on the screen as drawn headless" on_screen
+echo "ok: on Wayland in fullscreen: $(cat "$work/compare.log")"
+kill -TERM "$game_pid"
+wait_for_exit 30
+[ "$status" -eq 0 ] || fail "on Wayland the game ended with status $status after SIGTERM, not 0"
 
 echo "wayland test passed in $(($(date +%s) - started))s"

@@ -1,5 +1,5 @@
-// Compares a screenshot of the game's window (an X window dump from xwd)
-// with a page the headless run saved as PNG, over one region of the 640 x 400
+// Compares a screenshot of the game's window (an X window dump from xwd, or
+// a binary PPM as grim takes one on Wayland) with a page the headless run saved as PNG, over one region of the 640 x 400
 // screen: every screen pixel of the region must show in the window as a
 // whole-factor block of exactly the ink or background colour.
 //
@@ -12,7 +12,7 @@
 // above and below) must add up to 1.2 x factor rows of ink in the window,
 // within 0.2 of a row.
 //
-//   xwd_compare WINDOW.xwd PAGE.png X Y W H [4:3]
+//   xwd_compare WINDOW.xwd|WINDOW.ppm PAGE.png X Y W H [4:3]
 //
 // Exit status 0 when they agree, 1 when they differ, 2 on bad input.
 #include <png.h>
@@ -90,6 +90,30 @@ bool read_xwd(const std::string& path, Image& image, std::string& error) {
     return true;
 }
 
+// A binary PPM ("P6"): width, height and a maximum of 255 in text, then
+// three bytes a pixel.
+bool read_ppm(const std::string& path, Image& image, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    if (!(in >> magic >> width >> height >> maximum) || magic != "P6" || maximum != 255 || width <= 0 || height <= 0 ||
+        width > 16384 || height > 16384) {
+        return error = "not a binary PPM of 8-bit channels", false;
+    }
+    in.get();
+    std::vector<unsigned char> pixels(size_t(width) * height * 3);
+    if (!in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()))) {
+        return error = "pixel data missing", false;
+    }
+    image.width = width;
+    image.height = height;
+    image.rgb.resize(size_t(width) * height);
+    for (size_t i = 0; i < image.rgb.size(); ++i) {
+        image.rgb[i] = uint32_t(pixels[3 * i]) << 16 | uint32_t(pixels[3 * i + 1]) << 8 | pixels[3 * i + 2];
+    }
+    return true;
+}
+
 bool read_png(const std::string& path, Image& image, std::string& error) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
@@ -125,12 +149,14 @@ bool blend_of(uint32_t c, uint32_t a, uint32_t b) {
 int main(int argc, char** argv) {
     const bool aspect_4_3 = argc == 8 && std::string(argv[7]) == "4:3";
     if (argc != 7 && !aspect_4_3) {
-        std::fprintf(stderr, "usage: xwd_compare WINDOW.xwd PAGE.png X Y W H [4:3]\n");
+        std::fprintf(stderr, "usage: xwd_compare WINDOW.xwd|WINDOW.ppm PAGE.png X Y W H [4:3]\n");
         return 2;
     }
     Image window, page;
     std::string error;
-    if (!read_xwd(argv[1], window, error)) {
+    const std::string shot = argv[1];
+    const bool ppm = shot.size() > 4 && shot.compare(shot.size() - 4, 4, ".ppm") == 0;
+    if (!(ppm ? read_ppm(shot, window, error) : read_xwd(shot, window, error))) {
         std::fprintf(stderr, "xwd_compare: %s: %s\n", argv[1], error.c_str());
         return 2;
     }

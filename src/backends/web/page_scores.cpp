@@ -17,18 +17,25 @@ EM_JS(void, page_summary, (const char* text), { Module.renda.summary(UTF8ToStrin
 
 }  // namespace
 
-PageScores::PageScores(KeyObserver& recording, double fps) : recording_(recording), fps_(fps), log_(read_game()) {}
+PageScores::PageScores(KeyObserver& recording, double fps) : recording_(recording), fps_(fps) {}
 
-void PageScores::frame_begun() {
-    recording_.frame_begun();
+void PageScores::watch_core(const GameCore& core) {
+    core_ = &core;
+    log_ = ChallengeLog(core.reading());
+}
+
+bool PageScores::frame_begun() {
+    if (!recording_.frame_begun()) return false;
     // The first flip begins before any frame has counted anything.
     if (begun_) ++frames_done_;
     begun_ = true;
     take_in();
+    return true;
 }
 
 void PageScores::take_in() {
-    const GameReading game = read_game();
+    if (core_ == nullptr) return;
+    const GameReading game = core_->reading();
     log_.watch(game, frames_done_);
     for (; told_ < log_.finished().size(); ++told_) {
         const ChallengeResult& result = log_.finished()[told_];

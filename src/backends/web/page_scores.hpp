@@ -4,6 +4,7 @@
 // challenges and its hits a second (scores.js).
 #pragma once
 
+#include "core/game_core.hpp"
 #include "host/challenge_log.hpp"
 #include "machine/key_input.hpp"
 
@@ -13,9 +14,11 @@ class PageScores final : public KeyObserver {
 public:
     // `recording` is told of every key event and frame too.
     PageScores(KeyObserver& recording, double fps);
+    // The core whose game is watched, from its first frame on.
+    void watch_core(const GameCore& core);
 
-    void key_taken(const ScriptedEvent& event) override { recording_.key_taken(event); }
-    void frame_begun() override;
+    bool key_taken(const ScriptedEvent& event) override { return recording_.key_taken(event); }
+    bool frame_begun() override;
     // Once the run is over: its last frame's counts, and the summary.
     void finish();
 
@@ -24,6 +27,7 @@ private:
 
     KeyObserver& recording_;
     double fps_;
+    const GameCore* core_ = nullptr;
     ChallengeLog log_;
     uint64_t frames_done_ = 0;
     bool begun_ = false;

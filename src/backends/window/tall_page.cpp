@@ -1,6 +1,7 @@
 #include "backends/window/tall_page.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "machine/palette.hpp"
@@ -16,6 +17,9 @@ uint32_t blend(Rgb a, Rgb b, int weight) {
     return 0xFF000000u | mix(a.r, b.r) << 16 | mix(a.g, b.g) << 8 | mix(a.b, b.b);
 }
 
+// Four pixels: half a page byte.
+using FourPixels = std::array<uint32_t, 4>;
+
 }  // namespace
 
 TallPageToArgb::TallPageToArgb(int factor)
@@ -26,7 +30,7 @@ TallPageToArgb::TallPageToArgb(int factor)
     const int height = kScreenHeight * 6 / 5 * factor;
     const int per_page_row = 6 * factor;  // in fifths of a window row
     rows_.resize(height);
-    dirty_.resize(height);
+    dirty_.assign(height, Bytes{});
     for (int wy = 0; wy < height; ++wy) {
         Row& row = rows_[wy];
         row.top = wy * 5 / per_page_row;
@@ -36,45 +40,111 @@ TallPageToArgb::TallPageToArgb(int factor)
         for (int ink = 0; ink < 4; ++ink) {
             row.colours[ink] = blend(ink & 1 ? kInk : kBackground, ink & 2 ? kInk : kBackground, weight);
         }
+        row.blend = past_top > 0 ? past_top : 0;
+        row.same_as_above = wy > 0 && !row.blended() && !rows_[wy - 1].blended() && rows_[wy - 1].top == row.top;
         for (const int py : {row.top, row.bottom}) {
             if (first_row_[py] < 0) first_row_[py] = wy;
             end_row_[py] = wy + 1;
         }
     }
+    const size_t pixels_per_byte = 8 * static_cast<size_t>(factor_);
+    byte_pixels_.resize(256 * pixels_per_byte);
+    for (size_t byte = 0; byte < 256; ++byte) {
+        for (size_t i = 0; i < pixels_per_byte; ++i)
+            byte_pixels_[byte * pixels_per_byte + i] = rows_[0].colours[(byte >> (7 - i / factor_)) & 1 ? 3 : 0];
+    }
+    const size_t pixels_per_pair = pixels_per_byte / 2;
+    pair_pixels_.resize(4 * 256 * pixels_per_pair);
+    bool made[4] = {};
+    for (const Row& row : rows_) {
+        if (row.blend == 0 || made[row.blend - 1]) continue;
+        made[row.blend - 1] = true;
+        uint32_t* table = pair_pixels_.data() + (row.blend - 1) * 256 * pixels_per_pair;
+        for (size_t pair = 0; pair < 256; ++pair) {
+            for (size_t i = 0; i < pixels_per_pair; ++i) {
+                const size_t bit = 3 - i / factor_;
+                table[pair * pixels_per_pair + i] = row.colours[((pair >> bit) & 1) | ((pair >> (bit + 4)) & 1) << 1];
+            }
+        }
+    }
 }
 
-void TallPageToArgb::write_row(const Page& page, int wy, uint32_t* out) const {
+// Copies of a fixed size, which the compiler makes a few vector moves. A row
+// of one page row is that row's pixels from the table, as the 1:1 picture
+// has them; a blended row's pixels come four at a time from its weight's
+// table; a row the same as the one above it (one page row, shown again) is
+// a copy of it.
+void TallPageToArgb::write_row(const Page& page, int wy, unsigned char* line, size_t pitch, int first_byte,
+                               int end_byte) const {
     const Row& row = rows_[wy];
+    const int factor = factor_;
+    const size_t pixels_per_byte = 8 * static_cast<size_t>(factor);
+    const size_t left = first_byte * pixels_per_byte * sizeof(uint32_t);
+    unsigned char* to = line + left;
+    if (row.same_as_above) {
+        std::memcpy(to, to - pitch, (end_byte - first_byte) * pixels_per_byte * sizeof(uint32_t));
+        return;
+    }
     const uint8_t* top = page.row(row.top);
+    if (!row.blended()) {
+        const uint32_t* const byte_pixels = byte_pixels_.data();
+        for (int b = first_byte; b < end_byte; ++b) {
+            const uint32_t* from = byte_pixels + top[b] * pixels_per_byte;
+            for (int run = 0; run < factor; ++run, to += sizeof(EightPixels<uint32_t>), from += 8)
+                std::memcpy(to, from, sizeof(EightPixels<uint32_t>));
+        }
+        return;
+    }
+    // Each half of a page byte with the half below it: four pixels from the
+    // table of the row's weight.
+    const size_t pixels_per_pair = pixels_per_byte / 2;
+    const uint32_t* const pairs = pair_pixels_.data() + (row.blend - 1) * 256 * pixels_per_pair;
     const uint8_t* bottom = page.row(row.bottom);
-    for (int b = 0; b < kRowBytes; ++b) {
-        for (int bit = 7; bit >= 0; --bit) {
-            const uint32_t colour = row.colours[((top[b] >> bit) & 1) | ((bottom[b] >> bit) & 1) << 1];
-            for (int x = 0; x < factor_; ++x) *out++ = colour;
+    for (int b = first_byte; b < end_byte; ++b) {
+        const unsigned t = top[b], u = bottom[b];
+        for (const unsigned pair : {t >> 4 | (u & 0xF0), (t & 0x0F) | (u & 0x0F) << 4}) {
+            const uint32_t* from = pairs + pair * pixels_per_pair;
+            for (int run = 0; run < factor; ++run, to += sizeof(FourPixels), from += 4)
+                std::memcpy(to, from, sizeof(FourPixels));
         }
     }
 }
 
 void TallPageToArgb::write(const Page& page, uint32_t* out, size_t pitch) const {
     auto* line = reinterpret_cast<unsigned char*>(out);
-    for (int wy = 0; wy < height(); ++wy, line += pitch) write_row(page, wy, reinterpret_cast<uint32_t*>(line));
+    for (int wy = 0; wy < height(); ++wy, line += pitch) write_row(page, wy, line, pitch, 0, kRowBytes);
 }
 
 void TallPageToArgb::update(const Page& page, Page& shown, uint32_t* out, size_t pitch, std::vector<RowSpan>& changed) {
-    std::fill(dirty_.begin(), dirty_.end(), 0);
     for (int py = 0; py < kScreenHeight; ++py) {
-        if (std::memcmp(page.row(py), shown.row(py), kRowBytes) == 0) continue;
-        std::fill(dirty_.begin() + first_row_[py], dirty_.begin() + end_row_[py], 1);
-        std::memcpy(shown.row(py), page.row(py), kRowBytes);
+        const uint8_t* now = page.row(py);
+        uint8_t* was = shown.row(py);
+        if (std::memcmp(now, was, kRowBytes) == 0) continue;
+        int first_byte = 0, end_byte = kRowBytes;
+        while (now[first_byte] == was[first_byte]) ++first_byte;
+        while (now[end_byte - 1] == was[end_byte - 1]) --end_byte;
+        std::memcpy(was + first_byte, now + first_byte, end_byte - first_byte);
+        for (int wy = first_row_[py]; wy < end_row_[py]; ++wy) {
+            Bytes& bytes = dirty_[wy];
+            bytes.first = std::min(bytes.first, first_byte);
+            bytes.end = std::max(bytes.end, end_byte);
+        }
     }
     auto* line = reinterpret_cast<unsigned char*>(out);
     for (int wy = 0; wy < height(); ++wy, line += pitch) {
-        if (!dirty_[wy]) continue;
-        write_row(page, wy, reinterpret_cast<uint32_t*>(line));
+        const Bytes bytes = dirty_[wy];
+        if (bytes.end <= bytes.first) continue;
+        dirty_[wy] = Bytes{};
+        // A row the same as the one above has the same bytes to write, and
+        // they are written there by now.
+        write_row(page, wy, line, pitch, bytes.first, bytes.end);
         if (!changed.empty() && changed.back().end == wy) {
-            ++changed.back().end;
+            RowSpan& rows = changed.back();
+            ++rows.end;
+            rows.first_byte = std::min(rows.first_byte, bytes.first);
+            rows.end_byte = std::max(rows.end_byte, bytes.end);
         } else {
-            changed.push_back({wy, wy + 1});
+            changed.push_back({wy, wy + 1, bytes.first, bytes.end});
         }
     }
 }

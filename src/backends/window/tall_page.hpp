@@ -33,9 +33,10 @@ public:
     // Writes all the window rows, `pitch` bytes apart.
     void write(const Page& page, uint32_t* out, size_t pitch) const;
 
-    // The same for pixels that already show the page `shown`: only the window
-    // rows that show a page row that differs are written, and each run of
-    // them is added to `changed` (as window rows); `shown` becomes `page`.
+    // The same for pixels that already show the page `shown`: only the bytes
+    // that differ, in the window rows that show them, are written; each run
+    // of such rows is added to `changed` (as window rows, with the page bytes
+    // they were written for); `shown` becomes `page`.
     void update(const Page& page, Page& shown, uint32_t* out, size_t pitch, std::vector<RowSpan>& changed);
 
 private:
@@ -44,14 +45,29 @@ private:
     struct Row {
         int top, bottom;
         uint32_t colours[4];  // index: top's ink | bottom's ink << 1
+        bool same_as_above;   // one page row, the same as the window row above
+        int blend;            // a blended row's weight, 1 to 4 fifths of the row below; 0 for none
+        bool blended() const { return bottom != top; }
     };
 
-    void write_row(const Page& page, int wy, uint32_t* out) const;
+    // Bytes first_byte to end_byte - 1 of window row `wy` at `line`, the
+    // start of that row, `pitch` bytes below the row above.
+    void write_row(const Page& page, int wy, unsigned char* line, size_t pitch, int first_byte, int end_byte) const;
 
     int factor_;
     std::vector<Row> rows_;
     std::vector<int> first_row_, end_row_;  // the window rows each page row is in
-    std::vector<uint8_t> dirty_;            // window rows to write, in update()
+    // For every page byte its 8 x factor pixels; and for each weight of a
+    // blended row, for every four pixels of the top row (the low half of the
+    // index) and the four below them (the high half), their 4 x factor
+    // pixels.
+    std::vector<uint32_t> byte_pixels_, pair_pixels_;
+    // The page bytes to write in each window row, in update(): first to end
+    // - 1, none where end is not past first.
+    struct Bytes {
+        int first = kRowBytes, end = 0;
+    };
+    std::vector<Bytes> dirty_;
 };
 
 }  // namespace platform

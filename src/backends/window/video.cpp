@@ -153,8 +153,11 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
     }
     if (video->renderer_ == nullptr) {
         if (SDL_GetWindowSurface(video->window_) != nullptr) return video;
-        // A Wayland window has no pixels of its own: only a renderer can
-        // draw it, with GL on the CPU where there is no GPU.
+        // SDL gives a Wayland window no pixels of its own: buffers of shared
+        // memory are, where the compositor offers them; else only a renderer
+        // can draw it, with GL on the CPU where there is no GPU.
+        video->wayland_ = WaylandPixels::attach(video->window_);
+        if (video->wayland_) return video;
         video->renderer_ = SDL_CreateRenderer(video->window_, -1, 0);
         if (video->renderer_ == nullptr) {
             error = sdl_error();
@@ -175,6 +178,8 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
 
 Video::~Video() {
     SDL_DelEventWatch(&Video::watch_window, this);
+    // The buffers go before the window and the connection they belong to.
+    wayland_.reset();
     if (page_pixels_ != nullptr) SDL_FreeSurface(page_pixels_);
     if (tall_texture_ != nullptr) SDL_DestroyTexture(tall_texture_);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -186,8 +191,10 @@ Video::~Video() {
 void Video::draw(const Page& page) {
     if (renderer_ != nullptr) {
         draw_by_renderer(page);
-    } else {
-        draw_on_cpu(page);
+    } else if (wayland_) {
+        draw_on_wayland(page);
+    } else if (SDL_Surface* window_pixels = SDL_GetWindowSurface(window_); window_pixels != nullptr) {
+        draw_on_cpu(page, window_pixels, shown_, shown_valid_);
     }
 }
 
@@ -246,30 +253,31 @@ SDL_Texture* Video::tall_texture(const PixelRect& picture) {
 // changes: from one frame to the next only the page rows that changed are
 // written again, a third of the rows in a title frame, none in most others,
 // and only the bands of the window they fill are sent to the screen.
-void Video::draw_on_cpu(const Page& page) {
-    SDL_Surface* window_pixels = SDL_GetWindowSurface(window_);
-    if (window_pixels == nullptr) return;
+void Video::draw_on_cpu(const Page& page, SDL_Surface* window_pixels, Page& shown, bool& shown_valid) {
     const PixelRect r = picture_rect(window_pixels->w, window_pixels->h, aspect_4_3_);
     const int factor = r.w / kScreenWidth;
     const bool whole = factor >= 1 && r.w == picture_width() * factor && r.h == picture_height(aspect_4_3_) * factor;
     if (!whole || window_pixels->format->format != SDL_PIXELFORMAT_RGB888) {
         blit_scaled(page, window_pixels, r);
-        shown_valid_ = false;
+        shown_valid = false;
         push_whole_ = true;
         return;
     }
     const auto pitch = static_cast<size_t>(window_pixels->pitch);
     auto* picture = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(window_pixels->pixels) + r.y * pitch) + r.x;
     const int shown_factor = aspect_4_3_ ? to_tall_argb_.factor() : to_argb_.factor();
-    if (shown_valid_ && factor == shown_factor) {
+    if (shown_valid && factor == shown_factor) {
         changed_rows_.clear();
         if (aspect_4_3_) {
-            to_tall_argb_.update(page, shown_, picture, pitch, changed_rows_);
-            for (const RowSpan& rows : changed_rows_)
-                bands_.push_back({r.x, r.y + rows.first, r.w, rows.end - rows.first});
+            to_tall_argb_.update(page, shown, picture, pitch, changed_rows_);
+            const int byte_width = 8 * factor;
+            for (const RowSpan& rows : changed_rows_) {
+                bands_.push_back({r.x + rows.first_byte * byte_width, r.y + rows.first,
+                                  (rows.end_byte - rows.first_byte) * byte_width, rows.end - rows.first});
+            }
             return;
         }
-        to_argb_.update(page, shown_, picture, pitch, changed_rows_);
+        to_argb_.update(page, shown, picture, pitch, changed_rows_);
         for (const RowSpan& rows : changed_rows_) {
             const int byte_width = 8 * factor;
             bands_.push_back({r.x + rows.first_byte * byte_width, r.y + rows.first * factor,
@@ -287,9 +295,32 @@ void Video::draw_on_cpu(const Page& page) {
         if (factor != to_argb_.factor()) to_argb_ = ScaledPageToArgb(factor);
         to_argb_.write(page, picture, pitch);
     }
-    shown_ = page;
-    shown_valid_ = true;
+    shown = page;
+    shown_valid = true;
     push_whole_ = true;
+}
+
+// Each of the Wayland window's buffers holds the frame it showed last, two
+// or three frames back: what changed since then is written into it, and what
+// changed since the frame on the screen is what the compositor redraws.
+// Bytes of the page that changed since the frame on the screen are written
+// again too (they may be the same as the buffer's), so that the bands of
+// what is written cover both.
+void Video::draw_on_wayland(const Page& page) {
+    int w = 0, h = 0, units = 0, unused = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    SDL_GetWindowSize(window_, &units, &unused);
+    drawn_ = wayland_->next(w, h, units > 0 ? std::max(1, w / units) : 1);
+    if (drawn_ == nullptr) return;
+    if (drawn_->shown_valid && presented_valid_) {
+        for (size_t i = 0; i < page.bits.size(); ++i) {
+            if (presented_.bits[i] != page.bits[i]) drawn_->shown.bits[i] = static_cast<uint8_t>(~page.bits[i]);
+        }
+    }
+    if (!drawn_->shown_valid) push_whole_ = true;
+    draw_on_cpu(page, drawn_->pixels, drawn_->shown, drawn_->shown_valid);
+    presented_ = page;
+    presented_valid_ = true;
 }
 
 void Video::blit_scaled(const Page& page, SDL_Surface* window_pixels, const PixelRect& picture) {
@@ -324,7 +355,10 @@ int Video::watch_window(void* video, SDL_Event* event) {
 }
 
 void Video::present() {
-    if (push_whole_) {
+    if (wayland_) {
+        if (drawn_ != nullptr && (push_whole_ || !bands_.empty())) wayland_->show(*drawn_, bands_, push_whole_);
+        drawn_ = nullptr;
+    } else if (push_whole_) {
         if (renderer_ != nullptr) {
             SDL_RenderPresent(renderer_);
         } else {

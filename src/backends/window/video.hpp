@@ -13,6 +13,7 @@
 #include "backends/window/layout.hpp"
 #include "backends/window/tall_page.hpp"
 #include "backends/window/texture.hpp"
+#include "backends/window/wayland_pixels.hpp"
 #include "machine/raster.hpp"
 
 struct SDL_Window;
@@ -56,7 +57,10 @@ private:
     void cover_screen(bool cover);
     void draw_by_renderer(const Page& page);
     SDL_Texture* tall_texture(const PixelRect& picture);
-    void draw_on_cpu(const Page& page);
+    // Into `pixels`, which show the page `shown` (where `shown_valid`).
+    void draw_on_cpu(const Page& page, SDL_Surface* pixels, Page& shown, bool& shown_valid);
+    // Into the next of the Wayland window's buffers.
+    void draw_on_wayland(const Page& page);
     // Where the picture is no whole factor of the page, or the window's
     // pixels have another format: the page scaled by SDL's blitter.
     void blit_scaled(const Page& page, SDL_Surface* window_pixels, const PixelRect& picture);
@@ -82,6 +86,12 @@ private:
     ScaledPageToArgb to_argb_;
     TallPageToArgb to_tall_argb_;  // the 4:3 picture
     SDL_Surface* page_pixels_ = nullptr;
+    // On Wayland, the window's pixels: the buffer drawn into for present()
+    // to show, and the page shown last.
+    std::unique_ptr<WaylandPixels> wayland_;
+    WaylandPixels::Buffer* drawn_ = nullptr;
+    Page presented_;
+    bool presented_valid_ = false;
     // The page the window shows, by either way.
     Page shown_;
     bool shown_valid_ = false;

@@ -1,3 +1,0 @@
-#include "game/scorecard.hpp"
-
-Scorecard scorecard;
