@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/summary.hpp"
+#include "formats/summary.hpp"
 #include "messages/messages.hpp"
 
 namespace platform {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/game_core.hpp"
-#include "host/challenge_log.hpp"
+#include "formats/challenge_log.hpp"
 #include "host/scores_file.hpp"
 #include "machine/key_input.hpp"
 

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/summary.hpp"
+#include "formats/summary.hpp"
 #include "messages/messages.hpp"
 
 namespace platform {

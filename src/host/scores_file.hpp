@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/challenge_log.hpp"
+#include "formats/challenge_log.hpp"
 #include "host/recorder.hpp"
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "host/summary.hpp"
+#include "formats/summary.hpp"
 
 namespace platform {
 

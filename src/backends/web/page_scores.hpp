@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/game_core.hpp"
-#include "host/challenge_log.hpp"
+#include "formats/challenge_log.hpp"
 #include "machine/key_input.hpp"
 
 namespace platform {

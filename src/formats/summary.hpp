@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/challenge_log.hpp"
+#include "formats/challenge_log.hpp"
 
 namespace platform {
 

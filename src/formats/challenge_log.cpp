@@ -1,4 +1,4 @@
-#include "host/challenge_log.hpp"
+#include "formats/challenge_log.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "host/summary.hpp"
+#include "formats/summary.hpp"
 
 #include <cstdio>
 
