@@ -13,14 +13,11 @@
 
 #include <unistd.h>
 
-#include "backends/headless/headless.hpp"
 #include "backends/window/tall_page.hpp"
 #include "backends/window/texture.hpp"
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
+#include "game/game.hpp"
 #include "harness.hpp"
 #include "machine/machine.hpp"
-#include "machine/screen.hpp"
 
 namespace {
 
@@ -34,52 +31,51 @@ constexpr size_t kTextureBytes = kTextureRowBytes * kScreenHeight;
 
 static_assert(sizeof kRetryQuestion - 1 == 64, "the longest text the game draws");
 
-// A machine with graphics open, trace off, no keys; the run ends as flip
-// frame_limit + 1 begins.
+// A machine with graphics open, trace off, no keys, and the game on it
+// with the globals as a run starts them, `speed` left in modo.
 struct OpenMachine {
-    platform::HeadlessBackend backend{{}, {}};
     platform::Trace trace;
-    platform::Machine machine;
-    platform::MachineScope scope{machine};
+    platform::Machine machine{trace};
+    Game game;
 
-    explicit OpenMachine(uint64_t frame_limit) : machine(backend, trace, frame_limit) {
+    explicit OpenMachine(Extended speed = 0.0) : game(machine, with_speed(speed)) {
         int16_t gd = 0, gm = 0;
-        ::initgraph(&gd, &gm, "");
+        game.initgraph(&gd, &gm, "");
+    }
+
+    static Globals with_speed(Extended speed) {
+        Globals globals;
+        globals.modo = speed;
+        return globals;
     }
 };
 
-// The globals as a run starts them, with `speed` left in modo.
-void start_globals(Extended speed) {
-    harness::reset_globals();
-    modo = speed;
-}
-
 // Frames of one scene, run without keys from its entry in batches: no scene
 // ends by itself without a key (the charge screen's ball rests at its post),
-// so the frame limit ends each batch. One iteration is one frame.
+// so each batch stops after its frames. One iteration is one frame.
 constexpr uint64_t kFramesPerBatch = 1000;
 
-void scene_frames(benchmark::State& state, void (*scene)(), Extended speed) {
+void scene_frames(benchmark::State& state, Scene (Game::*scene)(), Extended speed) {
     while (state.KeepRunningBatch(kFramesPerBatch)) {
-        start_globals(speed);
-        OpenMachine open(kFramesPerBatch);
-        try {
-            scene();
+        OpenMachine open(speed);
+        Scene run = (open.game.*scene)();
+        FrameDriver driver(run);
+        for (uint64_t frame = 0; frame < kFramesPerBatch; ++frame) driver.step();
+        if (driver.done()) {
             state.SkipWithError("the scene ended before the frame limit");
             break;
-        } catch (const platform::RunEnded&) {
         }
     }
 }
 
 // The title: logo, menu, scrolling introduction, challenger count.
-BENCHMARK_CAPTURE(scene_frames, title, game_title, 0.0)->Name("frame/title")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scene_frames, level, game_level, 0.0)->Name("frame/level")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scene_frames, charge, game_main, 0.0)->Name("frame/charge")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, title, &Game::game_title, 0.0)->Name("frame/title")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, level, &Game::game_level, 0.0)->Name("frame/level")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, charge, &Game::game_main, 0.0)->Name("frame/charge")->Unit(benchmark::kMicrosecond);
 // Speed 0: the ball has stopped at once and the score and the best score are
 // formatted and drawn every frame, the flight screen's busiest frame.
-BENCHMARK_CAPTURE(scene_frames, flight, game_susumu, 0.0)->Name("frame/flight")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scene_frames, retry, owaru, 0.0)->Name("frame/retry")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, flight, &Game::game_susumu, 0.0)->Name("frame/flight")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frames, retry, &Game::owaru, 0.0)->Name("frame/retry")->Unit(benchmark::kMicrosecond);
 
 // The game's extended arithmetic alone, as the charge and flight screens do
 // it each frame: the x87's own in the native build, the software one in the
@@ -109,18 +105,18 @@ void flight_step(benchmark::State& state) {
 BENCHMARK(flight_step)->Name("extended/flight_step");
 
 void clear_page(benchmark::State& state) {
-    OpenMachine open(UINT64_MAX);
+    OpenMachine open;
     for (auto _ : state) {
-        ::clearviewport();
+        open.game.clearviewport();
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(clear_page)->Name("clearviewport");
 
 void draw_line(benchmark::State& state, int x1, int y1, int x2, int y2) {
-    OpenMachine open(UINT64_MAX);
+    OpenMachine open;
     for (auto _ : state) {
-        ::line(x1, y1, x2, y2);
+        open.game.line(x1, y1, x2, y2);
         benchmark::ClobberMemory();
     }
 }
@@ -130,9 +126,9 @@ BENCHMARK_CAPTURE(draw_line, upright, 35, 25, 35, 75)->Name("line/upright_51");
 BENCHMARK_CAPTURE(draw_line, slant, 189, 25, 221, 75)->Name("line/slant_51");
 
 void draw_circle(benchmark::State& state, int r) {
-    OpenMachine open(UINT64_MAX);
+    OpenMachine open;
     for (auto _ : state) {
-        ::circle(320, 200, r);
+        open.game.circle(320, 200, r);
         benchmark::ClobberMemory();
     }
 }
@@ -140,25 +136,29 @@ BENCHMARK_CAPTURE(draw_circle, r5, 5)->Name("circle/r5");
 BENCHMARK_CAPTURE(draw_circle, r30, 30)->Name("circle/r30");
 
 void draw_longest_text(benchmark::State& state) {
-    OpenMachine open(UINT64_MAX);
+    OpenMachine open;
     for (auto _ : state) {
-        ::outtextxy(5, 200, kRetryQuestion);
+        open.game.outtextxy(5, 200, kRetryQuestion);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(draw_longest_text)->Name("outtextxy/retry_64_bytes");
 
+// The title's page 0 after `frames` frames.
+platform::Page title_page(uint64_t frames) {
+    OpenMachine open;
+    Scene title = open.game.game_title();
+    FrameDriver driver(title);
+    for (uint64_t frame = 0; frame < frames; ++frame) driver.step();
+    return open.machine.page(0);
+}
+
 // The conversion of a title frame into a packed 640 x 400 texture.
 void convert_page(benchmark::State& state) {
-    start_globals(0.0);
-    OpenMachine open(1);
-    try {
-        game_title();
-    } catch (const platform::RunEnded&) {
-    }
+    const platform::Page page = title_page(1);
     std::vector<uint32_t> texture(kTextureBytes / sizeof(uint32_t));
     for (auto _ : state) {
-        platform::page_to_argb(open.machine.page(0), texture.data());
+        platform::page_to_argb(page, texture.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTextureBytes));
@@ -167,15 +167,6 @@ BENCHMARK(convert_page)->Name("page_to_argb")->Unit(benchmark::kMicrosecond);
 
 // The title frame already scaled, as the window writes it into its own
 // pixels where the CPU draws them: 1280 x 800 at factor 2, 1920 x 1200 at 3.
-platform::Page title_page(uint64_t frames) {
-    start_globals(0.0);
-    OpenMachine open(frames);
-    try {
-        game_title();
-    } catch (const platform::RunEnded&) {
-    }
-    return open.machine.page(0);
-}
 
 void convert_page_scaled(benchmark::State& state, int factor) {
     const platform::Page page = title_page(1);

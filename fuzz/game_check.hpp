@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 
 namespace fuzzcheck {
 

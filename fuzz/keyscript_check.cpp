@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 
 namespace fuzzcheck {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
+#include "game/game.hpp"
 #include "harness.hpp"
 #include "machine/numbers.hpp"
+#include "scene_test.hpp"
 
 namespace {
 
@@ -19,14 +19,12 @@ const std::string kSpacePrompt = harness::sjis_hex("さあ、スペースを連�
 const std::string kKeypadPrompt = harness::sjis_hex("さあ、１と２を交互に連打するんだ！");
 const std::string kReturnPrompt = harness::sjis_hex("そして、リターンで発射！");
 
-class ChargeScreen : public ::testing::Test {
+class ChargeScreen : public GameTest {
 protected:
-    void SetUp() override { harness::reset_globals(); }
-
     harness::SceneRun run(int16_t mode, Extended pull, std::string_view script) {
         ero = mode;
         hiki = pull;
-        return harness::run_scene(game_main, script, 2000);
+        return run_scene(&Game::game_main, script, 2000);
     }
 };
 
@@ -187,7 +185,7 @@ TEST_F(ChargeScreen, PromptsBobThroughThirteenFramesAndVanishAfterTheLaunch) {
     const int cycle[13] = {0, 0, 1, 1, 2, 2, 2, 3, 3, 4, 4, 4, 0};
     for (int16_t mode : {0, 1}) {
         SCOPED_TRACE(mode);
-        harness::reset_globals();
+        fresh_globals();
         auto r = run(mode, 10, "27 down return");
         ASSERT_TRUE(r.returned);
         auto fr = harness::frames(r.calls);

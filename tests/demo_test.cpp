@@ -2,7 +2,6 @@
 // headless to the traces kept of them: a change to any frame of either
 // fails here, and says which frame.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -13,21 +12,8 @@ namespace {
 
 const std::string kSource = RENDA98_SOURCE_DIR;
 
-std::string gunzip(const std::string& path) {
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (file == nullptr) throw std::runtime_error("cannot open " + path);
-    std::string text;
-    char chunk[1 << 16];
-    int n = 0;
-    while ((n = gzread(file, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(n));
-    const bool failed = n < 0;
-    gzclose(file);
-    if (failed) throw std::runtime_error("cannot read " + path);
-    return text;
-}
-
 std::vector<std::string> kept_trace(const std::string& name) {
-    return harness::split_lines(gunzip(kSource + "/tests/demos/" + name + ".trace.gz"));
+    return harness::split_lines(harness::gunzip(kSource + "/tests/demos/" + name + ".trace.gz"));
 }
 
 // The score the flight screen shows, from the readable copy of its text.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "backends/web/canvas_pixels.hpp"
@@ -17,7 +18,7 @@ std::vector<double> shown(double fps, double hz, double seconds) {
     std::vector<double> at;
     for (int i = 0; i < hz * seconds; ++i) {
         const double t = 1000 + i * 1000 / hz;
-        if (pace.shows(t)) at.push_back(t);
+        if (pace.frames_at(t) > 0) at.push_back(t);
     }
     return at;
 }
@@ -41,8 +42,8 @@ TEST(DisplayPace, KeepsTheGamesRateOnAnyScreen) {
 // the frame due; none is skipped.
 TEST(DisplayPace, JitterSkipsNoFrame) {
     DisplayPace pace(60);
-    EXPECT_TRUE(pace.shows(0));
-    for (int i = 1; i < 600; ++i) EXPECT_TRUE(pace.shows(i * 1000 / 60.0 + (i % 2 ? -2 : 2))) << i;
+    EXPECT_EQ(pace.frames_at(0), 1u);
+    for (int i = 1; i < 600; ++i) EXPECT_EQ(pace.frames_at(i * 1000 / 60.0 + (i % 2 ? -2 : 2)), 1u) << i;
 }
 
 // After a hidden tab (no display frames for ten seconds) one frame is shown
@@ -50,12 +51,42 @@ TEST(DisplayPace, JitterSkipsNoFrame) {
 TEST(DisplayPace, NoBurstAfterAStall) {
     DisplayPace pace(60);
     double t = 0;
-    for (int i = 0; i < 60; ++i, t += 1000 / 60.0) EXPECT_TRUE(pace.shows(t));
+    for (int i = 0; i < 60; ++i, t += 1000 / 60.0) EXPECT_EQ(pace.frames_at(t), 1u);
     t += 10'000;
-    EXPECT_TRUE(pace.shows(t));
-    int shown_next_120hz = 0;
-    for (int i = 1; i <= 24; ++i) shown_next_120hz += pace.shows(t + i * 1000 / 120.0);
-    EXPECT_EQ(shown_next_120hz, 12);
+    EXPECT_EQ(pace.frames_at(t), 1u);
+    uint64_t run_next_120hz = 0;
+    for (int i = 1; i <= 24; ++i) run_next_120hz += pace.frames_at(t + i * 1000 / 120.0);
+    EXPECT_EQ(run_next_120hz, 12u);
+}
+
+// A game faster than the screen runs as many frames each display frame as
+// its rate asks, so that it keeps its own rate; after a stall, no more than
+// a display frame's worth.
+TEST(DisplayPace, FasterThanTheScreenRunsSeveralFramesADisplayFrame) {
+    struct Case {
+        double fps, hz;
+        uint64_t each;  // frames run in each display frame once going
+    };
+    for (const Case& c : {Case{120, 60, 2}, Case{240, 60, 4}, Case{240, 144, 2}, Case{1000, 60, 17}, Case{60, 60, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.fps << " fps at " << c.hz << " Hz");
+        DisplayPace pace(c.fps);
+        uint64_t run = 0;
+        uint64_t most = 0, least = UINT64_MAX;
+        for (int i = 0; i < c.hz * 10; ++i) {
+            const uint64_t n = pace.frames_at(1000 + i * 1000 / c.hz);
+            run += n;
+            if (i >= 2) {
+                most = std::max(most, n);
+                least = std::min(least, n);
+            }
+        }
+        EXPECT_NEAR(static_cast<double>(run), c.fps * 10, c.each);
+        EXPECT_LE(most, c.each);
+        EXPECT_GE(least + 1, c.each);
+        const double stalled = 1000 + c.hz * 10 * 1000 / c.hz + 10'000;
+        EXPECT_EQ(pace.frames_at(stalled), 1u) << "no burst after a stall";
+        EXPECT_LE(pace.frames_at(stalled + 1000 / c.hz), c.each);
+    }
 }
 
 TEST(CanvasPixels, EachPagePixelIsInkOrBackgroundOpaque) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
+#include "game/game.hpp"
 #include "harness.hpp"
+#include "scene_test.hpp"
 
 namespace {
 
@@ -50,13 +50,11 @@ bool draws(const std::vector<std::string>& frame, const std::string& call) {
     return false;
 }
 
-class FlightScreen : public ::testing::Test {
+class FlightScreen : public GameTest {
 protected:
-    void SetUp() override { harness::reset_globals(); }
-
     harness::SceneRun run(Extended speed, std::string_view script) {
         modo = speed;
-        return harness::run_scene(game_susumu, script, 3000);
+        return run_scene(&Game::game_susumu, script, 3000);
     }
 };
 
@@ -119,11 +117,11 @@ TEST_P(FlightRolls, RollScreensScoreAndEnd) {
     }
     if (c.crossings.size() && c.crossings.back() == c.stop_frame) {
         EXPECT_EQ(ball_x(fr[c.stop_frame + 1]), 0);
-        EXPECT_EQ(top, 600.0 * static_cast<double>(c.crossings.size()));
+        EXPECT_EQ(top.value(), 600.0 * static_cast<double>(c.crossings.size()));
     }
     EXPECT_EQ(ball_x(fr[end_frame]), ball_x(fr[c.stop_frame + 1]));  // it stands
     char shown[32];
-    std::snprintf(shown, sizeof shown, "%10f", top);
+    std::snprintf(shown, sizeof shown, "%10f", top.value());
     EXPECT_STREQ(shown, c.score_text);
     EXPECT_EQ(r.calls.back(), "clearviewport");
     EXPECT_EQ(r.calls[r.calls.size() - 2], "getch 13");
@@ -174,7 +172,7 @@ TEST_F(FlightScreen, BestScoreLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        harness::reset_globals();
+        fresh_globals();
         top = c.best_before;
         auto r = run(c.speed, "300 char 13");
         ASSERT_TRUE(r.returned);
@@ -182,15 +180,15 @@ TEST_F(FlightScreen, BestScoreLine) {
         ASSERT_EQ(fr.size(), 301u);
         EXPECT_TRUE(draws(fr.back(), point_text(c.score)));
         EXPECT_TRUE(draws(fr.back(), top_text(c.best_shown)));
-        EXPECT_EQ(std::signbit(top), std::signbit(c.best_shown));
+        EXPECT_EQ(std::signbit(top.value()), std::signbit(c.best_shown));
     }
 }
 
 TEST_F(FlightScreen, SameScoreTwiceKeepsTheBest) {
     run(5.0, "200 char 13");
-    const double first = top;
+    const double first = top.value();
     auto r = run(5.0, "200 char 13");
-    EXPECT_EQ(top, first);
+    EXPECT_EQ(top.value(), first);
     EXPECT_TRUE(draws(harness::frames(r.calls).back(), top_text(320.665714)));
 }
 

@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <array>
 #include <csignal>
@@ -12,26 +13,11 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "backends/headless/headless.hpp"
-#include "game/globals.hpp"
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 #include "machine/hex.hpp"
 #include "machine/machine.hpp"
-#include "machine/screen.hpp"
 
 namespace harness {
-
-void reset_globals() {
-    ::y = 320;
-    m = 0;
-    ero = 0;
-    nin = 1;
-    ::x = 380.0;
-    top = 0.0;
-    active = 0;
-    hiki = 0.0;
-    modo = 0.0;
-}
 
 std::vector<std::string> split_lines(std::string_view text) {
     std::vector<std::string> lines;
@@ -53,28 +39,41 @@ std::vector<std::string> strip_comments(std::string_view trace) {
     return lines;
 }
 
-SceneRun run_scene(void (*scene)(), std::string_view script, uint64_t max_frames) {
+namespace {
+
+template <class Start>
+SceneRun run_started(Start start_scene, std::string_view script, uint64_t max_frames, const Globals& start) {
     platform::ParseResult parsed = platform::parse_keyscript(script);
     if (!parsed.error.empty()) {
         throw std::invalid_argument("key script line " + std::to_string(parsed.error_line) + ": " + parsed.error);
     }
-    platform::HeadlessBackend backend(std::move(parsed.events), {});
     platform::Trace trace;
     trace.open_memory();
-    platform::Machine machine(backend, trace, max_frames);
-    platform::MachineScope scope(machine);
-    SceneRun run;
+    platform::Machine machine(trace);
+    for (const platform::ScriptedEvent& event : parsed.events) machine.queue(event);
+    Game game(machine, start);
     int16_t gd = 0, gm = 0;
-    ::initgraph(&gd, &gm, "");
-    try {
-        scene();
-        run.returned = true;
-    } catch (const platform::RunEnded&) {
-    }
+    game.initgraph(&gd, &gm, "");
+    Scene scene = start_scene(game);
+    FrameDriver driver(scene);
+    while (!driver.done() && machine.flips() < max_frames) driver.step();
+    SceneRun run;
+    run.returned = driver.done();
     run.flips = machine.flips();
+    run.globals = game;
     run.calls = strip_comments(trace.contents());
     if (!run.calls.empty() && run.calls.front() == "initgraph") run.calls.erase(run.calls.begin());
     return run;
+}
+
+}  // namespace
+
+SceneRun run_scene(SceneOf scene, std::string_view script, uint64_t max_frames, const Globals& start) {
+    return run_started(scene, script, max_frames, start);
+}
+
+SceneRun run_scene(GameScene scene, std::string_view script, uint64_t max_frames, const Globals& start) {
+    return run_started([scene](Game& game) { return (game.*scene)(); }, script, max_frames, start);
 }
 
 std::vector<Frame> frames(const std::vector<std::string>& calls) {
@@ -131,6 +130,19 @@ std::string slurp(const std::filesystem::path& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::string gunzip(const std::string& path) {
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (file == nullptr) throw std::runtime_error("cannot open " + path);
+    std::string text;
+    char chunk[1 << 16];
+    int n = 0;
+    while ((n = gzread(file, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(n));
+    const bool failed = n < 0;
+    gzclose(file);
+    if (failed) throw std::runtime_error("cannot read " + path);
+    return text;
 }
 
 TempDir::TempDir() {

@@ -9,25 +9,30 @@
 #include <string_view>
 #include <vector>
 
+#include "game/game.hpp"
+
 namespace harness {
 
 // The calls of one frame, as trace lines.
 using Frame = std::vector<std::string>;
 
-// The nine globals back to their values at program start.
-void reset_globals();
-
 struct SceneRun {
     std::vector<std::string> calls;  // trace lines, comments stripped
     bool returned = false;           // the scene ended by itself
     uint64_t flips = 0;              // page flips begun
+    Globals globals;                 // as the scene left them
 };
 
-// Runs one scene on a fresh headless machine with graphics already open (that
-// initgraph is not in `calls`), fed by the key script `script` whose stamps
-// count the scene's own flips, until the scene returns or `max_frames` frames
-// have run.
-SceneRun run_scene(void (*scene)(), std::string_view script, uint64_t max_frames = 10000);
+// A scene of the game, or a test's own coroutine on the game.
+using SceneOf = Scene (*)(Game& game);
+using GameScene = Scene (Game::*)();
+
+// Runs one scene on a fresh machine with graphics already open (that
+// initgraph is not in `calls`) and the globals at `start`, fed by the key
+// script `script` whose stamps count the scene's own flips, until the scene
+// returns or `max_frames` frames have run.
+SceneRun run_scene(SceneOf scene, std::string_view script, uint64_t max_frames = 10000, const Globals& start = {});
+SceneRun run_scene(GameScene scene, std::string_view script, uint64_t max_frames = 10000, const Globals& start = {});
 
 // Splits calls into frames at every setactivepage; element 0 holds the calls
 // before the first flip.
@@ -54,6 +59,8 @@ int drawn_y(const Frame& frame, int x, const std::string& hex);
 
 // A whole file's bytes; empty when it cannot be read.
 std::string slurp(const std::filesystem::path& path);
+// A gzipped file's bytes, unpacked; throws when it cannot be read.
+std::string gunzip(const std::string& path);
 
 // A fresh folder of the test's own, removed with all it holds at the end.
 class TempDir {

@@ -1,14 +1,15 @@
-// Whole-game runs under watch: a backend that feeds the keyboard from a key
-// source and, at every keyboard poll and page flip, checks what must always
-// hold of the game's state, from outside the scenes.
+// Whole-game runs under watch: the keyboard fed from a key source frame by
+// frame and, at every keyboard poll and page flip, a check of what must
+// always hold of the game's state, from outside the scenes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "host/keyscript.hpp"
-#include "machine/backend.hpp"
+#include "formats/keyscript.hpp"
+#include "game/game.hpp"
+#include "machine/key_input.hpp"
 #include "machine/numbers.hpp"
 
 namespace invariants {
@@ -18,14 +19,14 @@ class KeySource {
 public:
     virtual ~KeySource() = default;
     // The next event due at or before `at`, if any: true and `event` set.
-    virtual bool next(platform::Stamp at, platform::KeyEvent& event) = 0;
+    virtual bool next(platform::Stamp at, platform::ScriptedEvent& event) = 0;
 };
 
 // Events fixed in advance, in stamp order (a parsed key script).
 class ScriptedKeys final : public KeySource {
 public:
     explicit ScriptedKeys(std::vector<platform::ScriptedEvent> events) : events_(std::move(events)) {}
-    bool next(platform::Stamp at, platform::KeyEvent& event) override;
+    bool next(platform::Stamp at, platform::ScriptedEvent& event) override;
 
 private:
     std::vector<platform::ScriptedEvent> events_;
@@ -50,14 +51,19 @@ struct Tally {
 //   once right of it the ball moves by the launch speed (5 or more) alone;
 // - `modo` is never negative;
 // - the character buffer never holds more than 16.
-class CheckingBackend final : public platform::Backend {
+class Checker final : public platform::KeyObserver {
 public:
-    explicit CheckingBackend(KeySource& keys);
+    Checker();
 
-    bool open() override { return true; }
-    void close() override;
-    void show(const platform::Page& page) override;
-    void take_events(platform::KeyInput& input) override;
+    // The game to watch, on the machine this checker observes.
+    void watch(const Game& game) { game_ = &game; }
+    bool key_taken(const platform::ScriptedEvent& event) override;
+    bool frame_begun() override { return violation_.empty(); }
+    bool polled(platform::Stamp at, const platform::Keyboard& keyboard) override;
+    // After each frame: the page index has turned over at its flip.
+    bool frame_run(uint64_t flips);
+    // The game has returned, closing graphics.
+    void game_ended();
 
     // The first broken invariant with where it broke; empty when none broke.
     const std::string& violation() const { return violation_; }
@@ -67,11 +73,12 @@ private:
     void observe(const platform::Keyboard& keyboard);
     void fail(const std::string& what);
 
-    KeySource& keys_;
+    const Game* game_ = nullptr;
     Tally tally_;
     std::string violation_;
     const platform::Keyboard* keyboard_ = nullptr;
     platform::Stamp at_;
+    int buffered_ = 0;              // characters in the buffer after the last event taken
     std::vector<int16_t> waiting_;  // the characters in the buffer, oldest first
     int16_t last_read_ = -1;        // the character getch took last
     bool read_since_last_look_ = false;
@@ -81,8 +88,10 @@ private:
 };
 
 // Runs the whole game (run_challenges) on a fresh machine with the globals
-// at their starting values, watched by a CheckingBackend fed by `keys`, for
-// at most `frames` frames. Returns the first broken invariant, empty if none.
-std::string run_watched(KeySource& keys, uint64_t frames, Tally* tally = nullptr);
+// at `start`, watched by a Checker, the keys from `keys`, for at most
+// `frames` frames. Returns the first broken invariant, empty if none; `end`,
+// when given, gets the globals as the run left them.
+std::string run_watched(KeySource& keys, uint64_t frames, Tally* tally = nullptr, const Globals& start = {},
+                        Globals* end = nullptr);
 
 }  // namespace invariants

@@ -1,4 +1,4 @@
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
+#include "game/game.hpp"
 #include "harness.hpp"
 #include "scene_test.hpp"
 
@@ -55,7 +54,7 @@ int swing_y(int n) {
     return 300 - 4 * (j <= 50 ? j : 100 - j);
 }
 
-class PowerGauge : public SceneTest<game_level> {};
+class PowerGauge : public SceneTest<&Game::game_level> {};
 
 TEST_F(PowerGauge, FirstFrameDrawsEverythingInOrder) {
     harness::SceneRun r = run("", 1);

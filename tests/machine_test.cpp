@@ -2,20 +2,19 @@
 // before a given keyboard poll of the frame.
 #include <gtest/gtest.h>
 
-#include "game/flip_pages.hpp"
+#include "game/game.hpp"
 #include "harness.hpp"
-#include "machine/keys.hpp"
 
 namespace {
 
 // Two frames, each polling the keyboard four ways after its flip.
-void four_polls_a_frame() {
+Scene four_polls_a_frame(Game& game) {
     for (int frame = 0; frame < 2; ++frame) {
-        flip_pages();
-        kbhit();
-        pc98key(kKeyGroupState, kGroup6);
-        kbhit();
-        pc98key(kKeyGroupState, kGroup6);
+        co_await game.flip_pages();
+        game.kbhit();
+        game.pc98key(kKeyGroupState, kGroup6);
+        game.kbhit();
+        game.pc98key(kKeyGroupState, kGroup6);
     }
 }
 
@@ -61,7 +60,6 @@ TEST(EventTiming, StampPicksTheFlipAndThePollWithinItsFrame) {
           "pc98key 4 6 0"}},
     };
     for (const auto& c : cases) {
-        harness::reset_globals();
         auto run = harness::run_scene(four_polls_a_frame, c.script);
         EXPECT_TRUE(run.returned);
         EXPECT_EQ(polls_of(run.calls), c.polls) << "script: " << c.script;
@@ -69,7 +67,6 @@ TEST(EventTiming, StampPicksTheFlipAndThePollWithinItsFrame) {
 }
 
 TEST(EventTiming, EventsBeforeTheFirstFrameAreInAtItsFirstPoll) {
-    harness::reset_globals();
     auto run = harness::run_scene(four_polls_a_frame, "0 char 65\n0 down space\n");
     auto polls = polls_of(run.calls);
     ASSERT_EQ(polls.size(), 8u);

@@ -99,13 +99,16 @@ TEST(PlayersFiles, ARefusedRunChangesNothingOnDisk) {
 }
 
 // The standard streams are no file: a script on stdin and a trace on
-// stdout go together.
-TEST(PlayersFiles, StandardInputAndOutputAreNoFilesInTwoRoles) {
+// stdout go together. Nor is a device: /dev/null takes what it is given.
+TEST(PlayersFiles, StandardStreamsAndDevicesTakeTwoRoles) {
     harness::Launch piped;
     piped.input = "1 char 13\n";
     const auto run = harness::run_game({"--headless", "--frames", "3", "--keys", "-", "--trace", "-"}, {}, piped);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("getch 13"), std::string::npos);
+    const auto nowhere =
+        harness::run_game({"--headless", "--frames", "3", "--trace", "/dev/null", "--record", "/dev/null"});
+    EXPECT_EQ(nowhere.status, 0) << nowhere.err;
 }
 
 TEST(PlayersFiles, ARecordingIsReplacedOnlyWhenAskedAndOnlyOnceTheGameRuns) {
@@ -127,9 +130,13 @@ TEST(PlayersFiles, ARecordingIsReplacedOnlyWhenAskedAndOnlyOnceTheGameRuns) {
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(slurp(f / "r.keys"), kept);
 
+    // The new recording takes the old one's place and its mode.
+    fs::permissions(f / "r.keys", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const auto replaced =
         harness::run_game({"--headless", "--frames", "5", "--record", f / "r.keys", "--overwrite"}, "3 tap space\n");
     EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(fs::status(f / "r.keys").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const std::string recording = slurp(f / "r.keys");
     EXPECT_TRUE(recording.starts_with("# renda98 ")) << recording;
     EXPECT_TRUE(recording.ends_with("\n3 down space\n3 up space\n")) << recording;

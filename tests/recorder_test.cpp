@@ -11,10 +11,9 @@
 #include <sstream>
 
 #include "backends/window/keymap.hpp"
+#include "formats/keyscript.hpp"
 #include "harness.hpp"
-#include "host/keyscript.hpp"
 #include "machine/key_input.hpp"
-#include "machine/run_ended.hpp"
 
 namespace platform {
 namespace {
@@ -116,7 +115,7 @@ TEST(ScriptLine, EveryKeyOfTheHostKeyboardIsRecordedByName) {
 }
 
 // A recording, read where it is: while the game runs it is written beside
-// its place (r.keys.XXXXXX.part) and renamed into it at the end.
+// its place (r.keys.PID-N.part) and renamed into it at the end.
 struct TempFile {
     harness::TempDir dir;
     std::string path = dir / "r.keys";
@@ -173,7 +172,7 @@ TEST(Recorder, LinesAreWrittenOutHalfASecondApartAndAtTheEnd) {
 TEST(Recorder, UnwritablePathEndsTheRunAtTheFirstFrameAndSaysWhy) {
     Recorder recorder;
     recorder.open("/nonexistent-dir/r.keys", {});
-    EXPECT_THROW(recorder.tick(Recorder::Clock::now()), RunEnded);
+    EXPECT_FALSE(recorder.tick(Recorder::Clock::now()));
     EXPECT_EQ(recorder.error(), "No such file or directory");
     EXPECT_FALSE(recorder.commit());
 }

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <regex>
+#include <string_view>
 
 #include "harness.hpp"
 
@@ -15,9 +16,10 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Report, NothingButReportWritesOnStderr) {
-    // Ways C and C++ write on stderr, and the program's name written by hand.
-    const std::regex writes_stderr(
-        R"(fprintf\s*\(\s*stderr|fputs\s*\([^;]*stderr|fwrite\s*\([^;]*stderr|std::cerr|std::clog|perror\s*\(|"renda98: )");
+    // Ways C and C++ write on stderr (the sources are clang-formatted: one
+    // spelling each), and the program's name written by hand.
+    const std::string_view writes_stderr[] = {"(stderr",   ", stderr", "stderr)",    "std::cerr",
+                                              "std::clog", "perror(",  "\"renda98: "};
     const fs::path sources = fs::path(RENDA98_SOURCE_DIR) / "src";
     const fs::path reporter = sources / "messages" / "report.cpp";
     std::vector<std::string> found;
@@ -29,7 +31,11 @@ TEST(Report, NothingButReportWritesOnStderr) {
         if (entry.path() == reporter) continue;
         const std::vector<std::string> lines = harness::split_lines(harness::slurp(entry.path()));
         for (size_t i = 0; i < lines.size(); ++i) {
-            if (std::regex_search(lines[i], writes_stderr)) {
+            const bool comment = lines[i].find_first_not_of(' ') != std::string::npos &&
+                                 lines[i].compare(lines[i].find_first_not_of(' '), 2, "//") == 0;
+            if (!comment && std::any_of(std::begin(writes_stderr), std::end(writes_stderr), [&](std::string_view way) {
+                    return lines[i].find(way) != std::string::npos;
+                })) {
                 found.push_back(fs::relative(entry.path(), sources).string() + ":" + std::to_string(i + 1) + ": " +
                                 lines[i]);
             }

@@ -4,17 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
+#include "game/game.hpp"
 #include "harness.hpp"
+#include "scene_test.hpp"
 
 namespace {
 
 const std::string kQuestion = harness::sjis_hex("もう一回やってくれますー？　　いいよ-＞スペース　　いや-＞ＥＳＣ");
 
-class RetryPrompt : public ::testing::Test {
+class RetryPrompt : public GameTest {
 protected:
-    void SetUp() override { harness::reset_globals(); }
 };
 
 std::string frame_of(int y, const std::string& key_calls, int page) {
@@ -39,7 +38,7 @@ TEST_F(RetryPrompt, FallsBouncesThreeTimesAndRestsBelowTheFloor) {
         {130, 195}, {136, 180}, {143, 198}, {144, 203},                                // fourth: no kick
         {145, 205}, {146, 205}, {400, 205},
     };
-    auto r = harness::run_scene(owaru, "", 400);
+    auto r = run_scene(&Game::owaru, "", 400);
     EXPECT_FALSE(r.returned);
     auto fr = harness::frames(r.calls);
     ASSERT_EQ(fr.size(), 401u);
@@ -65,8 +64,8 @@ TEST_F(RetryPrompt, KeysEndingTheScene) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        harness::reset_globals();
-        auto r = harness::run_scene(owaru, c.script, 1000);
+        fresh_globals();
+        auto r = run_scene(&Game::owaru, c.script, 1000);
         ASSERT_TRUE(r.returned);
         ASSERT_EQ(r.flips, c.frames);
         EXPECT_EQ(m, c.quit);
@@ -80,9 +79,9 @@ TEST_F(RetryPrompt, KeysEndingTheScene) {
     }
 }
 
-void two_prompts() {
-    owaru();
-    owaru();
+Scene two_prompts(Game& game) {
+    co_await game.owaru();
+    co_await game.owaru();
 }
 
 TEST_F(RetryPrompt, OfSpaceAndEscWaitingTheFirstDecidesAndTheOtherStays) {
@@ -97,8 +96,8 @@ TEST_F(RetryPrompt, OfSpaceAndEscWaitingTheFirstDecidesAndTheOtherStays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        harness::reset_globals();
-        auto r = harness::run_scene(two_prompts, c.script, 10);
+        fresh_globals();
+        auto r = run_scene(two_prompts, c.script, 10);
         ASSERT_TRUE(r.returned);
         auto fr = harness::frames(r.calls);
         ASSERT_EQ(fr.size(), 3u);

@@ -10,11 +10,9 @@
 #include <queue>
 #include <random>
 
-#include "backends/headless/headless.hpp"
-#include "game/challenge.hpp"
-#include "game/globals.hpp"
+#include "formats/keyscript.hpp"
+#include "game/game.hpp"
 #include "harness.hpp"
-#include "host/keyscript.hpp"
 #include "invariants.hpp"
 #include "machine/machine.hpp"
 
@@ -69,12 +67,12 @@ public:
         }
     }
 
-    bool next(Stamp at, KeyEvent& event) override {
+    bool next(Stamp at, platform::ScriptedEvent& event) override {
         while (planned_ <= at.flip) plan_frame(planned_++);
         if (at.flip == early_ && early_memory_.peak_rss_kib < 0) early_memory_ = measure_memory();
         if (at.flip == late_ && late_memory_.peak_rss_kib < 0) late_memory_ = measure_memory();
         if (pending_.empty() || at < pending_.top().at) return false;
-        event = pending_.top().event;
+        event = {pending_.top().at, pending_.top().event};
         pending_.pop();
         return true;
     }
@@ -149,11 +147,12 @@ TEST(Soak, MillionsOfRandomFramesKeepEveryInvariantAndMemoryFlat) {
     constexpr uint64_t kWarmUp = 20'000;
     RandomPlayer player(20260101, kWarmUp, kFrames - 1);  // the last frame
     invariants::Tally tally;
-    const std::string violation = invariants::run_watched(player, kFrames, &tally);
+    Globals end;
+    const std::string violation = invariants::run_watched(player, kFrames, &tally, {}, &end);
     EXPECT_EQ(violation, "");
     EXPECT_EQ(tally.flips, kFrames);
     EXPECT_FALSE(tally.ended_by_game);
-    const uint64_t challenges = static_cast<uint64_t>(nin) - 1;
+    const uint64_t challenges = static_cast<uint64_t>(end.nin) - 1;
     const Memory& early = player.early_memory();
     const Memory& late = player.late_memory();
     std::printf(
@@ -219,11 +218,11 @@ std::string quick_script(int challenges, std::string_view last_retry_key = "32")
 class QuickPlayer final : public invariants::KeySource {
 public:
     QuickPlayer() : one_(platform::parse_keyscript(kQuickChallenge).events) {}
-    bool next(Stamp at, KeyEvent& event) override {
+    bool next(Stamp at, platform::ScriptedEvent& event) override {
         const uint64_t base = challenge_ * kQuickFrames;
         const Stamp due{one_[index_].at.flip + base, one_[index_].at.poll};
         if (at < due) return false;
-        event = one_[index_].event;
+        event = {due, one_[index_].event};
         if (++index_ == one_.size()) {
             index_ = 0;
             ++challenge_;
@@ -241,11 +240,12 @@ TEST(Soak, QuickChallengesPastChallenger32767KeepTheCountAt32767) {
     constexpr uint64_t kChallenges = 32'800;
     QuickPlayer player;
     invariants::Tally tally;
-    const std::string violation = invariants::run_watched(player, kChallenges * kQuickFrames, &tally);
+    Globals end;
+    const std::string violation = invariants::run_watched(player, kChallenges * kQuickFrames, &tally, {}, &end);
     EXPECT_EQ(violation, "");
     EXPECT_EQ(tally.launches[0] + tally.launches[1], kChallenges) << "the quick schedule lost step";
     EXPECT_EQ(tally.launches[0], kChallenges / 2);
-    EXPECT_EQ(nin, 32767);
+    EXPECT_EQ(end.nin, 32767);
 }
 
 // The five full-width digits the title draws in one frame, as text.
@@ -263,26 +263,26 @@ std::string title_digits(const std::vector<std::string>& frame) {
 }
 
 TEST(Soak, TitleShowsChallenger32767AgainAfterTheLimitAndEscStillEnds) {
-    harness::reset_globals();
-    nin = 32766;
+    Globals start;
+    start.nin = 32766;
     platform::ParseResult script = platform::parse_keyscript(quick_script(3, "27"));
     ASSERT_EQ(script.error, "");
-    platform::HeadlessBackend backend(std::move(script.events), {});
     platform::Trace trace;
     trace.open_memory();
-    platform::Machine machine(backend, trace, 3 * kQuickFrames + 10);
-    {
-        platform::MachineScope scope(machine);
-        run_challenges();
-    }
+    platform::Machine machine(trace);
+    for (const platform::ScriptedEvent& event : script.events) machine.queue(event);
+    Game game(machine, start);
+    Scene main = game.run_challenges();
+    FrameDriver driver(main);
+    while (!driver.done() && machine.flips() < 3 * kQuickFrames + 10) driver.step();
     const auto frames = harness::frames(harness::strip_comments(trace.contents()));
     ASSERT_EQ(frames.size(), 3 * kQuickFrames + 1) << "the game ended at ESC on the third retry prompt";
     EXPECT_EQ(title_digits(frames[1]), "32766");
     EXPECT_EQ(title_digits(frames[1 + kQuickFrames]), "32767");
     EXPECT_EQ(title_digits(frames[1 + 2 * kQuickFrames]), "32767");
     EXPECT_EQ(frames.back().back(), "closegraph");
-    EXPECT_EQ(nin, 32767);
-    EXPECT_EQ(m, 1);
+    EXPECT_EQ(game.nin, 32767);
+    EXPECT_EQ(game.m, 1);
 }
 
 }  // namespace

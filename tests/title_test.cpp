@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
+#include "game/game.hpp"
 #include "harness.hpp"
 #include "scene_test.hpp"
 
@@ -60,7 +59,7 @@ std::vector<Line> lines(const Frame& frame) {
     return out;
 }
 
-class TitleScreen : public SceneTest<game_title> {};
+class TitleScreen : public SceneTest<&Game::game_title> {};
 
 TEST_F(TitleScreen, FirstFrameDrawsEverythingInOrderAndReturnClearsOnceMore) {
     harness::SceneRun r = run("0 tap return");
@@ -152,8 +151,9 @@ TEST_P(TitleSwitch, MarkerFollowsTheModeFromTheNextFrame) {
     ASSERT_TRUE(r.returned);
     ASSERT_EQ(r.flips, c.marker_y.size());
     for (size_t n = 1; n <= c.marker_y.size(); n++) {
-        const int y = c.marker_y[n - 1];
-        EXPECT_EQ(circles(frames_[n]), (std::vector<std::string>{"142 " + std::to_string(y) + " 5"})) << "frame " << n;
+        const int marker_y = c.marker_y[n - 1];
+        EXPECT_EQ(circles(frames_[n]), (std::vector<std::string>{"142 " + std::to_string(marker_y) + " 5"}))
+            << "frame " << n;
     }
     EXPECT_EQ(ero, c.ero_after);
 }

@@ -2,7 +2,9 @@
 # The C++ sources as clang-format writes them by .clang-format.
 #
 #   tools/format.sh           rewrite every source that differs
-#   tools/format.sh --check   name each source that differs and fail
+#   tools/format.sh --check   name each source that differs and fail; and
+#                             fail on a scene that includes anything but the
+#                             game's API
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -16,8 +18,22 @@ else
     files=$(find src tests fuzz bench tools -name '*.cpp' -o -name '*.hpp')
 fi
 
+# A scene sees the game's API alone: game/game.hpp, no other header, not even
+# one of the system's.
+scene_includes() {
+    for scene in src/scenes/*.cpp; do
+        grep -Hn '^[[:space:]]*#[[:space:]]*include' "$scene" | grep -v ':#include "game/game.hpp"$' || true
+    done
+}
+
 case "${1:-}" in
     --check)
+        outside=$(scene_includes)
+        if [ -n "$outside" ]; then
+            echo "$outside"
+            echo "format: a scene includes only game/game.hpp, the game's API" >&2
+            exit 1
+        fi
         # shellcheck disable=SC2086
         if ! clang-format --dry-run --Werror $files; then
             echo "format: the sources above differ from .clang-format; tools/format.sh rewrites them" >&2

@@ -1,9 +1,8 @@
-#include "game/flip_pages.hpp"
+#include "game/game.hpp"
 
-#include "game/globals.hpp"
-#include "machine/screen.hpp"
-
-void flip_pages() {
+// Starts every frame: draw on page `active`, show the other page (the frame
+// drawn last), clear the page about to be drawn.
+void Game::flip() {
     setactivepage(active);
     active = static_cast<int16_t>(1 - active);
     setvisualpage(active);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 #include "messages/messages.hpp"
 #include "messages/printable.hpp"
 #if RENDA98_WINDOW

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/headless/headless.hpp"
-#include "backends/hostkeys/key_binding.hpp"
+#include "formats/snap_request.hpp"
+#include "hostkeys/key_binding.hpp"
 
 namespace platform {
 

@@ -7,15 +7,14 @@
 #include <vector>
 
 #include "backends/headless/headless.hpp"
-#include "host/keyscript.hpp"
+#include "core/game_core.hpp"
+#include "formats/keyscript.hpp"
 #include "host/options.hpp"
 #include "host/recorder.hpp"
 #include "host/recording_header.hpp"
-#include "host/run.hpp"
 #include "host/run_files.hpp"
 #include "host/script_file.hpp"
 #include "host/settings_file.hpp"
-#include "machine/backend.hpp"
 #include "machine/trace.hpp"
 #include "messages/messages.hpp"
 #include "messages/report.hpp"
@@ -27,22 +26,6 @@ namespace platform {
 
 namespace {
 
-#if !RENDA98_WINDOW
-// A build without the window (the ARM64 one): graphics cannot be opened,
-// and the game stops as the PC-98 does without its driver.
-class NoWindow : public Backend {
-public:
-    bool open() override {
-        const std::string reason = tr("this build has none (run it with --headless)");
-        report(formatted(tr("cannot open a window: %s"), reason.c_str()));
-        return false;
-    }
-    void close() override {}
-    void show(const Page&) override {}
-    void take_events(KeyInput&) override {}
-};
-#endif
-
 int fail(const std::string& message) {
     report(message);
     return 2;
@@ -50,7 +33,7 @@ int fail(const std::string& message) {
 
 }  // namespace
 
-int run_program(int argc, char** argv, void (*game)()) {
+int run_program(int argc, char** argv) {
     start_messages();
     ParsedOptions parsed = parse_options_and_settings(argc, argv);
     if (!parsed.error.empty()) return fail(parsed.error);
@@ -80,34 +63,54 @@ int run_program(int argc, char** argv, void (*game)()) {
         }
         events = std::move(script.events);
     }
-    Trace trace;
+    // The window first: a core without one stops at the game's first
+    // drawing call, as the PC-98 does without its graphics driver.
+    bool graphics = true;
+#if RENDA98_WINDOW
+    std::unique_ptr<WindowHost> window;
+    if (!options.headless) {
+        std::string error;
+        window = open_window(
+            {{options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats, options.bindings},
+            error);
+        if (!window) report(formatted(tr("cannot open a window: %s"), error.c_str()));
+        graphics = window != nullptr;
+    }
+#else
+    if (!options.headless) {
+        const std::string reason = tr("this build has none (run it with --headless)");
+        report(formatted(tr("cannot open a window: %s"), reason.c_str()));
+        graphics = false;
+    }
+#endif
+    std::optional<Recorder> recorder;
+    if (!options.record_path.empty()) recorder.emplace().open(options.record_path, recording_header(argc, argv));
+    GameCore core({recorder ? &*recorder : nullptr, graphics, options.fps});
+    Trace& trace = core.trace();
     if (!options.trace_path.empty()) {
         std::string error;
         if (!trace.open_file(options.trace_path, error)) {
             return fail(formatted(tr("cannot write trace '%s': %s"), options.trace_path.c_str(), error.c_str()));
         }
     }
-    std::optional<Recorder> recorder;
-    if (!options.record_path.empty()) recorder.emplace().open(options.record_path, recording_header(argc, argv));
-    Recorder* recording = recorder ? &*recorder : nullptr;
     const uint64_t frames = frame_limit(options);
 
     int status = 0;
     std::vector<std::string> snap_failures;
+    const std::vector<ScriptedEvent> no_keys;
     if (options.headless) {
-        HeadlessBackend backend(std::move(events).value_or(std::vector<ScriptedEvent>{}), options.snaps);
-        status = run_game(backend, trace, recording, frames, game);
-        snap_failures = backend.snap_failures();
-    } else {
+        HeadlessHost host(options.snaps);
+        status = host.run(core, events ? *events : no_keys, frames);
+        snap_failures = host.snap_failures();
 #if RENDA98_WINDOW
+    } else if (window) {
         trace.set_flush_at(4096);
-        const WindowSettings settings{
-            {options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats, options.bindings};
-        status = run_game(*make_window_backend(settings, std::move(events)), trace, recording, frames, game);
-#else
-        NoWindow no_window;
-        status = run_game(no_window, trace, recording, frames, game);
+        status = window->run(core, events ? &*events : nullptr, frames);
+        window.reset();
 #endif
+    } else {
+        core.step();  // initgraph, and the stop at the first drawing call
+        status = core.status();
     }
     // A failed write of the trace or the recording has ended the run at once.
     std::vector<std::string> failures;

@@ -1,7 +1,6 @@
 #include "host/recorder.hpp"
 
-#include "host/recording_comments.hpp"
-#include "machine/run_ended.hpp"
+#include "formats/recording_comments.hpp"
 
 namespace platform {
 
@@ -10,28 +9,29 @@ void Recorder::open(const std::string& path, const std::vector<std::string>& hea
     header_ = header;
 }
 
-void Recorder::begin() {
-    if (begun_) return;
+bool Recorder::begin() {
+    if (begun_) return error_.empty();
     begun_ = true;
-    if (!out_.open(path_, error_)) throw RunEnded{2};
+    if (!out_.open(path_, error_)) return false;
     for (const std::string& line : header_) out_.pending() += script_comment(line) + '\n';
-    if (!out_.flush()) throw RunEnded{2};
+    return out_.flush();
 }
 
-void Recorder::record(const ScriptedEvent& event) {
-    begin();
+bool Recorder::record(const ScriptedEvent& event) {
+    if (!begin()) return false;
     const std::string line = script_line(event);
-    if (line.empty()) return;
+    if (line.empty()) return true;
     out_.pending() += line;
     out_.pending() += '\n';
-    if (!out_.written()) throw RunEnded{2};
+    return out_.written();
 }
 
-void Recorder::tick(Clock::time_point now) {
-    begin();
-    if (out_.pending().empty() || now - last_flush_ < kFlushEvery) return;
-    if (!out_.flush()) throw RunEnded{2};
+bool Recorder::tick(Clock::time_point now) {
+    if (!begin()) return false;
+    if (out_.pending().empty() || now - last_flush_ < kFlushEvery) return true;
+    if (!out_.flush()) return false;
     last_flush_ = now;
+    return true;
 }
 
 }  // namespace platform

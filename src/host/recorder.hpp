@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 #include "machine/buffered_writer.hpp"
 #include "machine/key_input.hpp"
 
@@ -25,23 +25,23 @@ public:
     // was there as it was. The recording takes its place at the end (flush
     // and commit, or the recorder's end).
     void open(const std::string& path, const std::vector<std::string>& header);
-    // A write that fails, and a file that cannot be begun, in record or tick,
-    // end the run (RunEnded, status 2) at once.
-    void record(const ScriptedEvent& event);
+    // False once a write has failed or the file could not be begun, in
+    // record or tick: the run then stops.
+    bool record(const ScriptedEvent& event);
     // Called every frame: writes out what waits once kFlushEvery has passed
     // since the last write, so a crash loses little of what was played.
-    void tick(Clock::time_point now);
+    bool tick(Clock::time_point now);
 
-    void key_taken(const ScriptedEvent& event) override { record(event); }
-    void frame_begun() override { tick(Clock::now()); }
+    bool key_taken(const ScriptedEvent& event) override { return record(event); }
+    bool frame_begun() override { return tick(Clock::now()); }
     // Writes out what waits and puts the recording in its place; false when
     // any write has failed, and then error() says why.
     bool commit() { return error_.empty() && out_.commit(); }
     const std::string& error() const { return error_.empty() ? out_.error() : error_; }
 
 private:
-    // Begins the file at the first frame or key.
-    void begin();
+    // Begins the file at the first frame or key; false when it cannot.
+    bool begin();
 
     std::string path_;
     std::vector<std::string> header_;

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "host/recording_comments.hpp"
+#include "formats/recording_comments.hpp"
 
 namespace platform {
 

@@ -21,9 +21,11 @@ struct FileUse {
 
 // What makes two paths one file: the device and inode of a file that is
 // there, the whole path with every link followed of one that is not yet.
+// Empty for a device, which takes any number of roles (/dev/null).
 std::string identity(const std::string& target) {
     struct stat there {};
     if (::stat(target.c_str(), &there) == 0) {
+        if (S_ISCHR(there.st_mode)) return {};
         return std::to_string(there.st_dev) + ":" + std::to_string(there.st_ino);
     }
     std::error_code ec;
@@ -80,7 +82,7 @@ std::string check_run_files(const Options& options, const std::string& settings_
     for (size_t i = 0; i < uses.size(); ++i) {
         for (size_t j = i + 1; j < uses.size(); ++j) {
             // Two snaps of one name: the later picture replaces the earlier.
-            if (ids[i] != ids[j] || std::string_view(uses[i].role) == uses[j].role) continue;
+            if (ids[i].empty() || ids[i] != ids[j] || std::string_view(uses[i].role) == uses[j].role) continue;
             return formatted(tr("'%s' is both the %s and the %s: give each its own file"), uses[j].path.c_str(),
                              uses[i].role, uses[j].role);
         }

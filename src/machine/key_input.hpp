@@ -1,10 +1,6 @@
-// Where key events enter the machine's keyboard. Every backend hands in its
-// events through a KeyInput made for the point of the run reached, so a
-// recording sees exactly what the keyboard took in, and when.
+// Where key events enter the machine's keyboard, so that a recording sees
+// exactly what the keyboard took in, and when.
 #pragma once
-
-#include <cstddef>
-#include <vector>
 
 #include "machine/keyboard.hpp"
 #include "machine/stamp.hpp"
@@ -12,46 +8,47 @@
 namespace platform {
 
 // Told of every key event the keyboard takes in, with the point of the run
-// it came in at, and of every page flip: a recording listens here.
+// it came in at, of every keyboard poll and of every page flip: a recording
+// listens here. Each answers false when it failed (a recording that cannot
+// be written), and the run then stops.
 class KeyObserver {
 public:
     virtual ~KeyObserver() = default;
-    virtual void key_taken(const ScriptedEvent& event) = 0;
+    virtual bool key_taken(const ScriptedEvent& event) = 0;
     // As each page flip begins.
-    virtual void frame_begun() = 0;
+    virtual bool frame_begun() = 0;
+    // Before each keyboard poll and each page flip, before the events due
+    // there come in.
+    virtual bool polled(Stamp /*at*/, const Keyboard& /*keyboard*/) { return true; }
 };
 
-class KeyInput {
+// Where a host hands in the key events it gathers, at the point of the run
+// reached.
+class KeySink {
+public:
+    virtual ~KeySink() = default;
+    virtual void apply(const KeyEvent& event) = 0;
+    // Releases every key held down (focus lost); observed as the release of
+    // each of them, so a replay lets go of the same keys.
+    virtual void release_all() = 0;
+};
+
+// The keyboard taking events in at one point of the run.
+class KeyInput final : public KeySink {
 public:
     // `observer` may be null: nobody listens.
     KeyInput(Keyboard& keyboard, Stamp at, KeyObserver* observer) : keyboard_(keyboard), at_(at), observer_(observer) {}
 
-    // The point of the run the events come in at.
-    Stamp at() const { return at_; }
-    // What the keyboard holds, for a backend that watches it.
-    const Keyboard& keyboard() const { return keyboard_; }
-    void apply(const KeyEvent& event);
-    // Releases every key held down (focus lost); observed as the release of
-    // each of them, so a replay lets go of the same keys.
-    void release_all();
+    void apply(const KeyEvent& event) override;
+    void release_all() override;
+    // False once the observer has failed.
+    bool observed() const { return observed_; }
 
 private:
     Keyboard& keyboard_;
     Stamp at_;
     KeyObserver* observer_;
-};
-
-// A key script played into the keyboard: each event goes in at the first
-// point of the run at or after its stamp.
-class ScriptFeed {
-public:
-    explicit ScriptFeed(std::vector<ScriptedEvent> events) : events_(std::move(events)) {}
-
-    void feed(KeyInput& input);
-
-private:
-    std::vector<ScriptedEvent> events_;
-    std::size_t next_ = 0;
+    bool observed_ = true;
 };
 
 }  // namespace platform

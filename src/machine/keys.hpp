@@ -4,13 +4,25 @@
 
 #include <cstdint>
 
-// -1 when a character waits in the buffer, 0 when none; never waits.
-int16_t kbhit();
-// The oldest waiting character, taken out of the buffer without echo.
-int16_t getch();
-// INT 18h: function 3 starts key sensing; function 4 answers the bitmap of
-// key group `value` in the low byte.
-int16_t pc98key(int16_t function, int16_t value = 0);
+namespace platform {
+class Machine;
+}
+
+class Keys {
+public:
+    explicit Keys(platform::Machine& machine) : machine_(machine) {}
+
+    // -1 when a character waits in the buffer, 0 when none; never waits.
+    int16_t kbhit();
+    // The oldest waiting character, taken out of the buffer without echo.
+    int16_t getch();
+    // INT 18h: function 3 starts key sensing; function 4 answers the bitmap
+    // of key group `value` in the low byte.
+    int16_t pc98key(int16_t function, int16_t value = 0);
+
+private:
+    platform::Machine& machine_;
+};
 
 // BIOS functions and key-map bits the charge screen senses.
 inline constexpr int16_t kKeyInit = 3;

@@ -8,18 +8,24 @@
 
 namespace platform {
 
-namespace {
-Machine* current = nullptr;
+Machine::Machine(Trace& trace, KeyObserver* observer, bool graphics)
+    : trace_(trace), observer_(observer), graphics_(graphics) {
+    queue_.reserve(64);
+}
 
-Machine& machine() { return *current; }
-}  // namespace
+void Machine::stop(int status) {
+    if (stop_status_ == 0) stop_status_ = status;
+}
 
-Machine::Machine(Backend& backend, Trace& trace, uint64_t frame_limit, KeyObserver* observer)
-    : backend_(backend), trace_(trace), frame_limit_(frame_limit), observer_(observer) {}
+bool Machine::running() {
+    if (trace_.failed()) stop(2);
+    return !stopped();
+}
 
 void Machine::initgraph() {
+    if (!running()) return;
     if (trace_.on()) trace_.call("initgraph");
-    open_ = backend_.open();
+    open_ = graphics_;
     active_ = 0;
     visual_ = 0;
     pages_[0].clear();
@@ -27,30 +33,32 @@ void Machine::initgraph() {
 }
 
 void Machine::closegraph() {
+    if (!running()) return;
     if (trace_.on()) trace_.call("closegraph");
-    if (open_) backend_.close();
     open_ = false;
 }
 
-void Machine::require_graphics() {
-    if (open_) return;
+bool Machine::require_graphics() {
+    if (!running()) return false;
+    if (open_) return true;
     // The BGI library's own stop when a drawing call comes without graphics.
     // A trace on stdout shows its lines so far first, in call order (a
     // failed write is reported as the run ends).
     trace_.flush();
     std::fputs("\nBGI Error: Graphics not initialized (use 'initgraph')\n", stdout);
     std::fflush(stdout);
-    throw RunEnded{255};
+    stop(255);
+    return false;
 }
 
 void Machine::setactivepage(int16_t page) {
     // Only the page flip sets the active page, so its calls count the frames.
-    require_graphics();
+    if (!require_graphics()) return;
     // Events stamped past the last poll of the frame come in here, before
     // the next frame's first poll: poll index `polls_` is one past them all.
     take_events();
-    if (observer_ != nullptr) observer_->frame_begun();
-    if (flips_ == frame_limit_) throw RunEnded{0};
+    if (observer_ != nullptr && !observer_->frame_begun()) stop(2);
+    if (!running()) return;
     ++flips_;
     polls_ = 0;
     if (trace_.on()) trace_.call("setactivepage", page);
@@ -58,39 +66,62 @@ void Machine::setactivepage(int16_t page) {
 }
 
 void Machine::setvisualpage(int16_t page) {
-    require_graphics();
+    if (!require_graphics()) return;
     if (trace_.on()) trace_.call("setvisualpage", page);
     visual_ = page & 1;
-    backend_.show(pages_[visual_]);
 }
 
 void Machine::clearviewport() {
-    require_graphics();
+    if (!require_graphics()) return;
     if (trace_.on()) trace_.call("clearviewport");
     pages_[active_].clear();
 }
 
 void Machine::line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    require_graphics();
+    if (!require_graphics()) return;
     if (trace_.on()) trace_.call("line", x1, y1, x2, y2);
     draw_line(pages_[active_], x1, y1, x2, y2);
 }
 
 void Machine::circle(int16_t cx, int16_t cy, int16_t r) {
-    require_graphics();
+    if (!require_graphics()) return;
     if (trace_.on()) trace_.call("circle", cx, cy, r);
     draw_circle(pages_[active_], cx, cy, r);
 }
 
 void Machine::outtextxy(int16_t px, int16_t py, const char* text) {
-    require_graphics();
+    if (!require_graphics()) return;
     if (trace_.on()) trace_.text(px, py, text);
     draw_text(pages_[active_], px, py, text);
 }
 
+void Machine::queue(const ScriptedEvent& event) {
+    // Taken events make room for new ones before the queue would grow, so
+    // its room is reused and a long run never grows it.
+    if (queue_head_ > 0 && queue_.size() == queue_.capacity()) {
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queue_head_));
+        queue_head_ = 0;
+    }
+    queue_.push_back({event, false});
+}
+
+void Machine::queue_release_all(Stamp at) {
+    queue({at, {KeyEvent::Kind::up, kNoScan, kNoChar}});
+    queue_.back().release_all = true;
+}
+
 void Machine::take_events() {
-    KeyInput input(keyboard_, Stamp{flips_, polls_}, observer_);
-    backend_.take_events(input);
+    const Stamp now = at();
+    if (observer_ != nullptr && !observer_->polled(now, keyboard_)) stop(2);
+    KeyInput input(keyboard_, now, observer_);
+    while (queue_head_ < queue_.size() && queue_[queue_head_].scripted.at <= now) {
+        const Queued& next = queue_[queue_head_++];
+        if (next.release_all)
+            input.release_all();
+        else
+            input.apply(next.scripted.event);
+    }
+    if (!input.observed()) stop(2);
 }
 
 void Machine::before_poll() {
@@ -99,7 +130,9 @@ void Machine::before_poll() {
 }
 
 int16_t Machine::kbhit() {
+    if (!running()) return 0;
     before_poll();
+    if (!running()) return 0;
     int16_t r = keyboard_.has_char() ? -1 : 0;
     if (trace_.on()) trace_.call("kbhit", r);
     return r;
@@ -108,14 +141,18 @@ int16_t Machine::kbhit() {
 int16_t Machine::getch() {
     // The game calls getch only after kbhit has seen a character; on an empty
     // buffer it answers 0 rather than wait.
+    if (!running()) return 0;
     before_poll();
+    if (!running()) return 0;
     int16_t c = keyboard_.take_char();
     if (trace_.on()) trace_.call("getch", c);
     return c;
 }
 
 int16_t Machine::pc98key(int16_t function, int16_t value) {
+    if (!running()) return 0;
     before_poll();
+    if (!running()) return 0;
     int16_t r = 0;
     switch (function & 0xFF) {
         case kKeyInit:  // the key map is always sensed; nothing to start
@@ -128,27 +165,24 @@ int16_t Machine::pc98key(int16_t function, int16_t value) {
     return r;
 }
 
-MachineScope::MachineScope(Machine& m) : previous_(current) { current = &m; }
-MachineScope::~MachineScope() { current = previous_; }
-
 }  // namespace platform
 
-void initgraph(int16_t* graphdriver, int16_t* graphmode, const char* /*pathtodriver*/) {
+void Screen::initgraph(int16_t* graphdriver, int16_t* graphmode, const char* /*pathtodriver*/) {
     // The one driver there is: PC-98 640 x 400, mode 0.
-    platform::machine().initgraph();
+    machine_.initgraph();
     *graphdriver = 0;
     *graphmode = 0;
 }
 
-void closegraph() { platform::machine().closegraph(); }
-void setactivepage(int16_t page) { platform::machine().setactivepage(page); }
-void setvisualpage(int16_t page) { platform::machine().setvisualpage(page); }
-void clearviewport() { platform::machine().clearviewport(); }
-void line(Coord x1, Coord y1, Coord x2, Coord y2) {
-    platform::machine().line(x1.value(), y1.value(), x2.value(), y2.value());
+void Screen::closegraph() { machine_.closegraph(); }
+void Screen::setactivepage(int16_t page) { machine_.setactivepage(page); }
+void Screen::setvisualpage(int16_t page) { machine_.setvisualpage(page); }
+void Screen::clearviewport() { machine_.clearviewport(); }
+void Screen::line(Coord x1, Coord y1, Coord x2, Coord y2) {
+    machine_.line(x1.value(), y1.value(), x2.value(), y2.value());
 }
-void circle(Coord cx, Coord cy, Coord r) { platform::machine().circle(cx.value(), cy.value(), r.value()); }
-void outtextxy(Coord px, Coord py, const char* text) { platform::machine().outtextxy(px.value(), py.value(), text); }
-int16_t kbhit() { return platform::machine().kbhit(); }
-int16_t getch() { return platform::machine().getch(); }
-int16_t pc98key(int16_t function, int16_t value) { return platform::machine().pc98key(function, value); }
+void Screen::circle(Coord cx, Coord cy, Coord r) { machine_.circle(cx.value(), cy.value(), r.value()); }
+void Screen::outtextxy(Coord px, Coord py, const char* text) { machine_.outtextxy(px.value(), py.value(), text); }
+int16_t Keys::kbhit() { return machine_.kbhit(); }
+int16_t Keys::getch() { return machine_.getch(); }
+int16_t Keys::pc98key(int16_t function, int16_t value) { return machine_.pc98key(function, value); }

@@ -1,23 +1,26 @@
 // The machine the game runs on: two graphics pages, the keyboard and the
-// trace, served by one backend. The game's free calls (screen.hpp, keys.hpp)
-// act on the machine in force, set for the length of a run by MachineScope.
+// trace. It has no screen, no clock and no keyboard of its own: the key
+// events come from its queue, each at the point of the run its stamp names,
+// and the host puts the pages on show.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "machine/backend.hpp"
+#include "machine/key_input.hpp"
 #include "machine/keyboard.hpp"
 #include "machine/raster.hpp"
+#include "machine/stamp.hpp"
 #include "machine/trace.hpp"
 
 namespace platform {
 
 class Machine {
 public:
-    // `frame_limit`: the run ends as page flip frame_limit + 1 begins.
     // `observer`, when given, is told of every key event the keyboard takes
-    // in and of every page flip.
-    Machine(Backend& backend, Trace& trace, uint64_t frame_limit, KeyObserver* observer = nullptr);
+    // in, of every poll and of every page flip. `graphics`: whether
+    // initgraph finds a screen to open.
+    Machine(Trace& trace, KeyObserver* observer = nullptr, bool graphics = true);
 
     void initgraph();
     void closegraph();
@@ -31,38 +34,55 @@ public:
     int16_t getch();
     int16_t pc98key(int16_t function, int16_t value);
 
+    // Key events to take in, each at the first point of the run at or after
+    // its stamp; stamps in order.
+    void queue(const ScriptedEvent& event);
+    // Every key held let go at `at`, each seen by the observer as its release.
+    void queue_release_all(Stamp at);
+    // The point of the run the next key event comes in at.
+    Stamp at() const { return {flips_, polls_}; }
+
     bool graphics_open() const { return open_; }
     uint64_t flips() const { return flips_; }
     const Page& page(int index) const { return pages_[index & 1]; }
+    // The page drawn on now, and the one on show.
+    const Page& active_page() const { return pages_[active_]; }
+    const Page& visual_page() const { return pages_[visual_]; }
+    const Keyboard& keyboard() const { return keyboard_; }
+
+    // Whether the run was stopped from inside a call (no graphics, a trace
+    // or an observer that could not be written); from then on every call
+    // does nothing and answers 0, until the host ends the run.
+    bool stopped() const { return stop_status_ != 0; }
+    int stop_status() const { return stop_status_; }
 
 private:
-    void require_graphics();
+    struct Queued {
+        ScriptedEvent scripted;
+        bool release_all = false;
+    };
+
+    // True when the call may go on; a trace that could not be written stops
+    // the run here.
+    bool running();
+    bool require_graphics();
+    void stop(int status);
     void take_events();
     void before_poll();
 
-    Backend& backend_;
     Trace& trace_;
-    uint64_t frame_limit_;
     KeyObserver* observer_;
+    bool graphics_;
     Page pages_[2];
     int active_ = 0;
     int visual_ = 0;
     bool open_ = false;
     Keyboard keyboard_;
+    std::vector<Queued> queue_;
+    size_t queue_head_ = 0;
     uint64_t flips_ = 0;  // page flips begun
     uint32_t polls_ = 0;  // keyboard polls since the last flip
-};
-
-// Makes `machine` the one the game's calls act on, for the scope's life.
-class MachineScope {
-public:
-    explicit MachineScope(Machine& machine);
-    ~MachineScope();
-    MachineScope(const MachineScope&) = delete;
-    MachineScope& operator=(const MachineScope&) = delete;
-
-private:
-    Machine* previous_;
+    int stop_status_ = 0;
 };
 
 }  // namespace platform

@@ -25,6 +25,77 @@ using Extended = long double;
 using Extended = SoftExtended;
 #endif
 
+// A real the game declares double: stored at double precision, and worked
+// out on the x87 like every real expression of the PC-98's compiler. Its
+// arithmetic (with another one, an Extended, an int or a literal) widens it
+// first and yields an Extended; storing the result into one rounds it to
+// double. So the rule needs no Extended(...) at each use: a sum of two of
+// them is formed at extended precision, as on the PC-98.
+class Double {
+public:
+    constexpr Double() = default;
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended>
+    constexpr Double(T v)  // NOLINT(google-explicit-constructor): a store, rounded as C rounds it
+        : value_(static_cast<double>(v)) {}
+    constexpr operator Extended() const { return Extended(value_); }  // NOLINT: widened as the x87 loads it
+    // The stored double, for printf's %f (which takes a double).
+    constexpr double value() const { return value_; }
+
+    // A Double, an Extended, an int or a literal: what the x87 loads.
+    template <class T>
+    static constexpr Extended widened(T v) {
+        if constexpr (std::same_as<T, Double>) {
+            return Extended(v.value_);
+        } else {
+            return Extended(v);
+        }
+    }
+
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended> || std::same_as<T, Double>
+    friend constexpr Extended operator+(Double a, T b) { return widened(a) + widened(b); }
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended>
+    friend constexpr Extended operator+(T a, Double b) { return widened(a) + widened(b); }
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended> || std::same_as<T, Double>
+    friend constexpr Extended operator-(Double a, T b) { return widened(a) - widened(b); }
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended>
+    friend constexpr Extended operator-(T a, Double b) { return widened(a) - widened(b); }
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended> || std::same_as<T, Double>
+    friend constexpr Extended operator*(Double a, T b) { return widened(a) * widened(b); }
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended>
+    friend constexpr Extended operator*(T a, Double b) { return widened(a) * widened(b); }
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended> || std::same_as<T, Double>
+    friend constexpr Extended operator/(Double a, T b) { return widened(a) / widened(b); }
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended>
+    friend constexpr Extended operator/(T a, Double b) { return widened(a) / widened(b); }
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended> || std::same_as<T, Double>
+    friend constexpr bool operator==(Double a, T b) { return widened(a) == widened(b); }
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended> || std::same_as<T, Double>
+    friend constexpr bool operator<(Double a, T b) { return widened(a) < widened(b); }
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended> || std::same_as<T, Double>
+    friend constexpr bool operator<=(Double a, T b) { return widened(a) <= widened(b); }
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended> || std::same_as<T, Double>
+    friend constexpr bool operator>(Double a, T b) { return widened(a) > widened(b); }
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended> || std::same_as<T, Double>
+    friend constexpr bool operator>=(Double a, T b) { return widened(a) >= widened(b); }
+
+private:
+    double value_ = 0.0;
+};
+
 // A real stored into a 16-bit int: truncated toward zero, low 16 bits kept.
 // Callers compute the whole real expression first and convert once.
 constexpr int16_t trunc16(Extended v) {
@@ -42,7 +113,7 @@ constexpr int16_t wrap16(int32_t v) { return static_cast<int16_t>(static_cast<ui
 class Coord {
 public:
     template <class T>
-    requires std::is_arithmetic_v<T> || std::same_as<T, Extended>
+    requires std::is_arithmetic_v<T> || std::same_as<T, Extended> || std::same_as<T, Double>
     constexpr Coord(T v)  // NOLINT(google-explicit-constructor): mirrors C's implicit conversion
         : value_(converted(v)) {}
     constexpr int16_t value() const { return value_; }

@@ -1,23 +1,30 @@
 #include "machine/staged_file.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
-#include <vector>
 
 namespace platform {
 
 namespace {
 
-// The mode a file created by fopen would have: 0666 less the umask.
-mode_t created_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// Creates a new file beside `path`, PATH.PID-N.part, with the mode fopen
+// would give it (0666 less the umask); its name goes in `part`. -1, with
+// errno, when none can be made.
+int create_part(const std::string& path, std::string& part) {
+    constexpr int kTries = 100;
+    for (int n = 0; n < kTries; ++n) {
+        part = path + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".part";
+        const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -66,17 +73,14 @@ bool StagedFile::open(const std::string& named, Growing growing, std::string& er
         created_ = file_ != nullptr;
         return file_ != nullptr;
     }
-    std::string name = path + ".XXXXXX.part";
-    std::vector<char> templ(name.begin(), name.end());
-    templ.push_back('\0');
-    const int fd = ::mkstemps(templ.data(), 5);
+    const int fd = create_part(path, part_);
     if (fd < 0) {
         error = std::strerror(errno);
+        part_.clear();
         return false;
     }
-    part_ = templ.data();
     // The file that takes the place of one keeps its mode.
-    if (::fchmod(fd, exists ? there.st_mode & 07777 : created_mode()) != 0 || (file_ = ::fdopen(fd, "w")) == nullptr) {
+    if ((exists && ::fchmod(fd, there.st_mode & 07777) != 0) || (file_ = ::fdopen(fd, "w")) == nullptr) {
         error = std::strerror(errno);
         ::close(fd);
         ::unlink(part_.c_str());

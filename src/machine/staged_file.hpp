@@ -2,7 +2,7 @@
 // that is there the bytes go to a new file beside it, which is renamed over
 // it once all of them are written and on the disk. Until then the file named
 // keeps what it had, whatever happens: a full disk, a write past `ulimit -f`,
-// a crash. A crash leaves the new file beside it, NAME.XXXXXX.part, holding
+// a crash. A crash leaves the new file beside it, NAME.PID-N.part, holding
 // what was written so far.
 //
 // A file that grows while the game runs (a trace, a recording) and replaces

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "machine/hex.hpp"
-#include "machine/run_ended.hpp"
 #include "machine/sjis.hpp"
 
 namespace platform {
@@ -34,7 +33,7 @@ void Trace::number(int v) {
 
 void Trace::end_line() {
     buffer_ += '\n';
-    if (!out_.written()) throw RunEnded{2};
+    if (!out_.written()) failed_ = true;
 }
 
 void Trace::call(const char* name) {

@@ -18,12 +18,14 @@ public:
     Trace& operator=(const Trace&) = delete;
 
     // Traces into `path` ("-" for stdout), which takes its place when
-    // committed. False, with the reason, when the file cannot be created. A write that fails ends the run
-    // (RunEnded, status 2) at once.
+    // committed. False, with the reason, when the file cannot be created.
+    // Once a write has failed, failed() says so and the machine stops the
+    // run.
     bool open_file(const std::string& path, std::string& error);
     // Traces into memory; `contents` returns it.
     void open_memory();
     bool on() const { return on_; }
+    bool failed() const { return failed_; }
     // Writes out whenever `bytes` are waiting (64 KiB unless set); a window
     // run keeps it small, so the trace can be followed while the game plays.
     void set_flush_at(size_t bytes) { out_.set_flush_at(bytes); }
@@ -51,6 +53,7 @@ private:
     void end_line();
 
     bool on_ = false;
+    bool failed_ = false;
     BufferedWriter out_;
     std::string& buffer_ = out_.pending();
 };

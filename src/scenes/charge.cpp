@@ -1,16 +1,9 @@
 // Charge screen: hammer Space (or keypad 1 and 2 in turn) to pull the ball
 // back from its post, Return lets it go; the scene ends once the ball has
 // run off the right edge, leaving its speed in modo.
-#include <cstdint>
-#include <cstdio>
+#include "game/game.hpp"
 
-#include "game/flip_pages.hpp"
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
-#include "machine/keys.hpp"
-#include "machine/screen.hpp"
-
-void game_main() {
+Scene Game::game_main() {
     int16_t kon = 0;    // 1 once Return has fired the ball
     int16_t konko = 0;  // keypad key whose turn it is: 0 keypad 1, 1 keypad 2
     uint16_t keydat;    // group 6 (Space) sensed at the start of this frame
@@ -30,7 +23,7 @@ void game_main() {
 
     do {
         keydat = static_cast<uint16_t>(pc98key(kKeyGroupState, kGroup6));
-        flip_pages();
+        co_await flip_pages();
 
         line(0, 350, 640, 350);
         for (a = 0; a <= 5; a++) {
@@ -103,5 +96,7 @@ void game_main() {
         }
     } while (x < 640);
 
+    // Deliberate: the page about to be drawn is cleared once more, so the
+    // next scene's first flip shows a blank frame.
     clearviewport();
 }

@@ -1,44 +1,37 @@
 // Flight and score screen: the launched ball rolls along the marked track,
 // slows and stops; its place on the track's scale is the score, shown with
 // the best score of the day. Return goes on.
-#include <cstdint>
-#include <cstdio>
+#include "game/game.hpp"
 
-#include "game/flip_pages.hpp"
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
-#include "machine/keys.hpp"
-#include "machine/screen.hpp"
-
-void game_susumu() {
+Scene Game::game_susumu() {
 // Deliberate: the flight screen's own ball `x` hides the charge screen's
 // global `x`, as the game names them.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
-    double x = 0.0;  // the rolling ball, on the current screen (not the charge screen's x)
+    Double x = 0.0;  // the rolling ball, on the current screen (not the charge screen's x)
 #pragma GCC diagnostic pop
     int16_t kirikae = 0;  // screens passed
     int16_t keke = 0;     // 1 once the ball has stopped
-    double point;
+    Double point;
     int16_t haba;
-    double haba_x = 0.0;
+    Double haba_x = 0.0;
     int16_t hyouji;
-    double kyori_y = 355.0;
-    double piku = 0.4;
-    double susu_y = 150.0;
-    double oriruu = 0.3;
+    Double kyori_y = 355.0;
+    Double piku = 0.4;
+    Double susu_y = 150.0;
+    Double oriruu = 0.3;
     int16_t key;
     char text[256];
 
     modo = modo / 1.4;
 
     for (;;) {
-        flip_pages();
+        co_await flip_pages();
 
         line(0, 350, 640, 350);
 
         if (keke == 1) piku = 0.5;
-        kyori_y = Extended(kyori_y) + piku;
+        kyori_y = kyori_y + piku;
         if (kyori_y > 360) kyori_y = 355;
 
         for (haba = 1; haba <= 6; haba++) {
@@ -49,37 +42,37 @@ void game_susumu() {
             outtextxy(haba_x - 14, kyori_y, text);
         }
 
-        x = Extended(x) + modo;
+        x = x + modo;
         circle(x, y + 16, 14);
 
         modo = modo - 0.02;
         if (modo <= 0) modo = 0;
 
-        // A new screen starts at the left edge; what the ball ran past 640 is
-        // dropped, and the scale moves on by 600, not 640.
+        // Deliberate: a new screen starts at the left edge; what the ball ran
+        // past 640 is dropped, and the scale moves on by 600, not 640.
         if (x >= 640) {
             x = 0;
             kirikae++;
         }
 
-        if (keke == 1) susu_y = Extended(susu_y) + oriruu;
+        if (keke == 1) susu_y = susu_y + oriruu;
         if (susu_y > 155) susu_y = 150;
 
         // Once stopped this runs every frame, scoring the same point again.
         if (modo == 0) {
-            point = Extended(x) + static_cast<int16_t>(600 * kirikae);
+            point = x + static_cast<int16_t>(600 * kirikae);
             if (point > top) top = point;
             snprintf(text, sizeof text,
                      "\x82\xa0\x82\xc8\x82\xbd\x82\xcc\x83\x7c\x83\x43\x83\x93\x83\x67\x82\xcd"
                      " %10f"
                      "\x82\xbe\x81\x49 " /* あなたのポイントは %10fだ！  */,
-                     point);
+                     point.value());
             outtextxy(100, 100, text);
             snprintf(text, sizeof text,
                      "\x8d\xa1\x93\xfa\x82\xcc\x8d\xc5\x8d\x82\x83\x58\x83\x52\x83\x41\x82\xcd"
                      " %10f"
                      "\x82\xbe\x81\x49 " /* 今日の最高スコアは %10fだ！  */,
-                     top);
+                     top.value());
             outtextxy(100, 75, text);
             snprintf(text, sizeof text,
                      "\x83\x8a\x83\x5e\x81\x5b\x83\x93\x83\x4c\x81\x5b\x82\xf0\x89\x9f"
@@ -94,5 +87,7 @@ void game_susumu() {
         }
     }
 
+    // Deliberate: the page about to be drawn is cleared once more, so the
+    // next scene's first flip shows a blank frame.
     clearviewport();
 }

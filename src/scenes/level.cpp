@@ -1,24 +1,17 @@
 // Power gauge screen: a level swings up and down the gauge; the first Space
 // fixes it as the pull of every hit, the second Space goes on.
-#include <cstdint>
-#include <cstdio>
+#include "game/game.hpp"
 
-#include "game/flip_pages.hpp"
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
-#include "machine/keys.hpp"
-#include "machine/screen.hpp"
-
-void game_level() {
-    double level = 0.0;    // 0 at the bottom of the gauge, 200 at the top
+Scene Game::game_level() {
+    Double level = 0.0;    // 0 at the bottom of the gauge, 200 at the top
     int16_t lev_hiki = 4;  // +4 rising, -4 falling
-    double xl;             // the marker's y
+    Double xl;             // the marker's y
     int16_t nuke = 0;      // 1 once the level is fixed
     int16_t old_x = 0;     // the marker's y when the level was fixed; read only after that
-    double first_y = 70.0;
-    double second_y = 70.0;
-    double orir = 0.3;  // bobbing step of the prompts
-    double ugoki_y[4] = {340.0, 360.0, 380.0, 400.0};
+    Double first_y = 70.0;
+    Double second_y = 70.0;
+    Double orir = 0.3;  // bobbing step of the prompts
+    Double ugoki_y[4] = {340.0, 360.0, 380.0, 400.0};
     const char* const setumei[4] = {
         "\x8e\xa9\x95\xaa\x82\xcc\x83\x70\x83\x8f\x81\x5b\x82\xf0\x8c\x88\x92\xe8\x81\x49", /* 自分のパワーを決定！ */
         "\x8d\x82\x82\xa2\x82\xd9\x82\xa4\x82\xaa\x81\x41\x8b\xad\x82\xa2\x82\xf1\x82\xbe\x81\x49", /* 高いほうが、強いんだ！ */
@@ -32,7 +25,7 @@ void game_level() {
     char text[256];
 
     for (;;) {
-        flip_pages();
+        co_await flip_pages();
 
         // The gauge: two uprights joined at the bottom.
         line(505, 100, 505, 300);
@@ -43,13 +36,13 @@ void game_level() {
         // once it is fixed.
         if (level >= 200 && lev_hiki == 4) lev_hiki = -4;
         if (level <= 0 && lev_hiki == -4) lev_hiki = 4;
-        xl = 300 - Extended(level);
-        level = Extended(level) + lev_hiki;
+        xl = 300 - level;
+        level = level + lev_hiki;
 
         // Only the prompt on show bobs; the hidden one keeps its height.
-        if (nuke == 0) first_y = Extended(first_y) + orir;
+        if (nuke == 0) first_y = first_y + orir;
         if (first_y > 75) first_y = 70;
-        if (nuke == 1) second_y = Extended(second_y) + orir;
+        if (nuke == 1) second_y = second_y + orir;
         if (second_y > 75) second_y = 70;
 
         if (nuke == 0) {
@@ -70,7 +63,7 @@ void game_level() {
             outtextxy(50, ugoki_y[io], text);
         }
         for (io = 0; io < 4; io++) {
-            ugoki_y[io] = Extended(ugoki_y[io]) - 1;
+            ugoki_y[io] = ugoki_y[io] - 1;
             if (ugoki_y[io] < 100) ugoki_y[io] = 300;
         }
 
@@ -84,11 +77,13 @@ void game_level() {
                 // The level has already taken this frame's step while the
                 // marker stays where this frame drew it: a press in the first
                 // frame pulls 4/12, not 0.
-                hiki = Extended(level) / 12;
+                hiki = level / 12;
                 nuke = 1;
                 old_x = trunc16(xl);
             }
         }
     }
+    // Deliberate: the page about to be drawn is cleared once more, so the
+    // next scene's first flip shows a blank frame.
     clearviewport();
 }

@@ -1,26 +1,19 @@
 // Retry prompt: the question drops from the top, bounces three times on an
 // unseen floor at y 200 and rests. Space plays again, ESC quits.
-#include <cstdint>
-#include <cstdio>
+#include "game/game.hpp"
 
-#include "game/flip_pages.hpp"
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
-#include "machine/keys.hpp"
-#include "machine/screen.hpp"
-
-void owaru() {
-    double oti_x = 5.0;
-    double oti_y = 0.0;  // top of the text
-    double oti = 0.0;    // its speed, downwards
-    double g = 0.32;
+Scene Game::owaru() {
+    Double oti_x = 5.0;
+    Double oti_y = 0.0;  // top of the text
+    Double oti = 0.0;    // its speed, downwards
+    Double g = 0.32;
     int16_t hane = 0;  // floor contacts
     int16_t haji = 0;  // kicks given
     int16_t key;
     char text[256];
 
     for (;;) {
-        flip_pages();
+        co_await flip_pages();
 
         snprintf(text, sizeof text, "%s", kRetryQuestion);
         outtextxy(oti_x, oti_y, text);
@@ -28,7 +21,7 @@ void owaru() {
         // Deliberate: from the fourth contact on there is neither gravity nor
         // a kick, so the text keeps its 5.5 downward speed, is set back to the
         // floor every frame and drawn at 205.5 (y 205), not at 200.
-        if (hane < 4 && oti_y <= 200) oti = Extended(oti) + g;
+        if (hane < 4 && oti_y <= 200) oti = oti + g;
         if (oti_y > 200) {
             oti_y = 200;
             hane++;
@@ -50,7 +43,7 @@ void owaru() {
             haji = 3;
         }
 
-        oti_y = Extended(oti_y) + oti;
+        oti_y = oti_y + oti;
 
         if (kbhit()) {
             key = getch();
@@ -61,6 +54,6 @@ void owaru() {
             if (key == kCharSpace) break;
         }
     }
-    // No clearviewport here: this last frame stays on show while the next
+    // Deliberate: no clearviewport here: this last frame stays on show while the next
     // title screen draws its first frame.
 }

@@ -1,19 +1,12 @@
 // Title screen: the RENDA logo, the mode menu, the scrolling introduction and
 // the challenger count. Space or a cursor key switches the mode, Return goes on.
-#include <cstdint>
-#include <cstdio>
+#include "game/game.hpp"
 
-#include "game/flip_pages.hpp"
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
-#include "machine/keys.hpp"
-#include "machine/screen.hpp"
-
-void game_title() {
-    double ue_y = 200.0;    // the Space-mode item
-    double sita_y = 250.0;  // the alternating-mode item
-    double ori = 1.0;       // bobbing step of the chosen item
-    double syoukai_y[8] = {300.0, 318.0, 336.0, 354.0, 372.0, 390.0, 408.0, 426.0};
+Scene Game::game_title() {
+    Double ue_y = 200.0;    // the Space-mode item
+    Double sita_y = 250.0;  // the alternating-mode item
+    Double ori = 1.0;       // bobbing step of the chosen item
+    Double syoukai_y[8] = {300.0, 318.0, 336.0, 354.0, 372.0, 390.0, 408.0, 426.0};
     // clang-format off
     const char* const syoukai[8] = {
         "\x82\xb1\x82\xcc\x83\x51\x81\x5b\x83\x80\x82\xcd\x81\x41\x89\x8a\x82\xcc\x98\x41\x91\xc5", /* このゲームは、炎の連打 */
@@ -34,7 +27,7 @@ void game_title() {
     char text[256];
 
     for (;;) {
-        flip_pages();
+        co_await flip_pages();
 
         // The logo, RENDA, in four passes side by side to thicken the strokes.
         // The two 45-degree strokes would only slide along themselves if moved
@@ -73,15 +66,14 @@ void game_title() {
 
         // The chosen item steps down before it is drawn and springs back up
         // past the bottom of its range; the other one stays where it was.
-        // Extended(): worked out on the x87, rounded to double on store.
         if (ero == 0) {
-            ue_y = Extended(ori) + ue_y;
+            ue_y = ori + ue_y;
             sitti = 0;
             circle(142, 210, 5);
         }
         if (ue_y > 205) ue_y = 200;
         if (ero == 1) {
-            sita_y = Extended(ori) + sita_y;
+            sita_y = ori + sita_y;
             sitti = 1;
             circle(142, 260, 5);
         }
@@ -103,7 +95,7 @@ void game_title() {
             }
         }
         for (syou = 0; syou < 8; syou++) {
-            syoukai_y[syou] = Extended(syoukai_y[syou]) - 1.5f;
+            syoukai_y[syou] = syoukai_y[syou] - 1.5f;
             if (syoukai_y[syou] < 80) syoukai_y[syou] = 350;
         }
 
@@ -141,5 +133,7 @@ void game_title() {
             }
         }
     }
+    // Deliberate: the page about to be drawn is cleared once more, so the
+    // next scene's first flip shows a blank frame.
     clearviewport();
 }

@@ -2,10 +2,7 @@
 // frame; the retry scene quits after a set number of challenges.
 #include "fake_scenes.hpp"
 
-#include "game/flip_pages.hpp"
-#include "game/globals.hpp"
-#include "game/scenes.hpp"
-#include "machine/screen.hpp"
+#include "game/game.hpp"
 
 namespace fake {
 int challenges_left = 1;
@@ -13,18 +10,18 @@ std::vector<std::string> log;
 }  // namespace fake
 
 namespace {
-void one_frame(const char* name) {
+Scene one_frame(Game& game, const char* name) {
     fake::log.emplace_back(name);
-    flip_pages();
-    line(0, 0, 10, 10);
+    co_await game.flip_pages();
+    game.line(0, 0, 10, 10);
 }
 }  // namespace
 
-void game_title() { one_frame("title"); }
-void game_level() { one_frame("level"); }
-void game_main() { one_frame("charge"); }
-void game_susumu() { one_frame("flight"); }
-void owaru() {
-    one_frame("retry");
+Scene Game::game_title() { co_await one_frame(*this, "title"); }
+Scene Game::game_level() { co_await one_frame(*this, "level"); }
+Scene Game::game_main() { co_await one_frame(*this, "charge"); }
+Scene Game::game_susumu() { co_await one_frame(*this, "flight"); }
+Scene Game::owaru() {
+    co_await one_frame(*this, "retry");
     if (--fake::challenges_left == 0) m = 1;
 }

@@ -1,48 +1,39 @@
 #include <gtest/gtest.h>
 
 #include "../harness.hpp"
-#include "backends/headless/headless.hpp"
 #include "fake_scenes.hpp"
-#include "game/challenge.hpp"
-#include "game/globals.hpp"
+#include "game/game.hpp"
 #include "machine/machine.hpp"
 
 namespace {
 
 struct LoopRun {
     std::vector<std::string> calls;
-    int status = 0;  // RunEnded's status, 0 when the loop returned
+    int status = 0;  // the machine's stop status, 0 when the loop returned or the frames ran out
     std::string console;
+    Globals globals;  // as the loop left them
 };
 
-LoopRun run_loop(int challenges, uint64_t frame_limit = 1000, platform::Backend* backend = nullptr) {
-    harness::reset_globals();
+// The challenge loop on a machine of its own, frame by frame, until it
+// returns, the machine stops or `frame_limit` frames have run.
+LoopRun run_loop(int challenges, uint64_t frame_limit = 1000, bool graphics = true, const Globals& start = {}) {
     fake::challenges_left = challenges;
     fake::log.clear();
-    platform::HeadlessBackend headless({}, {});
     platform::Trace trace;
     trace.open_memory();
-    platform::Machine machine(backend ? *backend : headless, trace, frame_limit);
-    platform::MachineScope scope(machine);
+    platform::Machine machine(trace, nullptr, graphics);
+    Game game(machine, start);
+    Scene main = game.run_challenges();
+    FrameDriver driver(main);
     LoopRun run;
     testing::internal::CaptureStdout();
-    try {
-        run_challenges();
-    } catch (const platform::RunEnded& ended) {
-        run.status = ended.status;
-    }
+    while (!driver.done() && !machine.stopped() && machine.flips() < frame_limit) driver.step();
     run.console = testing::internal::GetCapturedStdout();
+    run.status = machine.stop_status();
     run.calls = harness::strip_comments(trace.contents());
+    run.globals = game;
     return run;
 }
-
-class NoDisplay final : public platform::Backend {
-public:
-    bool open() override { return false; }
-    void close() override {}
-    void show(const platform::Page&) override {}
-    void take_events(platform::KeyInput&) override {}
-};
 
 }  // namespace
 
@@ -55,14 +46,14 @@ TEST(ChallengeLoop, OneChallengeRunsTheFiveScenesThenClosesGraphics) {
     EXPECT_EQ(run.calls[2], "setvisualpage 1");
     EXPECT_EQ(run.calls[3], "clearviewport");
     EXPECT_EQ(run.calls.back(), "closegraph");
-    EXPECT_EQ(nin, 2);  // counted after the last challenge too
-    EXPECT_EQ(m, 1);
+    EXPECT_EQ(run.globals.nin, 2);  // counted after the last challenge too
+    EXPECT_EQ(run.globals.m, 1);
 }
 
 TEST(ChallengeLoop, PagesAlternateAcrossScenesAndChallenges) {
     LoopRun run = run_loop(3);
     EXPECT_EQ(fake::log.size(), 15u);
-    EXPECT_EQ(nin, 4);
+    EXPECT_EQ(run.globals.nin, 4);
     int flips = 0;
     for (size_t i = 0; i < run.calls.size(); ++i) {
         if (!run.calls[i].starts_with("setactivepage")) continue;
@@ -72,20 +63,14 @@ TEST(ChallengeLoop, PagesAlternateAcrossScenesAndChallenges) {
         ++flips;
     }
     EXPECT_EQ(flips, 15);
-    EXPECT_EQ(active, flips % 2);
+    EXPECT_EQ(run.globals.active, flips % 2);
 }
 
 TEST(ChallengeLoop, ChallengerCountStopsAt32767) {
-    harness::reset_globals();
-    fake::challenges_left = 3;
-    fake::log.clear();
-    platform::HeadlessBackend headless({}, {});
-    platform::Trace trace;
-    platform::Machine machine(headless, trace, 1000);
-    platform::MachineScope scope(machine);
-    nin = 32766;
-    run_challenges();
-    EXPECT_EQ(nin, 32767);
+    Globals start;
+    start.nin = 32766;
+    LoopRun run = run_loop(3, 1000, true, start);
+    EXPECT_EQ(run.globals.nin, 32767);
 }
 
 TEST(ChallengeLoop, FrameLimitStopsAsTheNextFlipBegins) {
@@ -99,8 +84,7 @@ TEST(ChallengeLoop, FrameLimitStopsAsTheNextFlipBegins) {
 }
 
 TEST(ChallengeLoop, WithoutGraphicsTheFirstFlipStopsWithTheBgiError) {
-    NoDisplay no_display;
-    LoopRun run = run_loop(1, 1000, &no_display);
+    LoopRun run = run_loop(1, 1000, false);
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.console, "\nBGI Error: Graphics not initialized (use 'initgraph')\n");
     EXPECT_EQ(run.calls, (std::vector<std::string>{"initgraph"}));

@@ -1,17 +1,24 @@
 #include "backends/headless/headless.hpp"
 
-#include "host/png.hpp"
+#include "formats/png.hpp"
 #include "messages/messages.hpp"
 
 namespace platform {
 
-HeadlessBackend::HeadlessBackend(std::vector<ScriptedEvent> events, std::vector<SnapRequest> snaps)
-    : script_(std::move(events)), snaps_(std::move(snaps)), snapped_(snaps_.size(), false) {}
+HeadlessHost::HeadlessHost(std::vector<SnapRequest> snaps) : snaps_(std::move(snaps)), snapped_(snaps_.size(), false) {}
 
-void HeadlessBackend::show(const Page& page) {
-    ++shown_;
+int HeadlessHost::run(GameCore& core, const std::vector<ScriptedEvent>& events, uint64_t frames) {
+    core.input(events);
+    while (!core.ended() && core.frames() < frames) {
+        show(core.page(), core.frames() + 1);
+        core.step();
+    }
+    return core.status();
+}
+
+void HeadlessHost::show(const Page& page, uint64_t flip) {
     for (size_t i = 0; i < snaps_.size(); ++i) {
-        if (snaps_[i].frame != shown_) continue;
+        if (snaps_[i].frame != flip) continue;
         std::string error;
         if (!write_png(page, snaps_[i].path, error)) {
             write_errors_.push_back(formatted(tr("cannot write snap '%s': %s"), snaps_[i].path.c_str(), error.c_str()));
@@ -20,7 +27,7 @@ void HeadlessBackend::show(const Page& page) {
     }
 }
 
-std::vector<std::string> HeadlessBackend::snap_failures() const {
+std::vector<std::string> HeadlessHost::snap_failures() const {
     std::vector<std::string> failures = write_errors_;
     for (size_t i = 0; i < snaps_.size(); ++i) {
         if (!snapped_[i]) {

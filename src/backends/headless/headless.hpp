@@ -1,40 +1,33 @@
-// The headless backend: no window, no pacing; key events come from a key
+// The headless host: no window, no pacing; the key events come from a key
 // script and pages can be saved as PNG snaps.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "machine/backend.hpp"
-#include "machine/key_input.hpp"
+#include "core/game_core.hpp"
+#include "formats/snap_request.hpp"
 #include "machine/stamp.hpp"
 
 namespace platform {
 
-// A page to save as PNG once it is shown.
-struct SnapRequest {
-    uint64_t frame;    // after this page flip (1 = the first)
-    std::string path;  // PNG file
-};
-
-class HeadlessBackend final : public Backend {
+class HeadlessHost {
 public:
-    HeadlessBackend(std::vector<ScriptedEvent> events, std::vector<SnapRequest> snaps);
+    explicit HeadlessHost(std::vector<SnapRequest> snaps);
 
-    bool open() override { return true; }
-    void close() override {}
-    void show(const Page& page) override;
-    void take_events(KeyInput& input) override { script_.feed(input); }
+    // Runs `core` on `events` as fast as it goes, until the run ends or
+    // `frames` frames have run; returns the exit status.
+    int run(GameCore& core, const std::vector<ScriptedEvent>& events, uint64_t frames);
 
     // Snaps whose frame never came, and snaps that could not be written.
     std::vector<std::string> snap_failures() const;
 
 private:
-    ScriptFeed script_;
+    void show(const Page& page, uint64_t flip);
+
     std::vector<SnapRequest> snaps_;
     std::vector<bool> snapped_;
     std::vector<std::string> write_errors_;
-    uint64_t shown_ = 0;  // pages shown, one per page flip
 };
 
 }  // namespace platform

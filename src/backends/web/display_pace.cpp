@@ -1,31 +1,33 @@
 #include "backends/web/display_pace.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
 
 DisplayPace::DisplayPace(double fps) : period_(1000.0 / fps) {}
 
-bool DisplayPace::shows(double t) {
+uint64_t DisplayPace::frames_at(double t) {
     if (!started_) {
         started_ = true;
         origin_ = t;
         last_offered_ = t;
         next_ = 1;
-        return true;
+        return 1;
     }
     const double display_frame = t - last_offered_;
     last_offered_ = t;
+    if (display_frame > 0 && (screen_frame_ == 0 || display_frame < screen_frame_)) screen_frame_ = display_frame;
     const double half = (display_frame > 0 && display_frame < period_ ? display_frame : period_) / 2;
-    if (t < deadline(next_) - half) return false;
-    // The next frame is due at the first deadline whose window opens after t.
-    const double ticks = std::floor((t - origin_ + half) / period_);
-    if (ticks + 1 > static_cast<double>(next_))
-        next_ = static_cast<uint64_t>(ticks) + 1;
-    else
-        ++next_;
+    if (t < deadline(next_) - half) return 0;
+    // The deadlines whose window has opened by t: next_ to `last`; after a
+    // stall, the one frame waiting.
+    const auto last = static_cast<uint64_t>(std::floor((t - origin_ + half) / period_));
+    const bool stalled = screen_frame_ > 0 && display_frame > kStall * screen_frame_;
+    const uint64_t due = last >= next_ && !stalled ? last + 1 - next_ : 1;
+    next_ = std::max(next_ + 1, last + 1);
     while (deadline(next_) - half <= t) ++next_;
-    return true;
+    return due;
 }
 
 }  // namespace platform

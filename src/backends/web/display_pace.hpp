@@ -1,9 +1,11 @@
 // The page's frame pace. The browser offers a display frame at the screen's
 // own rate (60, 120, 144 Hz or whatever it is); the game's frames come at
-// its rate on a fixed grid, origin + n periods, each shown at the display
+// its rate on a fixed grid, origin + n periods, each run at the display
 // frame nearest its deadline: the first one less than half a display frame
 // before it (the display frame measured as the time since the last one
-// offered, half a game frame at most).
+// offered, half a game frame at most). A game faster than the screen runs
+// as many frames in a display frame as deadlines came, and the last of them
+// is the one shown.
 #pragma once
 
 #include <cstdint>
@@ -14,20 +16,25 @@ class DisplayPace {
 public:
     explicit DisplayPace(double fps);
 
-    // Whether the display frame that starts at `t` (milliseconds) shows the
-    // game's next frame. The first one does, and starts the grid. A display
-    // frame late past a deadline (a hidden tab, a stall) shows the frame
-    // waiting and moves on to the first deadline still to come, so a stall
-    // is never followed by a burst of frames.
-    bool shows(double t);
+    // How many game frames the display frame that starts at `t`
+    // (milliseconds) runs. The first one runs one, and starts the grid. A
+    // display frame a little late runs the frames due since, so that the
+    // game keeps its rate; one later than kStall of the screen's own (a
+    // hidden tab, a stall) runs the frame waiting and moves on to the first
+    // deadline still to come, so a stall is never followed by a burst of
+    // frames.
+    uint64_t frames_at(double t);
 
 private:
+    static constexpr double kStall = 4;  // display frames of the screen's own
+
     double deadline(uint64_t n) const { return origin_ + static_cast<double>(n) * period_; }
 
     double period_;  // milliseconds
     bool started_ = false;
     double origin_ = 0;
     double last_offered_ = 0;  // the display frame before
+    double screen_frame_ = 0;  // the shortest display frame seen: the screen's own
     uint64_t next_ = 0;        // grid tick of the next frame's deadline
 };
 

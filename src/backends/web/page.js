@@ -165,7 +165,7 @@ Module.renda = (() => {
 
   // ---- Measured figures, for the page's own performance checks -----------
 
-  const stats = {firstFrameAt: 0, frames: 0, firstShown: 0, lastShown: 0, workTotal: 0, workMax: 0};
+  const stats = {firstFrameAt: 0, frames: 0, presents: 0, firstShown: 0, lastShown: 0, workTotal: 0, workMax: 0};
 
   // ---- Start -------------------------------------------------------------
 
@@ -205,15 +205,16 @@ Module.renda = (() => {
     },
     bindCode(code, usage) { usages.set(code, usage); },
     bindTouchKey(name, index) { touchKeys.set(name, index); },
-    nextDisplayFrame() { return new Promise((resolve) => requestAnimationFrame(resolve)); },
-    present(frameStart, work) {
+    // The page of page flip `flip` (the game's frames so far) is on the canvas.
+    present(frameStart, work, flip) {
       context.putImageData(image, 0, 0);
       if (stats.frames === 0) {
         stats.firstFrameAt = performance.now();
         stats.firstShown = frameStart;
         setState('running', settings.keys ? `Replaying ${settings.keys}` : '');
       }
-      stats.frames += 1;
+      stats.frames = flip;
+      stats.presents += 1;
       stats.lastShown = frameStart;
       stats.workTotal += work;
       stats.workMax = Math.max(stats.workMax, work);

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "host/keyscript.hpp"
-#include "host/recording_comments.hpp"
+#include "formats/keyscript.hpp"
+#include "formats/recording_comments.hpp"
 
 namespace platform {
 
@@ -27,9 +27,10 @@ PageRecording::PageRecording(const std::string& query) {
     record_comment("page settings: " + (query.empty() ? std::string("none") : query));
 }
 
-void PageRecording::key_taken(const ScriptedEvent& event) {
+bool PageRecording::key_taken(const ScriptedEvent& event) {
     const std::string line = script_line(event);
     if (!line.empty()) page_record(line.c_str());
+    return true;
 }
 
 }  // namespace platform

@@ -16,8 +16,8 @@ public:
     // when, and the page's settings (`query`, the URL's query string).
     explicit PageRecording(const std::string& query);
 
-    void key_taken(const ScriptedEvent& event) override;
-    void frame_begun() override {}
+    bool key_taken(const ScriptedEvent& event) override;
+    bool frame_begun() override { return true; }
 };
 
 }  // namespace platform

@@ -1,20 +1,26 @@
 // The game in a browser page: the page's settings (from its URL, read by
-// page.js), the run on the page's backend, and its end.
+// page.js), the core run from the browser's display frames, and its end.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "backends/web/display_pace.hpp"
 #include "backends/web/page_recording.hpp"
 #include "backends/web/web_backend.hpp"
-#include "game/challenge.hpp"
-#include "host/keyscript.hpp"
-#include "host/run.hpp"
-#include "machine/trace.hpp"
+#include "core/game_core.hpp"
+#include "formats/keyscript.hpp"
 
 namespace {
+
+using platform::DisplayPace;
+using platform::GameCore;
+using platform::PageRecording;
+using platform::WebHost;
 
 // clang-format off
 EM_JS(double, page_setting, (const char* name), { return Module.renda.settings[UTF8ToString(name)]; });
@@ -42,29 +48,89 @@ bool page_script(std::optional<std::vector<platform::ScriptedEvent>>& events) {
     return true;
 }
 
+std::string page_query() {
+    std::string query(static_cast<size_t>(page_query_size()), '\0');
+    page_query_copy(query.data(), static_cast<int>(query.size()));
+    query.pop_back();  // the terminating NUL
+    return query;
+}
+
+// The page's run, from the module's start to the run's end.
+struct PageRun {
+    PageRun(bool live_keys, double fps, uint64_t frame_limit)
+        : live(live_keys), frames(frame_limit), pace(fps), canvas(host.open()), core({&recording, canvas, fps}) {}
+
+    bool live;
+    uint64_t frames;
+    DisplayPace pace;
+    WebHost host;
+    bool canvas;  // the page has a canvas to draw on
+    PageRecording recording{page_query()};
+    GameCore core;
+    uint64_t shown = 0;    // page flips whose page has gone to the canvas
+    double last_work = 0;  // the last display frame's time in the game, in milliseconds
+};
+
+// Ends the run: the trace written out, the page told; the run frees itself.
+EM_BOOL end(PageRun& run) {
+    run.core.trace().flush();
+    page_ended();
+    delete &run;
+    return EM_FALSE;
+}
+
+// One display frame: the keys that came, as many frames as the pace asks,
+// and the page the last flip reached shows put on the canvas. Each flip's
+// page is shown at the display frame of its deadline (several flips in one
+// display frame show their last), the frame after it run then, with the
+// keys gathered just before. The run ends as flip `frames` + 1 would begin,
+// or when the game ends.
+EM_BOOL display_frame(double t, void* data) {
+    PageRun& run = *static_cast<PageRun*>(data);
+    const double start = emscripten_get_now();
+    uint64_t due = run.pace.frames_at(t);
+    if (due == 0) return EM_TRUE;
+    run.host.take_keys(run.core.live_keys(), run.live);
+    const uint64_t reached = run.shown;
+    for (; due > 0 && run.shown < run.frames; --due) {
+        if (run.shown > 0) run.core.step();
+        if (run.core.ended()) break;
+        ++run.shown;
+    }
+    if (run.shown > reached) run.host.show(run.core.page(), run.shown, t, run.last_work);
+    run.last_work = emscripten_get_now() - start;
+    if (run.core.ended()) return end(run);
+    if (run.shown == run.frames) {
+        run.core.step();  // the last frame, up to the flip that never begins
+        return end(run);
+    }
+    return EM_TRUE;
+}
+
 }  // namespace
 
 int main() {
     std::optional<std::vector<platform::ScriptedEvent>> events;
     if (!page_script(events)) return 2;
-    std::string query(static_cast<size_t>(page_query_size()), '\0');
-    page_query_copy(query.data(), static_cast<int>(query.size()));
-    query.pop_back();  // the terminating NUL
-    platform::PageRecording recording(query);
-
-    platform::Trace trace;
-    if (page_setting("trace") != 0) {
-        std::string error;
-        trace.open_file("-", error);  // the page's console: each line one console.log
-        trace.set_flush_at(4096);
-    }
     // A game in the page goes on until the player leaves it, unless frames= says.
     const auto asked_frames = static_cast<uint64_t>(page_setting("frames"));
     const uint64_t frames = asked_frames != 0 ? asked_frames : UINT64_MAX;
-    const std::unique_ptr<platform::Backend> backend =
-        platform::make_web_backend(page_setting("fps"), std::move(events));
-    const int status = platform::run_game(*backend, trace, &recording, frames, run_challenges);
-    trace.flush();
-    page_ended();
-    return status;
+    auto* run = new PageRun(!events, page_setting("fps"), frames);
+    if (page_setting("trace") != 0) {
+        std::string error;
+        run->core.trace().open_file("-", error);  // the page's console: each line one console.log
+        run->core.trace().set_flush_at(4096);
+    }
+    if (!run->canvas) {
+        run->core.step();  // initgraph, and the stop at the first drawing call
+        run->core.trace().flush();
+        page_ended();
+        const int status = run->core.status();
+        delete run;
+        return status;
+    }
+    if (events) run->core.input(*events);
+    // The run frees itself as it ends.
+    emscripten_request_animation_frame_loop(display_frame, run);
+    return 0;
 }

@@ -19,7 +19,7 @@ Gamepads::~Gamepads() {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void Gamepads::take(const SDL_Event& event, const InputMap& map, KeyHolders& holders, KeyInput& input) {
+void Gamepads::take(const SDL_Event& event, const InputMap& map, KeyHolders& holders, KeySink& input) {
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:  // also sent for the pads there at start
             plug(event.cdevice.which);
@@ -52,7 +52,7 @@ void Gamepads::plug(int device_index) {
     pads_.push_back({controller, SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)), {}});
 }
 
-void Gamepads::unplug(SDL_JoystickID id, const InputMap& map, KeyHolders& holders, KeyInput& input) {
+void Gamepads::unplug(SDL_JoystickID id, const InputMap& map, KeyHolders& holders, KeySink& input) {
     Pad* pad = find(id);
     if (pad == nullptr) return;
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
@@ -64,7 +64,7 @@ void Gamepads::unplug(SDL_JoystickID id, const InputMap& map, KeyHolders& holder
 
 // A pad has no auto-repeat: a press types its key's character once.
 void Gamepads::press(Pad& pad, SDL_GameControllerButton button, bool down, const InputMap& map, KeyHolders& holders,
-                     KeyInput& input) {
+                     KeySink& input) {
     if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX || pad.held[button] == down) return;
     pad.held[button] = down;
     const Pc98Key key = map.pad_key(button);

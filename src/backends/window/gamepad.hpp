@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/hostkeys/key_holders.hpp"
 #include "backends/window/remap.hpp"
+#include "hostkeys/key_holders.hpp"
 #include "machine/key_input.hpp"
 
 namespace platform {
@@ -31,7 +31,7 @@ public:
     // count of what holds each key (`holders`, shared with the host keys); a
     // pad pulled out lets go of the keys its buttons held. Other events are
     // left alone.
-    void take(const SDL_Event& event, const InputMap& map, KeyHolders& holders, KeyInput& input);
+    void take(const SDL_Event& event, const InputMap& map, KeyHolders& holders, KeySink& input);
     // The window lost the keyboard, whose keys were all let go: the buttons
     // held now count as up, and their releases play nothing.
     void forget_held();
@@ -46,9 +46,9 @@ private:
     Gamepads() = default;
     Pad* find(SDL_JoystickID id);
     void plug(int device_index);
-    void unplug(SDL_JoystickID id, const InputMap& map, KeyHolders& holders, KeyInput& input);
+    void unplug(SDL_JoystickID id, const InputMap& map, KeyHolders& holders, KeySink& input);
     static void press(Pad& pad, SDL_GameControllerButton button, bool down, const InputMap& map, KeyHolders& holders,
-                      KeyInput& input);
+                      KeySink& input);
 
     std::vector<Pad> pads_;
 };

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "backends/hostkeys/key_binding.hpp"
+#include "hostkeys/key_binding.hpp"
 
 namespace platform {
 

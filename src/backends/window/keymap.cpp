@@ -1,6 +1,6 @@
 #include "backends/window/keymap.hpp"
 
-#include "backends/hostkeys/host_keys.hpp"
+#include "hostkeys/host_keys.hpp"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // SDL's keys as PC-98 keys, through the table every PC-keyboard backend
-// shares (backends/hostkeys): each physical key (SDL scancode) stands for the
+// shares (hostkeys): each physical key (SDL scancode) stands for the
 // PC-98 key at the same place and types the character the host's layout
 // gives it.
 #pragma once

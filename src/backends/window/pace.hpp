@@ -25,6 +25,8 @@ public:
     // When the frame that is ready at `now` is to be shown. The first frame
     // is shown at once and starts the grid.
     PaceClock::time_point due(PaceClock::time_point now);
+    // The deadline of the frame after the one due() last gave.
+    PaceClock::time_point next_deadline() const { return tick(next_); }
 
 private:
     PaceClock::time_point tick(uint64_t n) const;

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "backends/hostkeys/key_binding.hpp"
+#include "hostkeys/key_binding.hpp"
 #include "machine/keyboard.hpp"
 
 namespace platform {

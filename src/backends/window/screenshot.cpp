@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/png.hpp"
+#include "formats/png.hpp"
 #include "messages/messages.hpp"
 
 namespace platform {

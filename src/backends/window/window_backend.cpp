@@ -37,96 +37,103 @@ std::string current_directory() {
     return ec ? std::string(".") : dir.string();
 }
 
-class WindowBackend final : public Backend {
+// Steps are run as late before their deadline as this allows: the step's
+// own time (the last one's) and this much for a sleep that wakes late.
+constexpr std::chrono::microseconds kWakeMargin{2000};
+
+class Window final : public WindowHost {
 public:
-    WindowBackend(const WindowSettings& settings, std::optional<std::vector<ScriptedEvent>> script)
-        : settings_(settings.video), pace_(settings.fps), inputs_(settings.bindings) {
+    Window(const WindowSettings& settings, std::unique_ptr<Video> video, std::unique_ptr<Gamepads> pads)
+        : video_(std::move(video)), pads_(std::move(pads)), pace_(settings.fps), inputs_(settings.bindings) {
         if (settings.stats) stats_.emplace();
-        if (script) script_.emplace(std::move(*script));
         arrived_.reserve(kEventsKept);
     }
 
-    bool open() override {
-        std::string error;
-        video_ = Video::open(settings_, error);
-        if (!video_) {
-            report(formatted(tr("cannot open a window: %s"), error.c_str()));
-            return false;
-        }
-        pads_ = Gamepads::start(error);
-        if (!pads_) report(formatted(tr("playing without gamepads: %s"), error.c_str()));
-        return true;
-    }
-
-    void close() override {
-        if (!video_) return;
-        if (stats_ && stats_->frames() > 0) {
-            report(stats_->summary(process_cpu_time() - cpu_at_first_frame_));
-        }
+    ~Window() override {
+        if (stats_ && stats_->frames() > 0) report(stats_->summary(process_cpu_time() - cpu_at_first_frame_));
         pads_.reset();
-        video_.reset();
     }
 
-    void show(const Page& page) override {
+    // Each frame: the page the next flip shows goes up at its deadline, then
+    // the host sleeps until just before the next deadline, takes in the keys
+    // that came meanwhile and runs the frame; so a key pressed reaches the
+    // game as late as it can and its picture as soon as it can.
+    int run(GameCore& core, const std::vector<ScriptedEvent>* script, uint64_t frames) override {
+        live_ = script == nullptr;
+        if (script != nullptr) core.input(*script);
+        std::chrono::nanoseconds step_time{};
+        // The window closed, SIGINT or SIGTERM: the run ends at once.
+        while (!core.ended() && core.frames() < frames) {
+            if (!show(core.page())) return 0;
+            if (!wait_until(pace_.next_deadline() - step_time - kWakeMargin)) return 0;
+            if (!take_events(core.live_keys())) return 0;
+            const PaceClock::time_point start = PaceClock::now();
+            core.step();
+            step_time = PaceClock::now() - start;
+        }
+        return core.status();
+    }
+
+private:
+    // Puts `page` up at its deadline; false once the window is closed.
+    bool show(const Page& page) {
         shown_ = page;
         video_->draw(page);
-        wait_until(pace_.due(PaceClock::now()));
+        if (!wait_until(pace_.due(PaceClock::now()))) return false;
         video_->present();
         if (stats_) {
             if (stats_->frames() == 0) cpu_at_first_frame_ = process_cpu_time();
             stats_->shown(PaceClock::now());
         }
+        return true;
     }
 
-    // The window's events are taken in at every poll, so a key or a pad's
-    // button counts from the first poll after it changes; those that came
-    // while the last frame waited go first.
-    void take_events(KeyInput& input) override {
-        for (const SDL_Event& event : arrived_) take(event, input);
-        arrived_.clear();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) take(event, input);
-        if (script_) script_->feed(input);
-    }
-
-private:
-    // Sleeps until the frame is due. A wait longer than kLookEvery (a low
-    // frame rate) looks at the events every kLookEvery: what came is kept,
-    // in order, for the next poll, and the window closing ends the run at
-    // once. A frame at 50 or more a second is slept whole: the poll after it
-    // comes soon enough. Events beyond the room kept for them wait in SDL's
-    // own queue.
+    // Sleeps until `deadline`; false once the window is closed. A wait
+    // longer than kLookEvery (a low frame rate) looks at the events every
+    // kLookEvery: what came is kept, in order, for the next frame, and the
+    // window closing ends the run at once. A frame at 50 or more a second is
+    // slept whole. Events beyond the room kept for them wait in SDL's own
+    // queue.
     //
     // Not SDL's own wait for events: on X11 an event that comes during it
     // wakes it with a message of SDL's to the window, over a second
     // connection, which the X server may take after the window is gone when
     // the game ends at once, and a failed request to X ends the program.
-    void wait_until(PaceClock::time_point deadline) {
+    bool wait_until(PaceClock::time_point deadline) {
         SDL_Event event;
         while (arrived_.size() < arrived_.capacity() && deadline - PaceClock::now() > kLookEvery) {
             std::this_thread::sleep_for(kLookEvery);
-            while (arrived_.size() < arrived_.capacity() && SDL_PollEvent(&event)) keep(event);
+            while (arrived_.size() < arrived_.capacity() && SDL_PollEvent(&event)) {
+                if (event.type == SDL_QUIT) return false;
+                arrived_.push_back(event);
+            }
         }
         std::this_thread::sleep_until(deadline);
+        return true;
     }
 
-    void keep(const SDL_Event& event) {
-        if (event.type == SDL_QUIT) throw RunEnded{0};
-        arrived_.push_back(event);
+    // The window's events since the last frame, those kept while it waited
+    // first; false once it is closed.
+    bool take_events(KeySink& input) {
+        for (const SDL_Event& event : arrived_) take(event, input);
+        arrived_.clear();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) return false;
+            take(event, input);
+        }
+        return true;
     }
 
-    void take(const SDL_Event& event, KeyInput& input) {
-        const bool live = !script_;
+    void take(const SDL_Event& event, KeySink& input) {
         switch (event.type) {
-            case SDL_QUIT:  // the window closed, SIGINT or SIGTERM
-                throw RunEnded{0};
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!window_key(event.key) && live) holders_.apply(inputs_.key_event(event.key), input);
+                if (!window_key(event.key) && live_) holders_.apply(inputs_.key_event(event.key), input);
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (!live) break;
+                if (!live_) break;
                 [[fallthrough]];
             case SDL_CONTROLLERDEVICEADDED:
             case SDL_CONTROLLERDEVICEREMOVED:
@@ -135,7 +142,7 @@ private:
             case SDL_WINDOWEVENT:
                 // No key or button stays down while another window has the
                 // keyboard.
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live) {
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live_) {
                     holders_.release_all(input);
                     if (pads_) pads_->forget_held();
                 }
@@ -177,7 +184,6 @@ private:
         report(message);
     }
 
-    VideoSettings settings_;
     std::unique_ptr<Video> video_;
     std::unique_ptr<Gamepads> pads_;  // closed before the video stops SDL
     Pace pace_;
@@ -187,8 +193,8 @@ private:
     std::chrono::nanoseconds cpu_at_first_frame_{};
     Page shown_;                                  // what the screen shows, for F12
     std::bitset<SDL_NUM_SCANCODES> window_held_;  // window keys pressed and not yet released
-    std::optional<ScriptFeed> script_;            // the keys to play; none: the live keys
-    // Events that woke the wait for a frame, for the next poll.
+    bool live_ = true;                            // the live keys play, not a script
+    // Events that came while the window waited, for the next frame.
     static constexpr size_t kEventsKept = 256;
     static constexpr auto kLookEvery = std::chrono::milliseconds(20);
     std::vector<SDL_Event> arrived_;
@@ -196,9 +202,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> make_window_backend(const WindowSettings& settings,
-                                             std::optional<std::vector<ScriptedEvent>> script) {
-    return std::make_unique<WindowBackend>(settings, std::move(script));
+std::unique_ptr<WindowHost> open_window(const WindowSettings& settings, std::string& error) {
+    std::unique_ptr<Video> video = Video::open(settings.video, error);
+    if (!video) return nullptr;
+    std::string pad_error;
+    std::unique_ptr<Gamepads> pads = Gamepads::start(pad_error);
+    if (!pads) report(formatted(tr("playing without gamepads: %s"), pad_error.c_str()));
+    return std::make_unique<Window>(settings, std::move(video), std::move(pads));
 }
 
 }  // namespace platform

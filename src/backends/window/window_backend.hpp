@@ -1,21 +1,19 @@
-// The backend a player uses: a window on SDL2, paced frames, and the PC
-// keyboard and any gamepad as a PC-98 keyboard, with the player's own keys.
+// The host a player uses: a window on SDL2 that runs the game's core at a
+// steady pace, and the PC keyboard and any gamepad as a PC-98 keyboard,
+// with the player's own keys.
 #pragma once
 
 #include <memory>
-#include <optional>
+#include <string>
 #include <vector>
 
-#include "backends/hostkeys/key_binding.hpp"
 #include "backends/window/video.hpp"
-#include "machine/backend.hpp"
+#include "core/game_core.hpp"
+#include "hostkeys/key_binding.hpp"
 #include "machine/stamp.hpp"
 
 namespace platform {
 
-// With a `script` the window shows the scripted play at its pace and leaves
-// the live keys and pads out of the game; its own keys (F11, F12,
-// Alt+Return) and closing it still work.
 struct WindowSettings {
     VideoSettings video;
     double fps = 60.0;                 // frames a second
@@ -23,7 +21,18 @@ struct WindowSettings {
     std::vector<KeyBinding> bindings;  // the player's keys and pad buttons, in order given
 };
 
-std::unique_ptr<Backend> make_window_backend(const WindowSettings& settings,
-                                             std::optional<std::vector<ScriptedEvent>> script);
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+    // Runs `core` until the run ends, the window is closed or `frames`
+    // frames have run; returns the exit status. With a `script` the window
+    // shows the scripted play at its pace and leaves the live keys and pads
+    // out of the game; its own keys (F11, F12, Alt+Return) and closing it
+    // still work.
+    virtual int run(GameCore& core, const std::vector<ScriptedEvent>* script, uint64_t frames) = 0;
+};
+
+// Opens the window; null, with the reason, when it cannot be opened.
+std::unique_ptr<WindowHost> open_window(const WindowSettings& settings, std::string& error);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "host/png.hpp"
+#include "formats/png.hpp"
 
 #include <png.h>
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "machine/key_input.hpp"
@@ -18,9 +19,9 @@ public:
     // however many inputs hold the key already), a release only from the
     // last input that held the key. A release of a key no input holds goes
     // in as it is.
-    void apply(const KeyEvent& event, KeyInput& input);
+    void apply(const KeyEvent& event, KeySink& input);
     // Every input let go (the window lost the keyboard): each key held goes up.
-    void release_all(KeyInput& input);
+    void release_all(KeySink& input);
 
 private:
     std::array<uint8_t, kScanCount> holders_{};

@@ -1,4 +1,4 @@
-#include "host/recording_comments.hpp"
+#include "formats/recording_comments.hpp"
 
 #include <ctime>
 

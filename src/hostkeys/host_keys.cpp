@@ -1,4 +1,4 @@
-#include "backends/hostkeys/host_keys.hpp"
+#include "hostkeys/host_keys.hpp"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "backends/hostkeys/key_holders.hpp"
+#include "hostkeys/key_holders.hpp"
 
 namespace platform {
 
-void KeyHolders::apply(const KeyEvent& event, KeyInput& input) {
+void KeyHolders::apply(const KeyEvent& event, KeySink& input) {
     if (valid_scan(event.scan)) {
         uint8_t& holders = holders_[static_cast<size_t>(event.scan)];
         if (event.kind == KeyEvent::Kind::down && holders < UINT8_MAX) ++holders;
@@ -11,7 +11,7 @@ void KeyHolders::apply(const KeyEvent& event, KeyInput& input) {
     input.apply(event);
 }
 
-void KeyHolders::release_all(KeyInput& input) {
+void KeyHolders::release_all(KeySink& input) {
     holders_.fill(0);
     input.release_all();
 }

@@ -8,7 +8,7 @@
 // decimal 0-255 or hex 0x00-0xFF. Lines end in LF or CRLF and hold at most
 // 1024 bytes, with no control bytes but tab and CR. The first bad line stops
 // the parse.
-#include "host/keyscript.hpp"
+#include "formats/keyscript.hpp"
 
 #include <algorithm>
 #include <cstdio>
