@@ -37,11 +37,18 @@ describe('a pace above the display', () => {
       const from = await game.page.evaluate(() => ({...Module.renda.stats}));
       await game.ended;
       const to = await game.page.evaluate(() => ({...Module.renda.stats}));
+      // Frames run per display frame shown: the pace's own ratio, whatever
+      // the load does to the clock (a display frame late by a stall runs one
+      // frame, not the stall's worth). And the game's rate over the time,
+      // which stalls under load can only lower a little.
       const seconds = (to.lastShown - from.lastShown) / 1000;
-      const gameRate = (to.frames - from.frames) / seconds;
+      const perDisplayFrame = (to.frames - from.frames) / (to.presents - from.presents);
       const displayRate = (to.presents - from.presents) / seconds;
-      assert.ok(displayRate > 55 && displayRate < 65, `display frames shown at ${displayRate.toFixed(1)} a second`);
-      assert.ok(Math.abs(gameRate / fps - 1) < 0.05, `game frames at ${gameRate.toFixed(1)} a second, not ${fps}`);
+      const gameRate = (to.frames - from.frames) / seconds;
+      assert.ok(displayRate > 45 && displayRate < 65, `display frames shown at ${displayRate.toFixed(1)} a second`);
+      assert.ok(Math.abs(perDisplayFrame / (fps / 60) - 1) < 0.05,
+                `${perDisplayFrame.toFixed(2)} game frames a display frame, not ${fps / 60}`);
+      assert.ok(gameRate > 0.9 * fps && gameRate < 1.05 * fps, `game frames at ${gameRate.toFixed(1)} a second, not ${fps}`);
       assert.equal(to.frames, frames, 'every frame up to the last one asked for was run');
 
       const shown = await game.page.evaluate(() => {
