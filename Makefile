@@ -1,5 +1,5 @@
 # renda98: make play, make demo, make test, make test-quick, make build, make bench, make web-play,
-# make deps, make install, make deb (see README.md)
+# make libretro, make deps, make install, make deb (see README.md)
 BUILD ?= build
 # Where make install puts the game, as GNU and CMake have it: PREFIX is
 # where it runs from, DESTDIR a staging folder in front of it.
@@ -14,6 +14,11 @@ FUZZ_SECONDS ?= 60
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
+# The libretro core alone: build-libretro/renda98_libretro.so and its info
+# file beside it, for RetroArch or another libretro frontend (make build
+# makes it too, and make install installs it).
+LIBRETRO_BUILD ?= build-libretro
+
 # The browser build: its CMake tree, and the site it makes (three files).
 WEB_BUILD ?= build-wasm
 WEB_SITE ?= build-web
@@ -26,7 +31,7 @@ WHOLE_GAME_TESTS = ThreeChallenges.*:Demos.*:PowerGaugeInTheGame.*:Runner.*:Reco
 
 .PHONY: all deps deps-build build build-portable build-arm64 test test-quick test-sanitize test-portable \
 	test-arm64 format-check fuzz bench play demo install uninstall deb deb-check clean \
-	deps-web web web-play test-web bench-web
+	deps-web web web-play test-web bench-web libretro
 
 all: build
 
@@ -56,6 +61,11 @@ build-arm64: deps build
 	cmake -S . -B build-arm64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
 		-DRENDA98_WINDOW=OFF -DRENDA98_HOST_TOOLS=$(abspath $(BUILD)) -DRENDA98_WERROR=ON
 	cmake --build build-arm64 -j $(JOBS)
+
+libretro: deps-build
+	cmake -S . -B $(LIBRETRO_BUILD) -DCMAKE_BUILD_TYPE=Release -DRENDA98_WERROR=ON -DRENDA98_WINDOW=OFF \
+		-DRENDA98_BENCH=OFF
+	cmake --build $(LIBRETRO_BUILD) -j $(JOBS) --target renda98_libretro
 
 # The game in a browser: $(WEB_SITE)/ holds index.html, renda98.js and
 # renda98.wasm, a site for any static web host. The build-time generators
@@ -151,8 +161,9 @@ install:
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
 
-# The Debian package, dist/renda98_VERSION_ARCH.deb, built by
-# dpkg-buildpackage and checked by lintian.
+# The Debian packages, dist/renda98_VERSION_ARCH.deb and the libretro core's
+# dist/libretro-renda98_VERSION_ARCH.deb, built by dpkg-buildpackage and
+# checked by lintian.
 deb:
 	@sh tools/deps.sh deb
 	JOBS=$(JOBS) sh tools/make_deb.sh
@@ -164,4 +175,4 @@ deb-check: deb
 	sh tools/check_deb.sh dist/renda98_*.deb
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-portable build-arm64 $(WEB_BUILD) $(WEB_SITE) dist
+	rm -rf $(BUILD) build-asan build-fuzz build-portable build-arm64 $(WEB_BUILD) $(WEB_SITE) $(LIBRETRO_BUILD) dist

@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 version=$(dpkg-parsechangelog -S Version)
 arch=$(dpkg-architecture -q DEB_HOST_ARCH)
 deb="renda98_${version}_${arch}.deb"
+core_deb="libretro-renda98_${version}_${arch}.deb"
 
 work=dist/build
 rm -rf "$work"
@@ -22,5 +23,6 @@ git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | t
 (cd "$work/renda98-$version" && dpkg-buildpackage -us -uc -b -j"${JOBS:-$(nproc)}")
 lintian --fail-on error,warning --info "$work/renda98_${version}_${arch}.changes"
 mv "$work/$deb" "dist/$deb"
+mv "$work/$core_deb" "dist/$core_deb"
 rm -rf "$work"
-echo "make deb: dist/$deb"
+echo "make deb: dist/$deb dist/$core_deb"

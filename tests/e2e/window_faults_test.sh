@@ -85,12 +85,26 @@ done
 # frame, and the game ends as soon as at 240 frames a second, never a frame's
 # second later. Each run closes the window as soon as it is there, some
 # moment of the first frame's wait.
+#
+# The X server resets when its last client leaves, and drops a client that
+# comes in just then: a game started at once after the one before finds no
+# display now and then. It is started again then, up to three times.
 close_latency_ms() {
-    local t0
-    env --default-signal=INT "$renda98" --scale 1 --fps "$1" >"$work/out" 2>"$work/err" &
-    game_pid=$!
+    local t0 attempt
+    window=""
     find_window() { window=$(xdotool search --pid "$game_pid" --name '^renda98$' | head -n 1); [ -n "$window" ]; }
-    wait_until 30 "window named renda98" find_window
+    window_or_gone() { find_window || game_gone; }
+    for attempt in 1 2 3; do
+        env --default-signal=INT "$renda98" --scale 1 --fps "$1" >"$work/out" 2>"$work/err" &
+        game_pid=$!
+        wait_until 30 "window named renda98" window_or_gone
+        find_window && break
+        wait "$game_pid"
+        game_pid=""
+        grep -q "does not answer" "$work/err" || fail "the game at --fps $1 ended before its window: $(cat "$work/err")"
+        echo "note: the X server was resetting as the game started; starting it again" >&2
+    done
+    [ -n "$window" ] || fail "no window at --fps $1 after three starts"
     t0=$(date +%s%N)
     "$x11_poke" close "$window" || fail "could not ask the window to close"
     wait_for_exit 30

@@ -23,7 +23,8 @@ installed=$(cd "$root" && find . -type f | sed 's|^\.||' | sort)
 echo "installed $(echo "$installed" | wc -l) files under $prefix"
 
 for f in bin/renda98 share/applications/renda98.desktop share/metainfo/renda98.metainfo.xml \
-    share/man/man6/renda98.6 share/renda98/demos/space.keys share/renda98/demos/keypad.keys; do
+    share/man/man6/renda98.6 share/renda98/demos/space.keys share/renda98/demos/keypad.keys \
+    lib/libretro/renda98_libretro.so share/libretro/info/renda98_libretro.info; do
     [ -f "$at/$f" ] || fail "no $prefix/$f in the install"
 done
 [ -x "$at/bin/renda98" ] || fail "$prefix/bin/renda98 is not executable"

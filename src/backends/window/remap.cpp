@@ -1,33 +1,31 @@
 #include "backends/window/remap.hpp"
 
 #include "backends/window/keymap.hpp"
+#include "hostkeys/pad_defaults.hpp"
 
 namespace platform {
 
 namespace {
 
-struct PadDefault {
-    SDL_GameControllerButton button;
-    Pc98Key key;
-};
-
-// The game on a pad: the face buttons for the keys of the menus and the
-// launch, the shoulders for the alternating mode's keypad 1 and 2.
-constexpr PadDefault kPadDefaults[] = {
-    {SDL_CONTROLLER_BUTTON_A, {0x34, 32}},               // south: Space
-    {SDL_CONTROLLER_BUTTON_B, {0x1C, 13}},               // east: Return
-    {SDL_CONTROLLER_BUTTON_START, {0x1C, 13}},           // Return
-    {SDL_CONTROLLER_BUTTON_BACK, {0x00, 27}},            // ESC
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, {0x3A, 11}},         // cursor up
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {0x3D, 10}},       // cursor down
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {0x4A, '1'}},   // keypad 1
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {0x4B, '2'}},  // keypad 2
-};
+// SDL's button at each place of the pad.
+SDL_GameControllerButton sdl_button(PadButton button) {
+    switch (button) {
+        case PadButton::south: return SDL_CONTROLLER_BUTTON_A;
+        case PadButton::east: return SDL_CONTROLLER_BUTTON_B;
+        case PadButton::start: return SDL_CONTROLLER_BUTTON_START;
+        case PadButton::back: return SDL_CONTROLLER_BUTTON_BACK;
+        case PadButton::dpad_up: return SDL_CONTROLLER_BUTTON_DPAD_UP;
+        case PadButton::dpad_down: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+        case PadButton::left_shoulder: return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+        case PadButton::right_shoulder: return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+    }
+    return SDL_CONTROLLER_BUTTON_INVALID;
+}
 
 }  // namespace
 
 InputMap::InputMap(const std::vector<KeyBinding>& bindings) {
-    for (const PadDefault& d : kPadDefaults) pad_[d.button] = d.key;
+    for (const PadDefault& d : pad_defaults()) pad_[sdl_button(d.button)] = d.key;
     for (const KeyBinding& b : bindings) {
         const bool key = b.from.kind == HostInput::Kind::key;
         const auto size = key ? keys_.size() : pad_.size();

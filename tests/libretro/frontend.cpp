@@ -1,0 +1,191 @@
+#include "frontend.hpp"
+
+#include <dlfcn.h>
+
+#include <stdexcept>
+
+#include "backends/libretro/frame_pixels.hpp"
+
+namespace test_frontend {
+
+struct CoreFunctions {
+    void (*set_environment)(retro_environment_t);
+    void (*set_video_refresh)(retro_video_refresh_t);
+    void (*set_audio_sample)(retro_audio_sample_t);
+    void (*set_audio_sample_batch)(retro_audio_sample_batch_t);
+    void (*set_input_poll)(retro_input_poll_t);
+    void (*set_input_state)(retro_input_state_t);
+    void (*init)();
+    void (*deinit)();
+    unsigned (*api_version)();
+    void (*get_system_info)(retro_system_info*);
+    void (*get_system_av_info)(retro_system_av_info*);
+    void (*run)();
+    bool (*load_game)(const retro_game_info*);
+    void (*unload_game)();
+    size_t (*serialize_size)();
+};
+
+namespace {
+
+Frontend* active = nullptr;
+
+template <class F>
+void resolve(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    if (function == nullptr) throw std::runtime_error(std::string("the core has no ") + name);
+}
+
+}  // namespace
+
+Frontend::Frontend(const std::string& path, std::map<std::string, std::string> options)
+    : core_(new CoreFunctions{}), options_(std::move(options)) {
+    if (active != nullptr) throw std::logic_error("one test frontend at a time");
+    library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library_ == nullptr) throw std::runtime_error(std::string("dlopen: ") + dlerror());
+    active = this;
+    CoreFunctions& c = *core_;
+    resolve(library_, "retro_set_environment", c.set_environment);
+    resolve(library_, "retro_set_video_refresh", c.set_video_refresh);
+    resolve(library_, "retro_set_audio_sample", c.set_audio_sample);
+    resolve(library_, "retro_set_audio_sample_batch", c.set_audio_sample_batch);
+    resolve(library_, "retro_set_input_poll", c.set_input_poll);
+    resolve(library_, "retro_set_input_state", c.set_input_state);
+    resolve(library_, "retro_init", c.init);
+    resolve(library_, "retro_deinit", c.deinit);
+    resolve(library_, "retro_api_version", c.api_version);
+    resolve(library_, "retro_get_system_info", c.get_system_info);
+    resolve(library_, "retro_get_system_av_info", c.get_system_av_info);
+    resolve(library_, "retro_run", c.run);
+    resolve(library_, "retro_load_game", c.load_game);
+    resolve(library_, "retro_unload_game", c.unload_game);
+    resolve(library_, "retro_serialize_size", c.serialize_size);
+    if (c.api_version() != RETRO_API_VERSION) throw std::runtime_error("the core is not of libretro API version 1");
+    // The order RetroArch calls them in.
+    c.set_environment(environment);
+    c.init();
+    c.get_system_info(&system_info_);
+    c.set_video_refresh(video);
+    c.set_audio_sample(nullptr);
+    c.set_audio_sample_batch(audio_batch);
+    c.set_input_poll(input_poll);
+    c.set_input_state(input_state);
+    loaded_ = c.load_game(nullptr);
+}
+
+Frontend::~Frontend() {
+    if (loaded_) core_->unload_game();
+    core_->deinit();
+    dlclose(library_);
+    delete core_;
+    active = nullptr;
+}
+
+retro_system_av_info Frontend::av_info() const {
+    retro_system_av_info info{};
+    core_->get_system_av_info(&info);
+    return info;
+}
+
+void Frontend::key(bool down, unsigned keycode, uint32_t character) {
+    if (keyboard_ != nullptr) keyboard_(down, keycode, character, 0);
+}
+
+void Frontend::pad(unsigned id, bool held) {
+    const auto bit = static_cast<uint16_t>(1u << id);
+    pad_held_ = held ? pad_held_ | bit : pad_held_ & ~bit;
+}
+
+void Frontend::run() {
+    ++runs_;
+    core_->run();
+}
+
+void Frontend::change_option(const std::string& key, const std::string& value) {
+    options_[key] = value;
+    options_changed_ = true;
+}
+
+bool Frontend::environment(unsigned command, void* data) {
+    Frontend& f = *active;
+    switch (command) {
+        case RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME: f.no_game_ = *static_cast<const bool*>(data); return true;
+        case RETRO_ENVIRONMENT_SET_PIXEL_FORMAT:
+            f.xrgb8888_ = *static_cast<const retro_pixel_format*>(data) == RETRO_PIXEL_FORMAT_XRGB8888;
+            return f.xrgb8888_;
+        case RETRO_ENVIRONMENT_GET_CAN_DUPE: *static_cast<bool*>(data) = true; return true;
+        case RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK:
+            f.keyboard_ = static_cast<const retro_keyboard_callback*>(data)->callback;
+            return true;
+        case RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS:
+            for (auto* d = static_cast<const retro_input_descriptor*>(data); d->description != nullptr; ++d) {
+                if (d->port == 0 && d->device == RETRO_DEVICE_JOYPAD) f.pad_descriptions_[d->id] = d->description;
+            }
+            return true;
+        case RETRO_ENVIRONMENT_SET_VARIABLES:
+            for (auto* v = static_cast<const retro_variable*>(data); v->key != nullptr; ++v) {
+                f.variables_.push_back(std::string(v->key) + "=" + v->value);
+            }
+            return true;
+        case RETRO_ENVIRONMENT_GET_VARIABLE: {
+            auto* v = static_cast<retro_variable*>(data);
+            const auto it = f.options_.find(v->key);
+            if (it == f.options_.end()) return false;
+            v->value = it->second.c_str();
+            return true;
+        }
+        case RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE:
+            *static_cast<bool*>(data) = f.options_changed_;
+            f.options_changed_ = false;
+            return true;
+        case RETRO_ENVIRONMENT_SET_GEOMETRY:
+            f.geometry_aspect_ = static_cast<const retro_game_geometry*>(data)->aspect_ratio;
+            return true;
+        case RETRO_ENVIRONMENT_SHUTDOWN:
+            if (f.shutdown_after_ == 0) f.shutdown_after_ = f.runs_;
+            return true;
+        default: return false;
+    }
+}
+
+// A picture of NULL shows the last one again.
+void Frontend::video(const void* data, unsigned width, unsigned height, size_t pitch) {
+    Frontend& f = *active;
+    if (data == nullptr) {
+        ++f.repeats_;
+        return;
+    }
+    if (width != kScreenWidth || height != kScreenHeight || pitch != kScreenWidth * 4) {
+        f.picture_faults_.push_back("run " + std::to_string(f.runs_) + ": a picture of " + std::to_string(width) + "x" +
+                                    std::to_string(height) + ", pitch " + std::to_string(pitch));
+        return;
+    }
+    const auto* pixels = static_cast<const uint32_t*>(data);
+    f.page_.clear();
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const uint32_t p = pixels[y * kScreenWidth + x];
+            if (p == platform::kXrgbInk) {
+                f.page_.row(y)[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            } else if (p != platform::kXrgbBackground && f.picture_faults_.size() < 10) {
+                f.picture_faults_.push_back("run " + std::to_string(f.runs_) + ": a pixel of colour " +
+                                            std::to_string(p) + " at " + std::to_string(x) + "," + std::to_string(y));
+            }
+        }
+    }
+}
+
+size_t Frontend::audio_batch(const int16_t* data, size_t frames) {
+    Frontend& f = *active;
+    f.audio_frames_ += frames;
+    for (size_t i = 0; i < frames * 2; ++i) f.audio_heard_ = f.audio_heard_ || data[i] != 0;
+    return frames;
+}
+
+int16_t Frontend::input_state(unsigned port, unsigned device, unsigned /*index*/, unsigned id) {
+    const Frontend& f = *active;
+    if (port != 0 || device != RETRO_DEVICE_JOYPAD || id >= 16) return 0;
+    return (f.pad_held_ >> id) & 1;
+}
+
+}  // namespace test_frontend

@@ -1,0 +1,96 @@
+// A small libretro frontend for tests: it loads a core with dlopen, answers
+// its environment calls, hands it keyboard callbacks and a RetroPad, and
+// keeps every picture it sends as a two-colour page. One at a time: the
+// API's callbacks are plain functions.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "backends/libretro/libretro_api.hpp"
+#include "machine/raster.hpp"
+
+namespace test_frontend {
+
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+using platform::Page;
+
+struct CoreFunctions;
+
+class Frontend {
+public:
+    // Loads the core at `path` and starts it with no content; `options`
+    // are the frontend's answers to the core's variables.
+    Frontend(const std::string& path, std::map<std::string, std::string> options = {});
+    ~Frontend();
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    // A key of the keyboard going down or up, or a character typed without
+    // a key (RETROK_UNKNOWN), delivered at once as the frontend's event
+    // loop does, between two frames.
+    void key(bool down, unsigned keycode, uint32_t character = 0);
+    // The RetroPad's button `id` as the next polls see it.
+    void pad(unsigned id, bool held);
+    // One retro_run.
+    void run();
+
+    // What the core told and sent.
+    bool loaded() const { return loaded_; }
+    bool no_game() const { return no_game_; }
+    bool xrgb8888() const { return xrgb8888_; }
+    const retro_system_info& system_info() const { return system_info_; }
+    retro_system_av_info av_info() const;
+    const std::vector<std::string>& variables() const { return variables_; }
+    // The pad buttons the core names, by RetroPad id.
+    const std::map<unsigned, std::string>& pad_descriptions() const { return pad_descriptions_; }
+    bool has_keyboard_callback() const { return keyboard_ != nullptr; }
+    // The page of the last picture, and the problems with any picture sent
+    // (a size, a pitch or a colour not the game's).
+    const Page& page() const { return page_; }
+    const std::vector<std::string>& picture_faults() const { return picture_faults_; }
+    uint64_t runs() const { return runs_; }
+    // Pictures of NULL: the last one shown again.
+    uint64_t repeats() const { return repeats_; }
+    // The run after which the core asked to shut down; 0 while it has not.
+    uint64_t shutdown_after() const { return shutdown_after_; }
+    // Audio frames sent, and whether any was not silent.
+    uint64_t audio_frames() const { return audio_frames_; }
+    bool audio_heard() const { return audio_heard_; }
+    // The geometry of the last SET_GEOMETRY, aspect 0 when none came.
+    float geometry_aspect() const { return geometry_aspect_; }
+    void change_option(const std::string& key, const std::string& value);
+
+private:
+    static bool environment(unsigned command, void* data);
+    static void video(const void* data, unsigned width, unsigned height, size_t pitch);
+    static size_t audio_batch(const int16_t* data, size_t frames);
+    static void input_poll() {}
+    static int16_t input_state(unsigned port, unsigned device, unsigned index, unsigned id);
+
+    void* library_ = nullptr;
+    CoreFunctions* core_ = nullptr;
+    std::map<std::string, std::string> options_;
+    bool options_changed_ = false;
+    bool loaded_ = false;
+    bool no_game_ = false;
+    bool xrgb8888_ = false;
+    retro_system_info system_info_{};
+    std::vector<std::string> variables_;
+    std::map<unsigned, std::string> pad_descriptions_;
+    retro_keyboard_event_t keyboard_ = nullptr;
+    uint16_t pad_held_ = 0;
+    Page page_;
+    std::vector<std::string> picture_faults_;
+    uint64_t runs_ = 0;
+    uint64_t repeats_ = 0;
+    uint64_t shutdown_after_ = 0;
+    uint64_t audio_frames_ = 0;
+    bool audio_heard_ = false;
+    float geometry_aspect_ = 0;
+};
+
+}  // namespace test_frontend

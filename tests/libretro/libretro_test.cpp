@@ -1,0 +1,296 @@
+// The libretro core in a small frontend of the test's own: the demos played
+// through it as keyboard callbacks, frame by frame, give every picture the
+// headless program saves of the same frame, and the variant games every page
+// the game core shows, and each ends where its trace ends; the RetroPad
+// plays the window's pad keys.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/game_core.hpp"
+#include "formats/keyscript.hpp"
+#include "frontend.hpp"
+#include "harness.hpp"
+#include "variant_games.hpp"
+
+namespace {
+
+using platform::Page;
+using test_frontend::Frontend;
+
+const std::string kSource = RENDA98_SOURCE_DIR;
+
+const std::string kCore = RENDA98_LIBRETRO_CORE;
+
+// The keys the key scripts play, as the frontend's keyboard has them, with
+// the character each types.
+struct ScriptKey {
+    int16_t scan;
+    unsigned keycode;
+    int16_t code;
+};
+constexpr ScriptKey kScriptKeys[] = {
+    {0x34, RETROK_SPACE, 32}, {0x1C, RETROK_RETURN, 13}, {0x4A, RETROK_KP1, '1'},   {0x4B, RETROK_KP2, '2'},
+    {0x3A, RETROK_UP, 11},    {0x3D, RETROK_DOWN, 10},   {0x00, RETROK_ESCAPE, 27},
+};
+
+// A key script's event as the frontend's keyboard delivers it.
+void deliver(Frontend& frontend, const platform::ScriptedEvent& e) {
+    using Kind = platform::KeyEvent::Kind;
+    ASSERT_EQ(e.at.poll, 0u) << "a keyboard callback comes between frames, never at a poll within one";
+    if (e.event.kind == Kind::chr) {
+        frontend.key(true, RETROK_UNKNOWN, static_cast<uint32_t>(e.event.code));
+        return;
+    }
+    for (const ScriptKey& k : kScriptKeys) {
+        if (k.scan != e.event.scan) continue;
+        if (e.event.kind == Kind::down) {
+            ASSERT_EQ(e.event.code, k.code) << "a key typing another character";
+        }
+        frontend.key(e.event.kind == Kind::down, k.keycode);
+        return;
+    }
+    FAIL() << "the script plays the key of scan code " << e.event.scan << ", which this test has no key for";
+}
+
+Page read_page(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Page page;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        ADD_FAILURE() << "cannot read " << path;
+        return page;
+    }
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<uint8_t> gray(PNG_IMAGE_SIZE(image));
+    if (image.width != platform::kScreenWidth || image.height != platform::kScreenHeight ||
+        !png_image_finish_read(&image, nullptr, gray.data(), 0, nullptr)) {
+        ADD_FAILURE() << path << " is not a 640x400 page";
+        png_image_free(&image);
+        return page;
+    }
+    for (int y = 0; y < platform::kScreenHeight; ++y) {
+        for (int x = 0; x < platform::kScreenWidth; ++x) {
+            if (gray[static_cast<size_t>(y) * platform::kScreenWidth + x] != 0) {
+                page.row(y)[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            }
+        }
+    }
+    return page;
+}
+
+struct HeadlessRun {
+    uint64_t flips = 0;       // of the trace, which ends the run
+    std::vector<Page> shown;  // shown[k]: the --snap k+1 of the run
+};
+
+// The headless program's run of `script` for up to `frames` flips: its
+// trace's flips, and the snap of every flip.
+HeadlessRun headless(const std::string& script, uint64_t frames) {
+    HeadlessRun run;
+    const std::string limit = std::to_string(frames);
+    const auto traced = harness::run_game({"--headless", "--frames", limit, "--trace", "-"}, script);
+    EXPECT_EQ(traced.status, 0) << traced.err;
+    for (const std::string& line : harness::split_lines(traced.out)) run.flips += line.starts_with("setactivepage");
+    harness::TempDir dir;
+    std::vector<std::string> args{"--headless", "--frames", limit};
+    for (uint64_t k = 1; k <= run.flips; ++k) {
+        args.push_back("--snap");
+        args.push_back(std::to_string(k) + ":" + dir / (std::to_string(k) + ".png"));
+    }
+    const auto snapped = harness::run_game(args, script);
+    EXPECT_EQ(snapped.status, 0) << snapped.err;
+    for (uint64_t k = 1; k <= run.flips; ++k) run.shown.push_back(read_page(dir / (std::to_string(k) + ".png")));
+    return run;
+}
+
+// The same from the game core played in this process: its trace's flips,
+// and the page each flip shows (before the first step, the blank page flip 1
+// shows; after step k, frame k's drawing, which flip k + 1 shows).
+HeadlessRun core_run(const std::string& script) {
+    HeadlessRun run;
+    const platform::ParseResult parsed = platform::parse_keyscript(script);
+    EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+    platform::GameCore core;
+    core.trace().open_memory();
+    core.input(parsed.events);
+    run.shown.push_back(core.page());
+    while (!core.ended()) {
+        core.step();
+        run.shown.push_back(core.page());
+    }
+    core.trace().flush();
+    for (const std::string& line : harness::split_lines(core.trace().contents())) {
+        run.flips += line.starts_with("setactivepage");
+    }
+    return run;
+}
+
+// Where two pages differ: the count of pixels and the first.
+std::string difference(const Page& got, const Page& want) {
+    int count = 0, first_x = -1, first_y = -1;
+    for (int y = 0; y < platform::kScreenHeight; ++y) {
+        for (int x = 0; x < platform::kScreenWidth; ++x) {
+            if (got.pixel(x, y) == want.pixel(x, y)) continue;
+            if (count++ == 0) first_x = x, first_y = y;
+        }
+    }
+    return std::to_string(count) + " pixels differ, the first at " + std::to_string(first_x) + "," +
+           std::to_string(first_y);
+}
+
+// Plays `script` through the core, the events of flip n delivered before
+// run n, and checks each run's picture against `want`'s page of the flip
+// after it (the page that flip shows), the last one's, once the game has
+// ended, against the page on show.
+// Returns the runs whose picture was the last one again.
+uint64_t plays_as(const HeadlessRun& want, const std::string& script) {
+    EXPECT_GT(want.flips, 1u);
+    const platform::ParseResult parsed = platform::parse_keyscript(script);
+    EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+    Frontend frontend(kCore);
+    EXPECT_TRUE(frontend.loaded());
+    if (want.flips < 2 || !parsed.error.empty() || !frontend.loaded()) return 0;
+    size_t next = 0;
+    for (uint64_t n = 1; n <= want.flips; ++n) {
+        for (; next < parsed.events.size() && parsed.events[next].at.flip <= n; ++next) {
+            deliver(frontend, parsed.events[next]);
+        }
+        frontend.run();
+        const bool last = n == want.flips;
+        const Page& shown = want.shown[last ? n - 1 : n];
+        if (frontend.page().bits != shown.bits) {
+            ADD_FAILURE() << "run " << n << " sends another picture than the page of flip " << (last ? n : n + 1)
+                          << ": " << difference(frontend.page(), shown);
+            return frontend.repeats();
+        }
+    }
+    EXPECT_EQ(frontend.shutdown_after(), want.flips) << "the core asks to shut down as the run ends";
+    EXPECT_TRUE(frontend.picture_faults().empty()) << frontend.picture_faults().front();
+    EXPECT_EQ(frontend.audio_frames(), frontend.runs() * 800) << "48000 samples a second of sound at 60 frames";
+    EXPECT_FALSE(frontend.audio_heard()) << "the sound is silence";
+    return frontend.repeats();
+}
+
+TEST(LibretroCore, DescribesItselfToTheFrontend) {
+    Frontend frontend(kCore);
+    ASSERT_TRUE(frontend.loaded());
+    EXPECT_STREQ(frontend.system_info().library_name, "renda98");
+    EXPECT_FALSE(frontend.system_info().need_fullpath);
+    EXPECT_TRUE(frontend.no_game()) << "it starts without content";
+    EXPECT_TRUE(frontend.xrgb8888());
+    EXPECT_TRUE(frontend.has_keyboard_callback());
+    const retro_system_av_info av = frontend.av_info();
+    EXPECT_EQ(av.geometry.base_width, 640u);
+    EXPECT_EQ(av.geometry.base_height, 400u);
+    EXPECT_EQ(av.geometry.max_width, 640u);
+    EXPECT_EQ(av.geometry.max_height, 400u);
+    EXPECT_EQ(av.timing.fps, 60.0);
+    EXPECT_EQ(av.timing.sample_rate, 48000.0);
+    ASSERT_EQ(frontend.variables().size(), 1u);
+    EXPECT_TRUE(frontend.variables()[0].starts_with("renda98_aspect=")) << frontend.variables()[0];
+    EXPECT_TRUE(frontend.variables()[0].ends_with("; 1:1|4:3")) << frontend.variables()[0];
+    const std::map<unsigned, std::string>& pad = frontend.pad_descriptions();
+    for (const unsigned id : {RETRO_DEVICE_ID_JOYPAD_B, RETRO_DEVICE_ID_JOYPAD_A, RETRO_DEVICE_ID_JOYPAD_START,
+                              RETRO_DEVICE_ID_JOYPAD_SELECT, RETRO_DEVICE_ID_JOYPAD_UP, RETRO_DEVICE_ID_JOYPAD_DOWN,
+                              RETRO_DEVICE_ID_JOYPAD_L, RETRO_DEVICE_ID_JOYPAD_R}) {
+        EXPECT_TRUE(pad.contains(id)) << "the RetroPad's button " << id << " is described";
+    }
+    EXPECT_EQ(pad.size(), 8u);
+}
+
+TEST(LibretroCore, AspectIsTheOptionsPixelShape) {
+    struct Case {
+        const char* value;  // null: the frontend has no answer
+        float aspect;
+    };
+    for (const Case c : {Case{nullptr, 1.6f}, Case{"1:1", 1.6f}, Case{"4:3", 4.0f / 3.0f}}) {
+        SCOPED_TRACE(c.value ? c.value : "no answer");
+        std::map<std::string, std::string> options;
+        if (c.value) options["renda98_aspect"] = c.value;
+        Frontend frontend(kCore, options);
+        EXPECT_FLOAT_EQ(frontend.av_info().geometry.aspect_ratio, c.aspect);
+    }
+    // Changed while the game runs: the frontend is told the new geometry.
+    Frontend frontend(kCore, {{"renda98_aspect", "1:1"}});
+    frontend.run();
+    EXPECT_EQ(frontend.geometry_aspect(), 0.0f);
+    frontend.change_option("renda98_aspect", "4:3");
+    frontend.run();
+    EXPECT_FLOAT_EQ(frontend.geometry_aspect(), 4.0f / 3.0f);
+}
+
+TEST(LibretroCore, PlaysTheDemosFrameForFrame) {
+    for (const std::string name : {"space", "keypad"}) {
+        SCOPED_TRACE(name);
+        // The score stands still for many frames: the core sends those as
+        // the last picture again.
+        const std::string script = harness::slurp(kSource + "/demos/" + name + ".keys");
+        EXPECT_GT(plays_as(headless(script, 1000000), script), 10u);
+    }
+}
+
+// Each pad button pressed before run 3 and let go before run 6 plays what
+// its key does in a key script; the title and the gauge after it run on.
+TEST(LibretroCore, RetroPadPlaysThePadKeys) {
+    struct Case {
+        unsigned id;
+        const char* key;
+    };
+    const Case cases[] = {
+        {RETRO_DEVICE_ID_JOYPAD_B, "space"},      {RETRO_DEVICE_ID_JOYPAD_A, "return"},
+        {RETRO_DEVICE_ID_JOYPAD_START, "return"}, {RETRO_DEVICE_ID_JOYPAD_SELECT, "esc"},
+        {RETRO_DEVICE_ID_JOYPAD_UP, "up"},        {RETRO_DEVICE_ID_JOYPAD_DOWN, "down"},
+        {RETRO_DEVICE_ID_JOYPAD_L, "kp1"},        {RETRO_DEVICE_ID_JOYPAD_R, "kp2"},
+    };
+    constexpr uint64_t kFrames = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string script = std::string("3 down ") + c.key + "\n6 up " + c.key + "\n";
+        const HeadlessRun want = headless(script, kFrames);
+        Frontend frontend(kCore);
+        for (uint64_t n = 1; n < kFrames; ++n) {
+            if (n == 3 || n == 6) frontend.pad(c.id, n == 3);
+            frontend.run();
+            ASSERT_EQ(frontend.page().bits, want.shown[n].bits)
+                << "run " << n << ": " << difference(frontend.page(), want.shown[n]);
+        }
+    }
+}
+
+// A key held on the keyboard and on the pad at once (RetroArch binds
+// keyboard keys to the RetroPad too) is one press: cursor down switches the
+// mode once, not back again.
+TEST(LibretroCore, KeyOnKeyboardAndPadIsOnePress) {
+    constexpr uint64_t kFrames = 30;
+    const HeadlessRun want = headless("3 down down\n6 up down\n", kFrames);
+    Frontend frontend(kCore);
+    for (uint64_t n = 1; n < kFrames; ++n) {
+        if (n == 3 || n == 6) {
+            frontend.key(n == 3, RETROK_DOWN);
+            frontend.pad(RETRO_DEVICE_ID_JOYPAD_DOWN, n == 3);
+        }
+        frontend.run();
+        ASSERT_EQ(frontend.page().bits, want.shown[n].bits)
+            << "run " << n << ": " << difference(frontend.page(), want.shown[n]);
+    }
+}
+
+class LibretroVariants : public ::testing::TestWithParam<variant_games::Variant> {};
+
+// Against the game core played in this process, which the demos check
+// against the headless program.
+TEST_P(LibretroVariants, PlayFrameForFrame) {
+    const std::string script = variant_games::key_script(GetParam());
+    plays_as(core_run(script), script);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, LibretroVariants, ::testing::ValuesIn(variant_games::variants()),
+                         [](const auto& p) { return variant_games::name_of(p.param); });
+
+}  // namespace
