@@ -179,7 +179,7 @@ TEST(SettingsFile, FlagsItSetsAreTurnedOffOnTheCommandLine) {
         {{"--no-stats", "--stats"}, true, true, ""},
         {{"--no-scale"}, true, true, "unknown option '--no-scale' (see --help)"},
         {{"--no-headless"}, true, true, "unknown option '--no-headless' (see --help)"},
-        {{"--no-stats=yes"}, true, true, "unknown option '--no-stats=yes' (see --help)"},
+        {{"--no-stats=yes"}, true, true, "--no-stats takes no value"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--config", dir / "on.conf"};

@@ -255,7 +255,11 @@ ParsedOptions parse_options(int argc, char** argv, Options start) {
         // --no-FLAG turns off a flag the settings file may have turned on.
         const OptionSpec* negated =
             option == nullptr && arg.starts_with("--no-") ? find_option("--" + std::string(arg.substr(5))) : nullptr;
-        if (negated != nullptr && is_settings_flag(*negated) && !inline_value) {
+        if (negated != nullptr && is_settings_flag(*negated)) {
+            if (inline_value) {
+                parsed.error = refused(tr("%s takes no value"), arg);
+                return parsed;
+            }
             negated->set(parsed.options, "no");
             continue;
         }

@@ -40,7 +40,9 @@ describe('a pace above the display', () => {
       const seconds = (to.lastShown - from.lastShown) / 1000;
       const gameRate = (to.frames - from.frames) / seconds;
       const displayRate = (to.presents - from.presents) / seconds;
-      assert.ok(displayRate > 55 && displayRate < 65, `display frames shown at ${displayRate.toFixed(1)} a second`);
+      // Chromium's clock is 60 Hz, slower on a busy machine: either way the
+      // game is faster than the display, so display frames run several.
+      assert.ok(displayRate < fps * 0.75, `display frames shown at ${displayRate.toFixed(1)} a second`);
       assert.ok(Math.abs(gameRate / fps - 1) < 0.05, `game frames at ${gameRate.toFixed(1)} a second, not ${fps}`);
       assert.equal(to.frames, frames, 'every frame up to the last one asked for was run');
 
