@@ -218,7 +218,7 @@ TEST(Summary, TextSaysWhichPaceIsWhich) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(harness::split_lines(run.out),
               (std::vector<std::string>{
-                  "challenger 1, space mode: power 16.000000, 1 hits in 2 frames: 28.21 a second at the PC-98's 56.42 "
+                  "challenger 1, space mode: power 16.000000, 1 hit in 2 frames: 28.21 a second at the PC-98's 56.42 "
                   "frames a second, 15.00 at 30 (--fps); launch speed 5.400000, score 373.868571, best 373.868571",
                   "challenger 2, space mode: power 16.000000, 0 hits in 0 frames: 0.00 a second at the PC-98's 56.42 "
                   "frames a second, 0.00 at 30 (--fps); launch speed 5.000000, score 320.665714, best 373.868571",

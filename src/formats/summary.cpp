@@ -36,16 +36,21 @@ Totals totals_of(const std::vector<ChallengeResult>& results) {
     return totals;
 }
 
+// "N hits in M frames", as the player's language counts hits.
+std::string hits_in_frames(uint32_t hits, uint64_t frames) {
+    return formatted(trn("%u hit in %llu frames", "%u hits in %llu frames", hits), static_cast<unsigned>(hits),
+                     static_cast<unsigned long long>(frames));
+}
+
 std::string text_line(const ChallengeResult& r, double fps) {
     // The score and the best as the flight screen shows them.
-    return formatted(
-        tr("challenger %d, %s mode: power %s, %u hits in %llu frames: %s a second at the PC-98's 56.42 frames a "
-           "second, %s at %s (--fps); "
-           "launch speed %s, score %s, best %s"),
-        r.challenger, mode_name(r.mode), number("%f", double(r.power)).c_str(), static_cast<unsigned>(r.hits),
-        static_cast<unsigned long long>(r.hit_frames), rate(r.hits, r.hit_frames, kPc98FramesPerSecond).c_str(),
-        rate(r.hits, r.hit_frames, fps).c_str(), number("%g", fps).c_str(),
-        number("%f", double(r.launch_speed)).c_str(), number("%10f", r.point).c_str(), number("%10f", r.best).c_str());
+    return formatted(tr("challenger %d, %s mode: power %s, %s: %s a second at the PC-98's 56.42 frames a second, %s at "
+                        "%s (--fps); launch speed %s, score %s, best %s"),
+                     r.challenger, mode_name(r.mode), number("%f", double(r.power)).c_str(),
+                     hits_in_frames(r.hits, r.hit_frames).c_str(),
+                     rate(r.hits, r.hit_frames, kPc98FramesPerSecond).c_str(), rate(r.hits, r.hit_frames, fps).c_str(),
+                     number("%g", fps).c_str(), number("%f", double(r.launch_speed)).c_str(),
+                     number("%10f", r.point).c_str(), number("%10f", r.best).c_str());
 }
 
 }  // namespace
@@ -72,8 +77,9 @@ std::string summary(const std::vector<ChallengeResult>& results, SummaryFormat f
         return out;
     }
     for (const ChallengeResult& r : results) out += text_line(r, fps) + '\n';
-    out += formatted(tr("total: %zu challenges, %u hits in %llu frames: %s a second at 56.42, %s at %s; best %s"),
-                     results.size(), static_cast<unsigned>(totals.hits), static_cast<unsigned long long>(totals.frames),
+    out += formatted(trn("total: %zu challenge, %s: %s a second at 56.42, %s at %s; best %s",
+                         "total: %zu challenges, %s: %s a second at 56.42, %s at %s; best %s", results.size()),
+                     results.size(), hits_in_frames(totals.hits, totals.frames).c_str(),
                      rate(totals.hits, totals.frames, kPc98FramesPerSecond).c_str(),
                      rate(totals.hits, totals.frames, fps).c_str(), number("%g", fps).c_str(),
                      number("%10f", totals.best).c_str());
