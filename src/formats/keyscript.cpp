@@ -11,6 +11,7 @@
 #include "formats/keyscript.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "messages/messages.hpp"
@@ -270,42 +271,68 @@ ParseResult parse_keyscript(std::string_view text) {
     return Parser{}.run(text);
 }
 
-std::string script_stamp(const Stamp& at) {
-    std::string text = std::to_string(at.flip);
+namespace {
+
+void append_number(std::string& out, uint64_t v) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, static_cast<size_t>(end - digits));
+}
+
+void append_stamp(std::string& out, const Stamp& at) {
+    append_number(out, at.flip);
     if (at.poll != 0) {
-        text += '.';
-        text += std::to_string(at.poll);
+        out += '.';
+        append_number(out, at.poll);
     }
+}
+
+}  // namespace
+
+std::string script_stamp(const Stamp& at) {
+    std::string text;
+    append_stamp(text, at);
     return text;
 }
 
 std::string script_line(const ScriptedEvent& scripted) {
+    std::string line;
+    append_script_line(line, scripted);
+    return line;
+}
+
+void append_script_line(std::string& out, const ScriptedEvent& scripted) {
     const KeyEvent& event = scripted.event;
     const bool has_key = valid_scan(event.scan);
     const bool has_char = event.code >= 0 && event.code <= 255;
-    const std::string stamp = script_stamp(scripted.at);
     // What the keyboard does with the event decides its line: a down with no
     // key types its character alone, and an event that changes nothing has
     // no line.
     if (event.kind == KeyEvent::Kind::chr || (event.kind == KeyEvent::Kind::down && !has_key)) {
-        return has_char ? stamp + " char " + std::to_string(event.code) : std::string();
+        if (!has_char) return;
+        append_stamp(out, scripted.at);
+        out += " char ";
+        append_number(out, static_cast<uint64_t>(event.code));
+        return;
     }
-    if (!has_key) return {};
+    if (!has_key) return;
     const auto named =
         std::find_if(kKeyNames.begin(), kKeyNames.end(), [&](const KeyName& key) { return key.scan == event.scan; });
     char scan_name[16];
     std::snprintf(scan_name, sizeof scan_name, "scan:0x%02x", static_cast<unsigned>(event.scan));
     const std::string_view key = named != kKeyNames.end() ? named->name : std::string_view(scan_name);
-    std::string line = stamp;
-    line += event.kind == KeyEvent::Kind::up ? " up " : " down ";
-    line += key;
-    if (event.kind == KeyEvent::Kind::up) return line;
+    append_stamp(out, scripted.at);
+    out += event.kind == KeyEvent::Kind::up ? " up " : " down ";
+    out += key;
+    if (event.kind == KeyEvent::Kind::up) return;
     const int16_t code = has_char ? event.code : kNoChar;
     const int16_t key_code = named != kKeyNames.end() ? named->code : kNoChar;
-    if (code == key_code) return line;
-    line += ' ';
-    line += code == kNoChar ? std::string(kNoCharWord) : std::to_string(code);
-    return line;
+    if (code == key_code) return;
+    out += ' ';
+    if (code == kNoChar)
+        out += kNoCharWord;
+    else
+        append_number(out, static_cast<uint64_t>(code));
 }
 
 }  // namespace platform

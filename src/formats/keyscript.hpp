@@ -51,5 +51,8 @@ std::string script_stamp(const Stamp& at);
 // to it: the key by name where it has one, its character only where it
 // differs from the name's; empty for an event that changes nothing.
 std::string script_line(const ScriptedEvent& scripted);
+// The same line appended to `out`, nothing for an event that changes
+// nothing: a recording writes each key's line without taking memory.
+void append_script_line(std::string& out, const ScriptedEvent& scripted);
 
 }  // namespace platform

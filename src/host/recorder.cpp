@@ -19,10 +19,11 @@ bool Recorder::begin() {
 
 bool Recorder::record(const ScriptedEvent& event) {
     if (!begin()) return false;
-    const std::string line = script_line(event);
-    if (line.empty()) return true;
-    out_.pending() += line;
-    out_.pending() += '\n';
+    std::string& pending = out_.pending();
+    const size_t before = pending.size();
+    append_script_line(pending, event);
+    if (pending.size() == before) return true;
+    pending += '\n';
     return out_.written();
 }
 

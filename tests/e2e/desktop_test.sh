@@ -26,20 +26,44 @@ on_screen() {
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# A virtual screen with openbox managing it. A display Xvfb found free can
-# still be taken by another X server starting at the same moment (see
-# start_xvfb), which openbox then cannot open: then another screen, up to
-# three times.
+# A virtual screen with openbox managing it, as a player's desktop is: it
+# has framed a window (xlogo), and so takes the game's as a running desktop
+# does. A window mapped while openbox is still starting up is now and then
+# never mapped at all (which SDL waits for): such a window is closed and
+# another tried. A display Xvfb found free can still be taken by another X
+# server starting at the same moment (see start_xvfb), which openbox then
+# cannot open: then another screen, up to three times.
 start_desktop() {
-    local attempt
+    local attempt probe probe_pid tries
     wm_up_or_gone() { wm_running || ! kill -0 "$other_pid" 2>/dev/null; }
+    framed() {
+        local first
+        first=$(xdotool search --class xlogo 2>/dev/null | head -n 1)
+        [ -n "$first" ] && xprop -id "$first" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '
+    }
     for attempt in 1 2 3; do
         start_xvfb
         openbox --sm-disable >"$work/openbox.log" 2>&1 &
         other_pid=$!
         wait_until 30 "openbox managing the screen" wm_up_or_gone
-        kill -0 "$other_pid" 2>/dev/null && wm_running && return 0
-        echo "note: openbox could not take display $DISPLAY: $(head -n 1 "$work/openbox.log"); another screen" >&2
+        if kill -0 "$other_pid" 2>/dev/null && wm_running; then
+            for probe in 1 2 3 4 5; do
+                xlogo >"$work/xlogo.log" 2>&1 &
+                probe_pid=$!
+                tries=0
+                # A running openbox frames a window at once; each try waits longer.
+                until framed || [ "$tries" -ge $((10 * probe)) ]; do
+                    sleep 0.1
+                    tries=$((tries + 1))
+                done
+                stop "$probe_pid"
+                wait "$probe_pid" 2>/dev/null
+                [ "$tries" -lt $((10 * probe)) ] && return 0
+                echo "note: openbox on $DISPLAY did not frame window $probe in $probe s; another" >&2
+            done
+        else
+            echo "note: openbox could not take display $DISPLAY: $(head -n 1 "$work/openbox.log"); another screen" >&2
+        fi
         stop "$other_pid" "$xvfb_pid"
         wait 2>/dev/null
         other_pid="" xvfb_pid=""

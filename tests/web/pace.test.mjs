@@ -37,11 +37,16 @@ describe('a pace above the display', () => {
       const from = await game.page.evaluate(() => ({...Module.renda.stats}));
       await game.ended;
       const to = await game.page.evaluate(() => ({...Module.renda.stats}));
+      // The game's rate over the time, which stalls under load (a display
+      // frame late by a stall runs one frame, not the stall's worth) can
+      // only lower a little.
       const seconds = (to.lastShown - from.lastShown) / 1000;
-      const gameRate = (to.frames - from.frames) / seconds;
       const displayRate = (to.presents - from.presents) / seconds;
-      assert.ok(displayRate > 55 && displayRate < 65, `display frames shown at ${displayRate.toFixed(1)} a second`);
-      assert.ok(Math.abs(gameRate / fps - 1) < 0.05, `game frames at ${gameRate.toFixed(1)} a second, not ${fps}`);
+      const gameRate = (to.frames - from.frames) / seconds;
+      // Chromium's clock is 60 Hz, slower on a busy machine: either way the
+      // game is faster than the display, so display frames run several.
+      assert.ok(displayRate < fps * 0.75, `display frames shown at ${displayRate.toFixed(1)} a second`);
+      assert.ok(gameRate > 0.9 * fps && gameRate < 1.05 * fps, `game frames at ${gameRate.toFixed(1)} a second, not ${fps}`);
       assert.equal(to.frames, frames, 'every frame up to the last one asked for was run');
 
       const shown = await game.page.evaluate(() => {

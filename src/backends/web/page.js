@@ -43,7 +43,7 @@ Module.renda = (() => {
   }
 
   function readSettings(search) {
-    const settings = {trace: 0, keys: '', scale: 0, aspect43: false, options: [], query: search.slice(1)};
+    const settings = {trace: 0, keys: '', fps: 60, scale: 0, aspect43: false, options: [], query: search.slice(1)};
     for (const map of savedMaps()) settings.options.push(`--map=${map}`);
     for (const pair of new URLSearchParams(search)) {
       const name = pair[0];
@@ -53,10 +53,11 @@ Module.renda = (() => {
         settings.trace = Number(value);
       } else if (kOptions.includes(name)) {
         settings.options.push(`--${name}=${value}`);
-        // What the layout needs before the program has read them.
+        // What the layout and the scores need before the program has read them.
         if (name === 'keys') settings.keys = value;
         if (name === 'scale' && /^[0-9]+$/.test(value)) settings.scale = Number(value);
         if (name === 'aspect') settings.aspect43 = value === '4:3';
+        if (name === 'fps' && Number(value) > 0) settings.fps = Number(value);  // for the page's figures
       } else {
         return `unknown setting '${name}' (${[...kOptions, 'trace'].join(', ')})`;
       }

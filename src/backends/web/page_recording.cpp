@@ -20,6 +20,7 @@ void record_comment(std::string_view text) { page_record(script_comment(text).c_
 }  // namespace
 
 PageRecording::PageRecording(const std::string& query) {
+    line_.reserve(64);
     record_comment("renda98 " RENDA98_VERSION
                    " key recording, played in a browser; replay: renda98 --keys FILE (add --headless --trace T "
                    "for its trace)");
@@ -28,8 +29,9 @@ PageRecording::PageRecording(const std::string& query) {
 }
 
 bool PageRecording::key_taken(const ScriptedEvent& event) {
-    const std::string line = script_line(event);
-    if (!line.empty()) page_record(line.c_str());
+    line_.clear();
+    append_script_line(line_, event);
+    if (!line_.empty()) page_record(line_.c_str());
     return true;
 }
 

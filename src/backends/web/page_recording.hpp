@@ -18,6 +18,9 @@ public:
 
     bool key_taken(const ScriptedEvent& event) override;
     bool frame_begun() override { return true; }
+
+private:
+    std::string line_;  // the line of the key taken last, its room kept
 };
 
 }  // namespace platform

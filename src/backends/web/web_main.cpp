@@ -13,6 +13,7 @@
 
 #include "backends/web/display_pace.hpp"
 #include "backends/web/page_recording.hpp"
+#include "backends/web/page_scores.hpp"
 #include "backends/web/web_backend.hpp"
 #include "core/game_core.hpp"
 #include "formats/keyscript.hpp"
@@ -23,6 +24,7 @@ namespace {
 using platform::DisplayPace;
 using platform::GameCore;
 using platform::PageRecording;
+using platform::PageScores;
 using platform::WebHost;
 
 // clang-format off
@@ -93,7 +95,10 @@ struct PageRun {
           pace(options.fps),
           host(options.bindings),
           canvas(host.open()),
-          core({&recording, canvas, options.fps}) {}
+          scores(recording, options.fps),
+          core({&scores, canvas, options.fps}) {
+        scores.watch_core(core);
+    }
 
     bool live;
     uint64_t frames;
@@ -101,6 +106,7 @@ struct PageRun {
     WebHost host;
     bool canvas;  // the page has a canvas to draw on
     PageRecording recording{page_query()};
+    PageScores scores;  // the challenges, told to the page
     GameCore core;
     uint64_t shown = 0;    // page flips whose page has gone to the canvas
     double last_work = 0;  // the last display frame's time in the game, in milliseconds
@@ -108,6 +114,7 @@ struct PageRun {
 
 // Ends the run: the trace written out, the page told; the run frees itself.
 EM_BOOL end(PageRun& run) {
+    run.scores.finish();
     run.core.trace().flush();
     page_ended();
     delete &run;
