@@ -79,24 +79,6 @@ describe('the front door', {concurrency: 3}, () => {
     await game.close();
   });
 
-  test('fullscreen shows the game alone, larger, and leaving it restores the layout', {timeout: 120_000}, async () => {
-    const game = await openGame(chromium.browser, chromium.site, '?frames=2', {viewport: {width: 1000, height: 700}});
-    await game.ended;
-    const {page} = game;
-    const width = () => page.evaluate(() => document.getElementById('view').getBoundingClientRect().width);
-    const before = await width();
-    // The waits end on the page's events; the test's own limit bounds them.
-    const event = {timeout: 0};
-    await page.click('button[data-action=fullscreen]');
-    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('game'), null, event);
-    await page.evaluate(() => document.exitFullscreen());
-    await page.waitForFunction(() => !document.fullscreenElement, null, event);
-    await page.waitForFunction((was) => document.getElementById('view').getBoundingClientRect().width === was,
-                               before, event);
-    assert.equal(await width(), before);
-    await game.close();
-  });
-
   test('play again starts a new run at the title, as a fresh start does', {timeout: 120_000}, async () => {
     const game = await openGame(chromium.browser, chromium.site, '?frames=300&trace=1');
     const {page} = game;
@@ -216,6 +198,28 @@ describe('the front door', {concurrency: 3}, () => {
     assert.equal(await page.evaluate(() => Module.renda.stats.frames), 20);
     assert.equal(chromium.site.sent.size, sent);
     await context.setOffline(false);
+    await game.close();
+  });
+});
+
+// Fullscreen takes the window, and with it the keyboard of the pages beside:
+// on its own.
+describe('fullscreen', () => {
+  test('fullscreen shows the game alone, larger, and leaving it restores the layout', {timeout: 120_000}, async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?frames=2', {viewport: {width: 1000, height: 700}});
+    await game.ended;
+    const {page} = game;
+    const width = () => page.evaluate(() => document.getElementById('view').getBoundingClientRect().width);
+    const before = await width();
+    // The waits end on the page's events; the test's own limit bounds them.
+    const event = {timeout: 0};
+    await page.click('button[data-action=fullscreen]');
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('game'), null, event);
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => !document.fullscreenElement, null, event);
+    await page.waitForFunction((was) => document.getElementById('view').getBoundingClientRect().width === was,
+                               before, event);
+    assert.equal(await width(), before);
     await game.close();
   });
 });

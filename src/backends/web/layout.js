@@ -11,7 +11,6 @@
   const screen = document.getElementById('screen');
   const view = document.getElementById('view');
   const pad = document.getElementById('pad');
-  const side = document.getElementById('side');
   const kWholeEnough = 0.9;
   let note = '';
 
@@ -148,24 +147,11 @@
     return 1;
   }
 
-  // The page's panels (the scores) beside the picture where the screen is
-  // wide enough that the picture keeps most of its room, else below the
-  // game's screen.
-  const kBesideFrom = 1200;  // CSS pixels of room
-  const about = document.getElementById('about');
-  function placeSide() {
-    const wide = game.clientWidth >= kBesideFrom && pad.hidden;
-    if (wide && side.parentElement !== stage) stage.append(side);
-    if (!wide && side.parentElement === stage) about.before(side);
-  }
-
   function fit() {
     if (typeof renda.settings === 'string') return;
     const rows = renda.settings.aspect43 ? 480 : 400;
     const ratio = window.devicePixelRatio || 1;
-    placeSide();
-    const beside = side.parentElement === stage && side.offsetWidth ? side.offsetWidth + 8 : 0;
-    const roomX = Math.max(1, stage.clientWidth - beside);
+    const roomX = Math.max(1, stage.clientWidth);
     const roomY = Math.max(1, stage.clientHeight);
     const fits = Math.min(roomX / 640, roomY / rows);  // CSS pixels a game pixel
     const whole = Math.floor(fits * ratio);  // 0: less than a device pixel a game pixel
@@ -225,7 +211,6 @@
 
   const resized = new ResizeObserver(fit);
   resized.observe(stage);
-  resized.observe(side);
   // A change of device pixel ratio (a zoom, a move to another screen).
   const watchRatio = () => {
     const query = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
