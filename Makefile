@@ -27,7 +27,7 @@ EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
 # The tests that run whole games through the program; the ARM64 build runs
 # them under the emulator against the x87 build's traces.
-WHOLE_GAME_TESTS = ThreeChallenges.*:Demos.*:PowerGaugeInTheGame.*:Runner.*:Recording.*:Variants/*
+WHOLE_GAME_TESTS = ThreeChallenges.*:Demos.*:PowerGaugeInTheGame.*:Runner.*:Recording.*:Variants/*:Summary.*
 
 .PHONY: all deps deps-build build build-portable build-arm64 test test-quick test-sanitize test-portable \
 	test-arm64 format-check fuzz bench play demo install uninstall deb deb-check clean \

@@ -57,6 +57,13 @@ bool GameCore::ended() const { return run_->machine.stopped() || run_->driver.do
 int GameCore::status() const { return run_->machine.stop_status(); }
 double GameCore::fps() const { return run_->fps; }
 
+GameReading GameCore::reading() const {
+    const Game& game = run_->game;
+    const Scorecard& card = game.scorecard;
+    return {card.hits, card.launches, card.launch_speed, card.stops,      card.point.value(),
+            game.nin,  game.ero,      game.hiki,         game.top.value()};
+}
+
 void GameCore::LiveKeys::apply(const KeyEvent& event) { machine_.queue({machine_.at(), event}); }
 void GameCore::LiveKeys::release_all() { machine_.queue_release_all(machine_.at()); }
 

@@ -12,6 +12,7 @@
 
 #include "machine/key_input.hpp"
 #include "machine/keyboard.hpp"
+#include "machine/numbers.hpp"
 #include "machine/raster.hpp"
 #include "machine/stamp.hpp"
 #include "machine/trace.hpp"
@@ -33,6 +34,21 @@ struct CoreOptions {
     // has no clock and counts every speed per frame, so this pace is its
     // speed; the game never reads it.
     double fps = 60.0;
+};
+
+// What the game has counted of its challenges (the charge screen's pulls and
+// launches, the flight screen's stops and its last score) and the shared
+// state a challenge's figures come from, as the game left them.
+struct GameReading {
+    uint32_t hits = 0;
+    uint32_t launches = 0;
+    Extended launch_speed{0};
+    uint32_t stops = 0;
+    double point = 0.0;
+    int16_t nin = 1;
+    int16_t ero = 0;
+    Extended hiki{0};
+    double top = 0.0;
 };
 
 class GameCore {
@@ -85,6 +101,9 @@ public:
     // the trace or the observer could not be written, 255 without graphics.
     int status() const;
     double fps() const;
+    // The game's counts and shared state now: after a step, or from an
+    // observer as a page flip begins.
+    GameReading reading() const;
 
 private:
     class LiveKeys final : public KeySink {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "game/scene.hpp"
+#include "game/scorecard.hpp"
 #include "machine/keys.hpp"
 #include "machine/numbers.hpp"
 #include "machine/screen.hpp"
@@ -44,6 +45,7 @@ struct Game : Screen, Keys, Globals {
     PageFlip<Game> flip_pages() { return PageFlip<Game>(*this); }
     void flip();
     FrameArena frames;  // the scenes' coroutine frames
+    Scorecard scorecard;
 };
 
 // A scene writes no real type of its own: its reals are Double (or the

@@ -192,7 +192,7 @@ constexpr OptionSpec kOptions[] = {
                                                   : refused(tr("--fps wants a number from 1 to 1000, not '%s'"), v);
      },
      Where::also_settings_file},
-    {"--stats", "", N_("window: print the measured pace on stderr at exit"),
+    {"--stats", "", N_("window: the hits a second in the title while charging; the measured pace on stderr at exit"),
      [](Options& o, std::string_view v) {
          o.stats = v != "no";
          return std::string();
@@ -202,6 +202,32 @@ constexpr OptionSpec kOptions[] = {
      N_("window: host key HOST (SDL's name, or pad:BUTTON) stands for the key KEY (a key-script name, or none); "
         "repeatable"),
      add_binding, Where::also_settings_file},
+    {"--summary", "FILE|-",
+     N_("replay a key script headless (- for stdin) and print each challenge's hits, hits a second, speed and "
+        "score"),
+     [](Options& o, std::string_view v) {
+         if (v.empty()) return std::string(tr("--summary wants a file name, not ''"));
+         o.summary_path = v;
+         return std::string();
+     }},
+    {"--summary-format", "text|tsv", N_("the summary as lines to read (text, the default) or a table (tsv)"),
+     [](Options& o, std::string_view v) {
+         if (v != "text" && v != "tsv") return refused(tr("--summary-format wants text or tsv, not '%s'"), v);
+         o.summary_tsv = v == "tsv";
+         return std::string();
+     }},
+    {"--scores", "",
+     N_("keep each finished challenge and a recording of the session in ~/.local/state/renda98 (see --bests)"),
+     [](Options& o, std::string_view v) {
+         o.scores = v != "no";
+         return std::string();
+     },
+     Where::also_settings_file},
+    {"--bests", "", N_("print today's best and the best ever of each mode from the kept scores"),
+     [](Options& o, std::string_view) {
+         o.bests = true;
+         return std::string();
+     }},
     {"--config", "FILE", N_("read the settings from FILE (a window reads ~/.config/renda98/renda98.conf by default)"),
      [](Options& o, std::string_view v) {
          if (v.empty()) return std::string(tr("--config wants a file name, not ''"));

@@ -25,6 +25,10 @@ struct Options {
     double fps = 60.0;                 // window: frames a second
     bool stats = false;                // window: pace summary on stderr at exit
     std::vector<KeyBinding> bindings;  // window: --map, in order given
+    std::string summary_path;          // key script to replay headless and summarise; empty: none
+    bool summary_tsv = false;          // the summary as a tab-separated table
+    bool scores = false;               // keep each finished challenge in the player's scores file
+    bool bests = false;                // print the kept bests and stop
     std::string config_path;           // settings file to read; empty: the player's own, if any
     bool no_config = false;            // read no settings file
     bool help = false;

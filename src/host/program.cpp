@@ -9,10 +9,13 @@
 #include "backends/headless/headless.hpp"
 #include "core/game_core.hpp"
 #include "formats/keyscript.hpp"
+#include "formats/summary.hpp"
 #include "host/options.hpp"
 #include "host/recorder.hpp"
 #include "host/recording_header.hpp"
 #include "host/run_files.hpp"
+#include "host/run_watch.hpp"
+#include "host/scores_file.hpp"
 #include "host/script_file.hpp"
 #include "host/settings_file.hpp"
 #include "machine/trace.hpp"
@@ -31,13 +34,24 @@ int fail(const std::string& message) {
     return 2;
 }
 
+// --bests: what the scores file keeps, its damaged lines reported.
+int print_bests() {
+    const std::string folder = scores_folder();
+    if (folder.empty()) return fail(tr("no kept scores: neither XDG_STATE_HOME nor HOME is set"));
+    std::vector<std::string> warnings;
+    const Bests bests = kept_bests(folder, warnings);
+    for (const std::string& warning : warnings) report(warning);
+    std::fputs(bests_text(bests).c_str(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int run_program(int argc, char** argv) {
     start_messages();
     ParsedOptions parsed = parse_options_and_settings(argc, argv);
     if (!parsed.error.empty()) return fail(parsed.error);
-    const Options& options = parsed.options;
+    Options& options = parsed.options;
     if (options.help) {
         std::fputs(help_text().c_str(), stdout);
         return 0;
@@ -45,6 +59,14 @@ int run_program(int argc, char** argv) {
     if (options.version) {
         std::puts("renda98 " RENDA98_VERSION);
         return 0;
+    }
+    if (options.bests) return print_bests();
+    // --summary FILE is a headless replay of FILE.
+    if (!options.summary_path.empty()) {
+        if (!options.keys_path.empty()) return fail(tr("--summary replays the key script it names: give no --keys"));
+        if (options.trace_path == "-") return fail(tr("--summary prints on standard output, where --trace - writes"));
+        options.headless = true;
+        options.keys_path = options.summary_path;
     }
     if (!options.headless && !options.snaps.empty()) return fail(tr("--snap works with --headless only"));
     if (options.overwrite && options.record_path.empty()) return fail(tr("--overwrite goes with --record"));
@@ -85,7 +107,27 @@ int run_program(int argc, char** argv) {
 #endif
     std::optional<Recorder> recorder;
     if (!options.record_path.empty()) recorder.emplace().open(options.record_path, recording_header(argc, argv));
-    GameCore core({recorder ? &*recorder : nullptr, graphics, options.fps});
+    std::optional<ScoreKeeper> keeper;
+    if (options.scores) {
+        const std::string folder = scores_folder();
+        if (folder.empty()) return fail(tr("--scores: neither XDG_STATE_HOME nor HOME says where to keep them"));
+        std::vector<std::string> warnings;
+        std::string error;
+        const bool opened = keeper.emplace().open(folder, recording_header(argc, argv), warnings, error);
+        for (const std::string& warning : warnings) report(warning);
+        if (!opened) return fail(formatted(tr("cannot keep scores in '%s': %s"), folder.c_str(), error.c_str()));
+    }
+    RunWatch::Settings watching{recorder ? &*recorder : nullptr,
+                                keeper ? &*keeper : nullptr,
+                                options.stats && !options.headless,
+                                options.fps,
+                                {}};
+#if RENDA98_WINDOW
+    if (window) watching.caption = [&window](const char* text) { window->caption(text); };
+#endif
+    RunWatch watch(watching);
+    GameCore core({&watch, graphics, options.fps});
+    watch.watch_core(core);
     Trace& trace = core.trace();
     if (!options.trace_path.empty()) {
         std::string error;
@@ -112,6 +154,13 @@ int run_program(int argc, char** argv) {
         core.step();  // initgraph, and the stop at the first drawing call
         status = core.status();
     }
+    watch.finish();
+    if (!options.summary_path.empty()) {
+        std::fputs(
+            summary(watch.log().finished(), options.summary_tsv ? SummaryFormat::tsv : SummaryFormat::text, options.fps)
+                .c_str(),
+            stdout);
+    }
     // A failed write of the trace or the recording has ended the run at once.
     std::vector<std::string> failures;
     if (!trace.commit()) {
@@ -121,6 +170,9 @@ int run_program(int argc, char** argv) {
     if (recorder && !recorder->commit()) {
         failures.push_back(
             formatted(tr("writing recording '%s' failed: %s"), options.record_path.c_str(), recorder->error().c_str()));
+    }
+    if (keeper && !keeper->commit()) {
+        failures.push_back(formatted(tr("keeping scores failed: %s"), keeper->error().c_str()));
     }
     failures.insert(failures.end(), snap_failures.begin(), snap_failures.end());
     for (const auto& failure : failures) {

@@ -34,6 +34,9 @@ public:
 
     bool key_taken(const ScriptedEvent& event) override { return record(event); }
     bool frame_begun() override { return tick(Clock::now()); }
+    // Writes out what waits now (a kept score's proof, before the score);
+    // false when any write has failed.
+    bool flush() { return error_.empty() && (!begun_ || out_.flush()); }
     // Writes out what waits and puts the recording in its place; false when
     // any write has failed, and then error() says why.
     bool commit() { return error_.empty() && out_.commit(); }

@@ -21,6 +21,11 @@ void start_messages();
 // against `english`.
 const char* tr(const char* english) __attribute__((format_arg(1)));
 
+// The same for a message about `n` things: `singular` or `plural` as the
+// player's language counts them.
+const char* trn(const char* singular, const char* plural, unsigned long n) __attribute__((format_arg(1)))
+__attribute__((format_arg(2)));
+
 // printf into a string: `format` a translated message whose arguments may
 // come in another order (%1$s, %2$s).
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));

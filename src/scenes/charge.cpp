@@ -69,6 +69,7 @@ Scene Game::game_main() {
         // any other key of the group going down or up is a hit too.
         if (keydat != keydat_old && (keydat & kG6Space) && kon == 0 && ero == 0) {
             x = x - hiki;
+            scorecard.hits++;
         }
         keydat_old = keydat;
 
@@ -82,11 +83,13 @@ Scene Game::game_main() {
         if ((keydat1 & kG9Keypad1) && !((keydat1 & kG9Keypad1) && (keydat1 & kG9Keypad2)) && kon == 0 && ero == 1 &&
             konko == 0) {
             x = x - hiki;
+            scorecard.hits++;
             konko = 1;
         }
         if ((keydat1 & kG9Keypad2) && !((keydat1 & kG9Keypad1) && (keydat1 & kG9Keypad2)) && kon == 0 && ero == 1 &&
             konko == 1) {
             x = x - hiki;
+            scorecard.hits++;
             konko = 0;
         }
 
@@ -95,6 +98,8 @@ Scene Game::game_main() {
         if ((keydat2 & kG3Return) && kon == 0) {
             kon = 1;
             modo = modo + 5;
+            scorecard.launches++;
+            scorecard.launch_speed = modo;
         }
     } while (x < 640);
 

@@ -78,6 +78,10 @@ Scene Game::game_susumu() {
                      "\x83\x8a\x83\x5e\x81\x5b\x83\x93\x83\x4c\x81\x5b\x82\xf0\x89\x9f"
                      "\x82\xb5\x82\xc4\x82\xcb\x81\x49" /* リターンキーを押してね！ */);
             outtextxy(250, susu_y, text);
+            if (keke == 0) {
+                scorecard.stops++;
+                scorecard.point = point;
+            }
             keke = 1;
         }
 

@@ -129,6 +129,13 @@ untranslated=$(english --help | sed 1,3d | cut -c25- | grep -Fxf - <(echo "$help
 japanese --frames=0 >"$work/out" 2>&1 && fail "--frames=0 was taken"
 [ "$(cat "$work/out")" = "renda98: --frames には 1 から 10^12 までの整数を指定してください（'0' ではなく）" ] ||
     fail "the Japanese message of a bad option is: $(cat "$work/out")"
+# Messages from every folder of the program: the key scripts' and the summary's too.
+summary_ja=$(japanese --summary "$at/share/renda98/demos/space.keys" | tail -n 1)
+case $summary_ja in 合計:*) ;; *) fail "the summary's total under ja_JP.UTF-8 is: $summary_ja" ;; esac
+printf '1 down nosuchkey\n' >"$work/bad.keys"
+japanese --headless --keys "$work/bad.keys" >"$work/out" 2>&1 && fail "a bad key script was taken"
+[ "$(cat "$work/out")" = "renda98: $work/bad.keys:1: 知らないキー 'nosuchkey' です" ] ||
+    fail "the Japanese message of a bad key script is: $(cat "$work/out")"
 english --frames=0 >"$work/out" 2>&1 && fail "--frames=0 was taken"
 [ "$(cat "$work/out")" = "renda98: --frames wants a whole number from 1 to 10^12, not '0'" ] ||
     fail "the message of a bad option under LANG=C is: $(cat "$work/out")"

@@ -11,6 +11,7 @@
 
 #include "backends/web/display_pace.hpp"
 #include "backends/web/page_recording.hpp"
+#include "backends/web/page_scores.hpp"
 #include "backends/web/web_backend.hpp"
 #include "core/game_core.hpp"
 #include "formats/keyscript.hpp"
@@ -20,6 +21,7 @@ namespace {
 using platform::DisplayPace;
 using platform::GameCore;
 using platform::PageRecording;
+using platform::PageScores;
 using platform::WebHost;
 
 // clang-format off
@@ -58,7 +60,14 @@ std::string page_query() {
 // The page's run, from the module's start to the run's end.
 struct PageRun {
     PageRun(bool live_keys, double fps, uint64_t frame_limit)
-        : live(live_keys), frames(frame_limit), pace(fps), canvas(host.open()), core({&recording, canvas, fps}) {}
+        : live(live_keys),
+          frames(frame_limit),
+          pace(fps),
+          canvas(host.open()),
+          scores(recording, fps),
+          core({&scores, canvas, fps}) {
+        scores.watch_core(core);
+    }
 
     bool live;
     uint64_t frames;
@@ -66,6 +75,7 @@ struct PageRun {
     WebHost host;
     bool canvas;  // the page has a canvas to draw on
     PageRecording recording{page_query()};
+    PageScores scores;  // the challenges, told to the page
     GameCore core;
     uint64_t shown = 0;    // page flips whose page has gone to the canvas
     double last_work = 0;  // the last display frame's time in the game, in milliseconds
@@ -73,6 +83,7 @@ struct PageRun {
 
 // Ends the run: the trace written out, the page told; the run frees itself.
 EM_BOOL end(PageRun& run) {
+    run.scores.finish();
     run.core.trace().flush();
     page_ended();
     delete &run;

@@ -367,6 +367,12 @@ void Video::present() {
     bands_.clear();
 }
 
+void Video::set_title(const char* text) {
+    char title[256];
+    std::snprintf(title, sizeof title, text[0] != '\0' ? "%s \xe2\x80\x94 %s" : "%s", kWindowTitle, text);
+    SDL_SetWindowTitle(window_, title);
+}
+
 void Video::toggle_fullscreen() {
     if (!window_manager_) {
         cover_screen(!covers_screen_);

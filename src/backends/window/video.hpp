@@ -44,6 +44,8 @@ public:
     void draw(const Page& page);
     void present();
     void toggle_fullscreen();
+    // The window's title: the game's name, then `text` when not empty.
+    void set_title(const char* text);
 
 private:
     // Made once SDL has started; the destructor stops SDL again.

@@ -58,6 +58,8 @@ public:
     // the host sleeps until just before the next deadline, takes in the keys
     // that came meanwhile and runs the frame; so a key pressed reaches the
     // game as late as it can and its picture as soon as it can.
+    void caption(const char* text) override { video_->set_title(text); }
+
     int run(GameCore& core, const std::vector<ScriptedEvent>* script, uint64_t frames) override {
         live_ = script == nullptr;
         if (script != nullptr) core.input(*script);

@@ -30,6 +30,10 @@ public:
     // out of the game; its own keys (F11, F12, Alt+Return) and closing it
     // still work.
     virtual int run(GameCore& core, const std::vector<ScriptedEvent>* script, uint64_t frames) = 0;
+    // What the program says of the run beside the game's picture (the kept
+    // bests, the hits a second), in the window's title after the game's
+    // name; empty: the name alone.
+    virtual void caption(const char* text) = 0;
 };
 
 // Opens the window; null, with the reason, when it cannot be opened.

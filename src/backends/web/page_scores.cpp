@@ -1,0 +1,58 @@
+#include "backends/web/page_scores.hpp"
+
+#include <emscripten.h>
+
+#include "formats/summary.hpp"
+
+namespace platform {
+
+namespace {
+
+// clang-format off
+EM_JS(void, page_challenge, (const char* row, int mode, double score),
+      { Module.renda.challenge(UTF8ToString(row), mode, score); });
+EM_JS(void, page_charging, (int hits, double frames), { Module.renda.charging(hits, frames); });
+EM_JS(void, page_summary, (const char* text), { Module.renda.summary(UTF8ToString(text)); });
+// clang-format on
+
+}  // namespace
+
+PageScores::PageScores(KeyObserver& recording, double fps) : recording_(recording), fps_(fps) {}
+
+void PageScores::watch_core(const GameCore& core) {
+    core_ = &core;
+    log_ = ChallengeLog(core.reading());
+}
+
+bool PageScores::frame_begun() {
+    if (!recording_.frame_begun()) return false;
+    // The first flip begins before any frame has counted anything.
+    if (begun_) ++frames_done_;
+    begun_ = true;
+    take_in();
+    return true;
+}
+
+void PageScores::take_in() {
+    if (core_ == nullptr) return;
+    const GameReading game = core_->reading();
+    log_.watch(game, frames_done_);
+    for (; told_ < log_.finished().size(); ++told_) {
+        const ChallengeResult& result = log_.finished()[told_];
+        page_challenge(summary_row(result, fps_).c_str(), result.mode, result.point);
+    }
+    const uint32_t hits = log_.hits_so_far(game);
+    const uint64_t frames = log_.frames_so_far(frames_done_);
+    if (hits != hits_shown_ || frames != frames_shown_) {
+        hits_shown_ = hits;
+        frames_shown_ = frames;
+        page_charging(static_cast<int>(hits), static_cast<double>(frames));
+    }
+}
+
+void PageScores::finish() {
+    take_in();
+    page_summary(summary(log_.finished(), SummaryFormat::tsv, fps_).c_str());
+}
+
+}  // namespace platform

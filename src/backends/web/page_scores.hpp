@@ -1,0 +1,39 @@
+// The page told of each challenge as the game counted it (a row of the
+// summary, and the whole summary once the run is over) and of the hits of
+// the charge screen under way, for the page's bests, its table of the last
+// challenges and its hits a second (scores.js).
+#pragma once
+
+#include "core/game_core.hpp"
+#include "formats/challenge_log.hpp"
+#include "machine/key_input.hpp"
+
+namespace platform {
+
+class PageScores final : public KeyObserver {
+public:
+    // `recording` is told of every key event and frame too.
+    PageScores(KeyObserver& recording, double fps);
+    // The core whose game is watched, from its first frame on.
+    void watch_core(const GameCore& core);
+
+    bool key_taken(const ScriptedEvent& event) override { return recording_.key_taken(event); }
+    bool frame_begun() override;
+    // Once the run is over: its last frame's counts, and the summary.
+    void finish();
+
+private:
+    void take_in();
+
+    KeyObserver& recording_;
+    double fps_;
+    const GameCore* core_ = nullptr;
+    ChallengeLog log_;
+    uint64_t frames_done_ = 0;
+    bool begun_ = false;
+    size_t told_ = 0;            // finished challenges the page was told of
+    uint32_t hits_shown_ = 0;    // the hits of the charge under way, as last told
+    uint64_t frames_shown_ = 0;  // and its frames
+};
+
+}  // namespace platform

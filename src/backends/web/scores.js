@@ -1,0 +1,254 @@
+// The page's scores, beside the picture: the run's challenges as the game
+// counted them (hits, hits a second, score), the summary of a run once it is
+// over, today's best and the best ever of each mode, the hits a second live
+// while the ball is charged when asked, and, only when the player ticks
+// "Keep my scores", the challenges and the key scripts of their sessions kept
+// in the browser's storage for this page, each session offered as a download.
+// The game's side calls Module.renda.challenge, .charging and .summary.
+(() => {
+  'use strict';
+
+  const renda = Module.renda;
+  const kKeepKey = 'renda98.keep';
+  const kScoresKey = 'renda98.scores';
+  const kModes = ['space', 'alternating'];
+  const kRows = 10;         // challenges in the table
+  const kSessionsKept = 12;  // sessions kept beyond those of the bests
+
+  const style = document.createElement('style');
+  style.textContent = `
+    #scores { display: flex; flex-direction: column; gap: 6px; font-size: 0.85em; }
+    #scores label { display: block; }
+    #scores table { border-collapse: collapse; font-variant-numeric: tabular-nums; }
+    #scores caption { text-align: left; font-weight: bold; }
+    #scores th, #scores td { padding: 1px 4px; text-align: right; white-space: nowrap; }
+    #scores th:first-child, #scores td:first-child { text-align: left; }
+    #scores pre { font-size: 0.9em; overflow-x: auto; max-width: 40em; }
+    #rate { margin: 0; font-size: 1.2em; }`;
+  document.head.append(style);
+  const panel = document.createElement('section');
+  panel.id = 'scores';
+  panel.innerHTML = `
+    <label><input type="checkbox" data-action="keep-scores"> Keep my scores</label>
+    <button type="button" data-action="forget-scores" hidden>Forget my scores</button>
+    <label><input type="checkbox" data-action="show-rate"> Show hits a second</label>
+    <p id="rate" role="status" hidden></p>
+    <table id="bests"><caption>Bests</caption>
+      <thead><tr><th>Mode</th><th>Today</th><th>Ever</th></tr></thead><tbody></tbody></table>
+    <table id="challenges"><caption>Last challenges</caption>
+      <thead><tr><th>#</th><th>Mode</th><th>Hits</th><th title="hits a second at the PC-98's 56.42 frames a second">/s 56.42</th>
+        <th class="fps"></th><th>Score</th><th></th></tr></thead><tbody></tbody></table>
+    <details id="summary" hidden><summary>Summary of the run</summary><pre></pre></details>`;
+  (document.getElementById('side') || document.body).append(panel);
+  const keepBox = panel.querySelector('[data-action=keep-scores]');
+  const rateBox = panel.querySelector('[data-action=show-rate]');
+  const forgetButton = panel.querySelector('[data-action=forget-scores]');
+  const rateLine = panel.querySelector('#rate');
+  const fps = typeof renda.settings === 'object' ? renda.settings.fps : 60;
+  const fpsHeader = panel.querySelector('th.fps');
+  fpsHeader.textContent = `/s ${fps}`;
+  fpsHeader.title = `hits a second at the page's ${fps} frames a second`;
+  // Space and Return are the game's, never a control's.
+  for (const box of [keepBox, rateBox]) box.addEventListener('change', () => box.blur());
+
+  function pad(n) { return String(n).padStart(2, '0'); }
+  function localDate(d) { return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`; }
+  function localTime(d) { return `${localDate(d)}T${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}`; }
+  const started = new Date();
+  const sessionName = `${localDate(started)}-${pad(started.getHours())}${pad(started.getMinutes())}` +
+                      `${pad(started.getSeconds())}.keys`;
+
+  // ---- What is kept: nothing, unless the box is ticked ------------------
+
+  function readKept() {
+    try {
+      const kept = JSON.parse(localStorage.getItem(kScoresKey));
+      if (kept && Array.isArray(kept.challenges) && kept.sessions && typeof kept.sessions === 'object') return kept;
+    } catch {
+      // a damaged record keeps nothing
+    }
+    return {challenges: [], sessions: {}};
+  }
+  let keeping = false;
+  try {
+    keeping = localStorage.getItem(kKeepKey) === 'yes';
+  } catch {
+    // storage refused: nothing is kept
+  }
+  keepBox.checked = keeping;
+  let kept = keeping ? readKept() : {challenges: [], sessions: {}};
+  // Unticked, nothing more is kept; what was kept stays until forgotten.
+  keepBox.addEventListener('change', () => {
+    keeping = keepBox.checked;
+    try {
+      if (keeping) {
+        localStorage.setItem(kKeepKey, 'yes');
+        kept = readKept();
+        for (const c of played) keep(c);
+      } else {
+        localStorage.removeItem(kKeepKey);
+      }
+    } catch (error) {
+      console.error(`renda98: scores not kept: ${error.message}`);
+    }
+    show();
+  });
+  forgetButton.addEventListener('click', () => {
+    try {
+      localStorage.removeItem(kScoresKey);
+    } catch {
+      // nothing was kept
+    }
+    kept = {challenges: [], sessions: {}};
+    forgetButton.blur();
+    show();
+  });
+
+  // The session's key script, as the page's Download keys gives it.
+  const script = [];
+  const record = renda.record;
+  renda.record = (line) => {
+    record(line);
+    script.push(line);
+  };
+
+  // The sessions the table and the bests name stay; the oldest others go.
+  function prune() {
+    const needed = new Set(kept.challenges.slice(-kRows).map((c) => c.session));
+    for (const best of bestsOf(kept.challenges)) {
+      for (const c of [best.today, best.ever]) if (c) needed.add(c.session);
+    }
+    const others = Object.keys(kept.sessions).filter((name) => !needed.has(name)).sort();
+    for (const name of others.slice(0, Math.max(0, others.length - kSessionsKept))) delete kept.sessions[name];
+  }
+
+  function keep(challenge) {
+    if (!kept.challenges.some((c) => c.session === challenge.session && c.row === challenge.row)) {
+      kept.challenges.push(challenge);
+    }
+    kept.sessions[sessionName] = script.join('\n') + '\n';
+    prune();
+    localStorage.setItem(kScoresKey, JSON.stringify(kept));
+  }
+
+  // ---- The challenges and the bests ------------------------------------
+
+  const played = [];  // this run's, kept or not
+
+  function bestsOf(challenges) {
+    const today = localDate(new Date());
+    const bests = [];
+    for (let mode = 0; mode < 2; ++mode) {
+      let ever = null, todays = null;
+      for (const c of challenges) {
+        if (c.mode !== mode) continue;
+        if (!ever || c.score > ever.score) ever = c;
+        if (c.date.startsWith(today) && (!todays || c.score > todays.score)) todays = c;
+      }
+      bests.push({mode, today: todays, ever});
+    }
+    return bests;
+  }
+
+  function all() { return keeping ? kept.challenges : played; }
+
+  function cell(row, text) {
+    const td = document.createElement('td');
+    td.textContent = text;
+    row.append(td);
+    return td;
+  }
+
+  function download(name) {
+    const text = keeping ? kept.sessions[name] : script.join('\n') + '\n';
+    const url = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = `renda98-${name}`;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(url), 0);
+  }
+
+  function show() {
+    forgetButton.hidden = !keeping || kept.challenges.length === 0;
+    const bestRows = panel.querySelector('#bests tbody');
+    bestRows.replaceChildren();
+    for (const best of bestsOf(all())) {
+      const row = document.createElement('tr');
+      row.dataset.mode = kModes[best.mode];
+      cell(row, kModes[best.mode]);
+      cell(row, best.today ? best.today.shown : 'none').className = 'today';
+      cell(row, best.ever ? best.ever.shown : 'none').className = 'ever';
+      bestRows.append(row);
+    }
+    const rows = panel.querySelector('#challenges tbody');
+    rows.replaceChildren();
+    for (const c of all().slice(-kRows).reverse()) {
+      const f = c.row.split('\t');
+      const row = document.createElement('tr');
+      for (const i of [0, 1, 3, 5, 6, 8]) cell(row, f[i].trim());
+      const action = cell(row, '');
+      const here = c.session === sessionName;
+      if (here || (keeping && kept.sessions[c.session] !== undefined)) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.dataset.action = 'download-session';
+        button.textContent = 'Download';
+        button.title = 'The key script of this session, which renda98 --summary replays to these scores';
+        button.addEventListener('click', () => {
+          download(c.session);
+          button.blur();
+        });
+        action.append(button);
+      }
+      rows.append(row);
+    }
+  }
+
+  renda.challenge = (row, mode, score) => {
+    const f = row.split('\t');
+    const challenge = {date: localTime(new Date()), mode, score, shown: f[8].trim(), row, session: sessionName};
+    played.push(challenge);
+    if (keeping) {
+      try {
+        keep(challenge);
+      } catch (error) {
+        console.error(`renda98: scores not kept: ${error.message}`);
+      }
+    }
+    show();
+  };
+
+  // The hits a second of the charge under way, at the page's pace, beside
+  // the picture and never on it.
+  renda.charging = (hits, frames) => {
+    rateLine.hidden = !rateBox.checked || hits === 0;
+    if (hits > 0) rateLine.textContent = `${(hits * fps / frames).toFixed(1)} hits a second`;
+  };
+  // The choice stays for the next visit, as the player's own setting.
+  const kRateKey = 'renda98.rate';
+  try {
+    rateBox.checked = localStorage.getItem(kRateKey) === 'yes';
+  } catch {
+    // storage refused: the box starts unticked
+  }
+  rateBox.addEventListener('change', () => {
+    if (!rateBox.checked) rateLine.hidden = true;
+    try {
+      if (rateBox.checked)
+        localStorage.setItem(kRateKey, 'yes');
+      else
+        localStorage.removeItem(kRateKey);
+    } catch {
+      // not kept for the next visit
+    }
+  });
+
+  renda.summary = (text) => {
+    const summary = panel.querySelector('#summary');
+    summary.querySelector('pre').textContent = text;
+    summary.hidden = false;
+  };
+
+  show();
+})();

@@ -1,0 +1,16 @@
+// What the game has counted of its challenges, kept as the screens count it:
+// the program around the game reads it between frames (a summary of a run,
+// the kept bests), the screens only add to it.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/numbers.hpp"
+
+struct Scorecard {
+    uint32_t hits = 0;         // pulls the charge screen applied, over the run
+    uint32_t launches = 0;     // balls the charge screen let go
+    Extended launch_speed{0};  // modo as the last ball left
+    uint32_t stops = 0;        // balls the flight screen saw stop
+    Double point = 0.0;        // the last ball's score
+};

@@ -1,0 +1,237 @@
+// The player's kept scores (--scores, --bests): every finished challenge
+// appended to $XDG_STATE_HOME/renda98/scores.tsv with the session's
+// recording beside it, safe with two games at once, damaged lines skipped
+// and never rewritten.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Space mode at power 16 (the gauge fixed in its 48th frame): one hit, then
+// a challenge without a hit, then three hits; the scores and speeds the
+// rules give for these are worked out in summary_test.cpp.
+constexpr char kThreeChallenges[] = R"(0 char 13
+49 char 32
+50 char 32
+52 down space
+54 down return
+54 up space
+55 up return
+301 char 13
+302 char 32
+303 char 13
+351 char 32
+352 char 32
+353 down return
+354 up return
+593 char 13
+594 char 32
+595 char 13
+643 char 32
+644 char 32
+646 down space
+647 up space
+648 down space
+649 up space
+650 down space
+651 up space
+652 down return
+653 up return
+930 char 13
+931 char 27
+)";
+
+// `count` challenges launched at once, 291 frames each: title Return in
+// frame t, the gauge's Spaces in t + 48 and t + 49, Return on the charge
+// screen in t + 50, Return once the ball has stopped (t + 281) and Space
+// at the retry prompt in t + 290; ESC after the last.
+std::string quick_challenges(int count) {
+    std::string script;
+    for (int i = 0; i < count; ++i) {
+        const int t = 1 + 291 * i;
+        const auto at = [t](int offset) { return std::to_string(t + offset); };
+        script += at(0) + " char 13\n" + at(48) + " char 32\n" + at(49) + " char 32\n" + at(50) + " down return\n" +
+                  at(51) + " up return\n" + at(289) + " char 13\n" + at(290) +
+                  (i + 1 < count ? " char 32\n" : " char 27\n");
+    }
+    return script;
+}
+
+struct State {
+    harness::TempDir dir;
+    std::string folder() const { return (dir.path() / "renda98").string(); }
+    std::string scores() const { return folder() + "/scores.tsv"; }
+    harness::Launch launch() const {
+        harness::Launch l;
+        l.env = {"XDG_STATE_HOME=" + dir.path().string()};
+        return l;
+    }
+    harness::ProcessRun run(const std::vector<std::string>& args, std::string_view keys = {}) const {
+        return harness::run_game(args, keys, launch());
+    }
+};
+
+std::vector<std::string> fields(const std::string& row) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t tab; (tab = row.find('\t', start)) != std::string::npos; start = tab + 1)
+        out.push_back(row.substr(start, tab - start));
+    out.push_back(row.substr(start));
+    return out;
+}
+
+// The file's lines that are not comments, split into fields.
+std::vector<std::vector<std::string>> kept_lines(const std::string& path) {
+    std::vector<std::vector<std::string>> out;
+    for (const std::string& line : harness::split_lines(harness::slurp(path))) {
+        if (!line.starts_with("#")) out.push_back(fields(line));
+    }
+    return out;
+}
+
+TEST(Scores, EachFinishedChallengeKeptWithTheRecordingThatProvesIt) {
+    const State state;
+    const harness::ProcessRun run = state.run({"--headless", "--scores"}, kThreeChallenges);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto lines = kept_lines(state.scores());
+    ASSERT_EQ(lines.size(), 3u);
+    const std::vector<std::vector<std::string>> want = {
+        {"space", "16.000000", "1", "28.21", "373.868571", "1"},
+        {"space", "16.000000", "0", "0.00", "320.665714", "2"},
+        {"space", "16.000000", "3", "28.21", "483.328239", "3"},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(lines[i].size(), 8u);
+        EXPECT_EQ(lines[i][0].size(), 24u) << lines[i][0];  // 2026-12-20T15:30:05+0900
+        EXPECT_EQ(
+            (std::vector<std::string>{lines[i][1], lines[i][2], lines[i][3], lines[i][4], lines[i][5], lines[i][7]}),
+            want[i]);
+        EXPECT_EQ(lines[i][6], lines[0][6]);
+    }
+    const std::string session = lines[0][6];
+    EXPECT_TRUE(session.starts_with("sessions/") && session.ends_with(".keys")) << session;
+
+    // The session replays to the same scores.
+    const harness::ProcessRun replay =
+        harness::run_game({"--summary", state.folder() + "/" + session, "--summary-format", "tsv"});
+    EXPECT_EQ(replay.status, 0);
+    const std::vector<std::string> rows = harness::split_lines(replay.out);
+    ASSERT_EQ(rows.size(), 5u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(fields(rows[i + 1])[8], want[i][4]);
+
+    const harness::ProcessRun bests = state.run({"--bests"});
+    EXPECT_EQ(bests.status, 0);
+    EXPECT_EQ(bests.err, "");
+    EXPECT_EQ(harness::split_lines(bests.out),
+              (std::vector<std::string>{
+                  "space mode: today's best 483.328239 (" + session + "), best ever 483.328239 (" + session + ")",
+                  "alternating mode: today's best none, best ever none",
+              }));
+}
+
+// The settings file asks for it as the command line does.
+TEST(Scores, AskedForInTheSettingsFile) {
+    const State state;
+    const std::string config = state.dir / "renda98.conf";
+    std::ofstream(config) << "scores = yes\n";
+    EXPECT_EQ(state.run({"--headless", "--config", config}, quick_challenges(2)).status, 0);
+    EXPECT_EQ(kept_lines(state.scores()).size(), 2u);
+    std::ofstream(config) << "scores = no\n";
+    EXPECT_EQ(state.run({"--headless", "--config", config}, quick_challenges(2)).status, 0);
+    EXPECT_EQ(kept_lines(state.scores()).size(), 2u);
+}
+
+TEST(Scores, NothingWrittenWithoutScoresNorForASessionWithoutAScore) {
+    const State state;
+    EXPECT_EQ(state.run({"--headless"}, kThreeChallenges).status, 0);
+    EXPECT_FALSE(fs::exists(state.folder()));
+    // ESC before any ball stopped: the folder is made, no session kept.
+    EXPECT_EQ(state.run({"--headless", "--scores", "--frames", "200"}, kThreeChallenges).status, 0);
+    EXPECT_FALSE(fs::exists(state.scores()));
+    EXPECT_TRUE(fs::is_empty(state.folder() + "/sessions"));
+}
+
+// Two games keeping scores at once: every line whole, each game's lines
+// naming its own session.
+TEST(Scores, TwoGamesAppendingAtOnce) {
+    const State state;
+    constexpr int kEach = 40;
+    const std::string script = quick_challenges(kEach);
+    harness::ProcessRun first, second;
+    std::thread a([&] { first = state.run({"--headless", "--scores"}, script); });
+    std::thread b([&] { second = state.run({"--headless", "--scores"}, script); });
+    a.join();
+    b.join();
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(second.status, 0) << second.err;
+    std::map<std::string, int> per_session;
+    for (const auto& line : kept_lines(state.scores())) {
+        ASSERT_EQ(line.size(), 8u);
+        EXPECT_EQ(line[5], "320.665714");
+        ++per_session[line[6]];
+    }
+    EXPECT_EQ(per_session.size(), 2u);
+    for (const auto& [session, count] : per_session) {
+        EXPECT_EQ(count, kEach) << session;
+        EXPECT_TRUE(fs::exists(state.folder() + "/" + session));
+    }
+    const harness::ProcessRun bests = state.run({"--bests"});
+    EXPECT_EQ(bests.err, "");
+}
+
+// A damaged line is skipped with its file and line named, and the file is
+// only ever appended to: what was there stays byte for byte, and a line cut
+// short is not glued to the next.
+TEST(Scores, DamagedLinesSkippedAndNeverRewritten) {
+    const State state;
+    fs::create_directories(state.folder());
+    const std::string before =
+        "# renda98 kept scores\n"
+        "2026-12-19T10:00:00+0000\tspace\t16.000000\t1\t28.21\t500.000000\tsessions/a.keys\t1\n"
+        "2026-12-19T10:01:00+0000\tspace\t16.000000\t1\t28.21\n"
+        "2026-12-19T10:02:00+0000\tjumping\t16.000000\t1\t28.21\t900.000000\tsessions/b.keys\t2\n"
+        "2026-12-19T10:03:00+0000\talternating\t16.000000\t1\t28.21\t1e9\tsessions/c.keys\t3\n"
+        "2026-12-19T10:04:00+0000\talternating\t16.000000\t1\t28.21\t700.000000\tsessions/d.keys\t4\n"
+        "2026-12-19T10:05:00+0000\tspace\t16.0";
+    std::ofstream(state.scores(), std::ios::binary) << before;
+
+    const harness::ProcessRun bests = state.run({"--bests"});
+    EXPECT_EQ(bests.status, 0);
+    EXPECT_EQ(harness::split_lines(bests.err), (std::vector<std::string>{
+                                                   "renda98: " + state.scores() + ":3: a damaged line, skipped",
+                                                   "renda98: " + state.scores() + ":4: a damaged line, skipped",
+                                                   "renda98: " + state.scores() + ":5: a damaged line, skipped",
+                                                   "renda98: " + state.scores() + ":7: a damaged line, skipped",
+                                               }));
+    EXPECT_EQ(harness::split_lines(bests.out),
+              (std::vector<std::string>{
+                  "space mode: today's best none, best ever 500.000000 (sessions/a.keys)",
+                  "alternating mode: today's best none, best ever 700.000000 (sessions/d.keys)",
+              }));
+
+    const harness::ProcessRun played = state.run({"--headless", "--scores"}, quick_challenges(1));
+    EXPECT_EQ(played.status, 0);
+    EXPECT_EQ(harness::split_lines(played.err).size(), 4u);  // the same warnings
+    const std::string after = harness::slurp(state.scores());
+    ASSERT_TRUE(after.starts_with(before));
+    const std::vector<std::string> added = harness::split_lines(after.substr(before.size()));
+    ASSERT_EQ(added.size(), 2u);  // the cut line's end, then the new one
+    EXPECT_EQ(added[0], "");
+    EXPECT_EQ(fields(added[1])[5], "320.665714");
+    const harness::ProcessRun again = state.run({"--bests"});
+    EXPECT_NE(again.out.find("space mode: today's best 320.665714"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("best ever 500.000000"), std::string::npos);
+}
+
+}  // namespace
