@@ -12,44 +12,11 @@
 #include <vector>
 
 #include "harness.hpp"
+#include "three_challenges.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Space mode at power 16 (the gauge fixed in its 48th frame): one hit, then
-// a challenge without a hit, then three hits; the scores and speeds the
-// rules give for these are worked out in summary_test.cpp.
-constexpr char kThreeChallenges[] = R"(0 char 13
-49 char 32
-50 char 32
-52 down space
-54 down return
-54 up space
-55 up return
-301 char 13
-302 char 32
-303 char 13
-351 char 32
-352 char 32
-353 down return
-354 up return
-593 char 13
-594 char 32
-595 char 13
-643 char 32
-644 char 32
-646 down space
-647 up space
-648 down space
-649 up space
-650 down space
-651 up space
-652 down return
-653 up return
-930 char 13
-931 char 27
-)";
 
 // `count` challenges launched at once, 291 frames each: title Return in
 // frame t, the gauge's Spaces in t + 48 and t + 49, Return on the charge

@@ -279,6 +279,7 @@ void append_number(std::string& out, uint64_t v) {
     out.append(digits, static_cast<size_t>(end - digits));
 }
 
+// A stamp as a script writes it: n alone when the poll index is 0, else n.k.
 void append_stamp(std::string& out, const Stamp& at) {
     append_number(out, at.flip);
     if (at.poll != 0) {
@@ -288,12 +289,6 @@ void append_stamp(std::string& out, const Stamp& at) {
 }
 
 }  // namespace
-
-std::string script_stamp(const Stamp& at) {
-    std::string text;
-    append_stamp(text, at);
-    return text;
-}
 
 std::string script_line(const ScriptedEvent& scripted) {
     std::string line;

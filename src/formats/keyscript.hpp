@@ -44,9 +44,6 @@ struct ParseResult {
 
 ParseResult parse_keyscript(std::string_view text);
 
-// A stamp as a script writes it: n alone when the poll index is 0, else n.k.
-std::string script_stamp(const Stamp& at);
-
 // The script line (no newline) that has the keyboard do what `scripted` does
 // to it: the key by name where it has one, its character only where it
 // differs from the name's; empty for an event that changes nothing.

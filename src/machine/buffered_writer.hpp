@@ -27,7 +27,6 @@ public:
     bool open(const std::string& path, std::string& error);
     // Writes to standard output, which stays open.
     void open_stdout();
-    bool is_open() const { return file_ != nullptr; }
 
     // Writes out whenever `bytes` are waiting (64 KiB unless set).
     void set_flush_at(size_t bytes) { flush_at_ = bytes; }

@@ -42,7 +42,6 @@ public:
     // The point of the run the next key event comes in at.
     Stamp at() const { return {flips_, polls_}; }
 
-    bool graphics_open() const { return open_; }
     uint64_t flips() const { return flips_; }
     const Page& page(int index) const { return pages_[index & 1]; }
     // The page drawn on now, and the one on show.

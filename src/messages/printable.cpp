@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "machine/hex.hpp"
+
 namespace platform {
 
 namespace {
@@ -41,12 +43,9 @@ bool invisible(char32_t c) {
 }
 
 void append_escaped(std::string& out, std::string_view bytes) {
-    constexpr char kDigits[] = "0123456789abcdef";
     for (char b : bytes) {
-        const auto byte = static_cast<unsigned char>(b);
         out += "\\x";
-        out += kDigits[byte >> 4];
-        out += kDigits[byte & 15];
+        append_hex(out, static_cast<unsigned char>(b));
     }
 }
 

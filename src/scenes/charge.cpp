@@ -7,6 +7,8 @@ Scene Game::game_main() {
     int16_t kon = 0;    // 1 once Return has fired the ball
     int16_t konko = 0;  // keypad key whose turn it is: 0 keypad 1, 1 keypad 2
     uint16_t keydat;    // group 6 (Space) sensed at the start of this frame
+    // Deliberate: the group starts as all keys up, so a Space already held
+    // as the screen starts counts as one hit on its first frame.
     uint16_t keydat_old = 0;
     uint16_t keydat1;  // group 9 (keypad 1 and 2)
     uint16_t keydat2;  // group 3 (Return)

@@ -153,7 +153,8 @@ finish_with_esc "after the floods"
 echo "ok: floods of 10000 key events leave the game running and the key map clean"
 
 # --- A key held while the focus goes to another window: the key map
-# forgets it, and it is not stuck when the focus comes back.
+# forgets it, and it is not stuck when the focus comes back though it was
+# let go in the other window, where the game never saw it go up.
 start_fast_game
 scene=title
 to_charge
@@ -164,10 +165,14 @@ find_other() { other=$(xdotool search --class xlogo | head -n 1); [ -n "$other" 
 wait_until 30 "another window" find_other
 xdotool windowfocus --sync "$other" || fail "xdotool could not focus the other window"
 wait_until 30 "Space up in the key map after the focus went away" space_up
+# Let go at the X server (XTest, to the window with the focus): a key still
+# held when the focus came back would be pressed again by the server's
+# auto-repeat, 660 ms after the press, in the game's window, as a player's
+# held key is.
+xdotool keyup space || fail "xdotool could not release Space"
 xdotool windowfocus --sync "$window" || fail "xdotool could not focus the game again"
 wait_frames 10
 space_up || fail "Space is down in the key map after the focus came back"
-xdotool keyup --window "$window" space
 kill "$other_pid" 2>/dev/null
 wait "$other_pid" 2>/dev/null
 other_pid=""

@@ -34,19 +34,33 @@ describe('a pace above the display', () => {
       const game = await openGame(chromium.browser, chromium.site,
                                   `?keys=demos/space.keys&fps=${fps}&frames=${frames}`);
       await game.frames(fps / 2);
-      const from = await game.page.evaluate(() => ({...Module.renda.stats}));
+      // Each display frame from here on: when it began, and the game's
+      // frames run by then.
+      await game.page.evaluate(() => {
+        const shown = window.shownFrames = [];
+        const present = Module.renda.present.bind(Module.renda);
+        Module.renda.present = (frameStart, work, flip) => {
+          shown.push([frameStart, flip]);
+          present(frameStart, work, flip);
+        };
+      });
       await game.ended;
       const to = await game.page.evaluate(() => ({...Module.renda.stats}));
-      // The game's rate over the time, which stalls under load (a display
-      // frame late by a stall runs one frame, not the stall's worth) can
-      // only lower a little.
-      const seconds = (to.lastShown - from.lastShown) / 1000;
-      const displayRate = (to.presents - from.presents) / seconds;
-      const gameRate = (to.frames - from.frames) / seconds;
+      const shownFrames = await game.page.evaluate(() => window.shownFrames);
+      // The game's rate between display frames that came on time: one late
+      // by a stall (a busy machine's Chromium) runs one frame, not the
+      // stall's worth, and the last one stops at the frame limit.
+      const steps = shownFrames.slice(1, -1).map(([t, flip], i) => [t - shownFrames[i][0], flip - shownFrames[i][1]]);
+      const screenFrame = Math.min(...steps.map(([dt]) => dt));
+      const onTime = steps.filter(([dt]) => dt <= 2 * screenFrame);
+      const seconds = onTime.reduce((sum, [dt]) => sum + dt, 0) / 1000;
+      const gameRate = onTime.reduce((sum, [, ran]) => sum + ran, 0) / seconds;
+      const displayRate = steps.length / (steps.reduce((sum, [dt]) => sum + dt, 0) / 1000);
       // Chromium's clock is 60 Hz, slower on a busy machine: either way the
       // game is faster than the display, so display frames run several.
       assert.ok(displayRate < fps * 0.75, `display frames shown at ${displayRate.toFixed(1)} a second`);
-      assert.ok(gameRate > 0.9 * fps && gameRate < 1.05 * fps, `game frames at ${gameRate.toFixed(1)} a second, not ${fps}`);
+      assert.ok(onTime.length > steps.length / 2, `${onTime.length} of ${steps.length} display frames on time`);
+      assert.ok(Math.abs(gameRate / fps - 1) < 0.05, `game frames at ${gameRate.toFixed(1)} a second, not ${fps}`);
       assert.equal(to.frames, frames, 'every frame up to the last one asked for was run');
 
       const shown = await game.page.evaluate(() => {

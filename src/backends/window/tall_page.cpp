@@ -30,7 +30,7 @@ TallPageToArgb::TallPageToArgb(int factor)
     const int height = kScreenHeight * 6 / 5 * factor;
     const int per_page_row = 6 * factor;  // in fifths of a window row
     rows_.resize(height);
-    dirty_.assign(height, Bytes{});
+    dirty_.assign(height, ByteSpan{});
     for (int wy = 0; wy < height; ++wy) {
         Row& row = rows_[wy];
         row.top = wy * 5 / per_page_row;
@@ -117,35 +117,23 @@ void TallPageToArgb::write(const Page& page, uint32_t* out, size_t pitch) const 
 
 void TallPageToArgb::update(const Page& page, Page& shown, uint32_t* out, size_t pitch, std::vector<RowSpan>& changed) {
     for (int py = 0; py < kScreenHeight; ++py) {
-        const uint8_t* now = page.row(py);
-        uint8_t* was = shown.row(py);
-        if (std::memcmp(now, was, kRowBytes) == 0) continue;
-        int first_byte = 0, end_byte = kRowBytes;
-        while (now[first_byte] == was[first_byte]) ++first_byte;
-        while (now[end_byte - 1] == was[end_byte - 1]) --end_byte;
-        std::memcpy(was + first_byte, now + first_byte, end_byte - first_byte);
+        const ByteSpan bytes = take_changed_bytes(page, shown, py);
+        if (bytes.empty()) continue;
         for (int wy = first_row_[py]; wy < end_row_[py]; ++wy) {
-            Bytes& bytes = dirty_[wy];
-            bytes.first = std::min(bytes.first, first_byte);
-            bytes.end = std::max(bytes.end, end_byte);
+            ByteSpan& dirty = dirty_[wy];
+            dirty.first = std::min(dirty.first, bytes.first);
+            dirty.end = std::max(dirty.end, bytes.end);
         }
     }
     auto* line = reinterpret_cast<unsigned char*>(out);
     for (int wy = 0; wy < height(); ++wy, line += pitch) {
-        const Bytes bytes = dirty_[wy];
-        if (bytes.end <= bytes.first) continue;
-        dirty_[wy] = Bytes{};
+        const ByteSpan bytes = dirty_[wy];
+        if (bytes.empty()) continue;
+        dirty_[wy] = ByteSpan{};
         // A row the same as the one above has the same bytes to write, and
         // they are written there by now.
         write_row(page, wy, line, pitch, bytes.first, bytes.end);
-        if (!changed.empty() && changed.back().end == wy) {
-            RowSpan& rows = changed.back();
-            ++rows.end;
-            rows.first_byte = std::min(rows.first_byte, bytes.first);
-            rows.end_byte = std::max(rows.end_byte, bytes.end);
-        } else {
-            changed.push_back({wy, wy + 1, bytes.first, bytes.end});
-        }
+        add_changed_row(changed, wy, bytes);
     }
 }
 

@@ -62,12 +62,8 @@ private:
     // index) and the four below them (the high half), their 4 x factor
     // pixels.
     std::vector<uint32_t> byte_pixels_, pair_pixels_;
-    // The page bytes to write in each window row, in update(): first to end
-    // - 1, none where end is not past first.
-    struct Bytes {
-        int first = kRowBytes, end = 0;
-    };
-    std::vector<Bytes> dirty_;
+    // The page bytes to write in each window row, in update().
+    std::vector<ByteSpan> dirty_;
 };
 
 }  // namespace platform

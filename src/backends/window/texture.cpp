@@ -29,6 +29,28 @@ void page_to_argb(const Page& page, uint32_t* out, size_t pitch) {
     }
 }
 
+ByteSpan take_changed_bytes(const Page& page, Page& shown, int py) {
+    const uint8_t* now = page.row(py);
+    uint8_t* was = shown.row(py);
+    if (std::memcmp(now, was, kRowBytes) == 0) return {};
+    ByteSpan bytes{0, kRowBytes};
+    while (now[bytes.first] == was[bytes.first]) ++bytes.first;
+    while (now[bytes.end - 1] == was[bytes.end - 1]) --bytes.end;
+    std::memcpy(was + bytes.first, now + bytes.first, bytes.end - bytes.first);
+    return bytes;
+}
+
+void add_changed_row(std::vector<RowSpan>& changed, int row, ByteSpan bytes) {
+    if (!changed.empty() && changed.back().end == row) {
+        RowSpan& rows = changed.back();
+        ++rows.end;
+        rows.first_byte = std::min(rows.first_byte, bytes.first);
+        rows.end_byte = std::max(rows.end_byte, bytes.end);
+    } else {
+        changed.push_back({row, row + 1, bytes.first, bytes.end});
+    }
+}
+
 ScaledPageToArgb::ScaledPageToArgb(int factor) : factor_(factor) {
     const size_t pixels_per_byte = 8 * static_cast<size_t>(factor_);
     byte_pixels_.resize(256 * pixels_per_byte);
@@ -72,22 +94,10 @@ void ScaledPageToArgb::update(const Page& page, Page& shown, uint32_t* out, size
                               std::vector<RowSpan>& changed) const {
     auto* block = reinterpret_cast<unsigned char*>(out);
     for (int py = 0; py < kScreenHeight; ++py, block += factor_ * pitch) {
-        const uint8_t* now = page.row(py);
-        uint8_t* was = shown.row(py);
-        if (std::memcmp(now, was, kRowBytes) == 0) continue;
-        int first_byte = 0, end_byte = kRowBytes;
-        while (now[first_byte] == was[first_byte]) ++first_byte;
-        while (now[end_byte - 1] == was[end_byte - 1]) --end_byte;
-        write_row(page, py, block, pitch, first_byte, end_byte);
-        std::memcpy(was + first_byte, now + first_byte, end_byte - first_byte);
-        if (!changed.empty() && changed.back().end == py) {
-            RowSpan& rows = changed.back();
-            ++rows.end;
-            rows.first_byte = std::min(rows.first_byte, first_byte);
-            rows.end_byte = std::max(rows.end_byte, end_byte);
-        } else {
-            changed.push_back({py, py + 1, first_byte, end_byte});
-        }
+        const ByteSpan bytes = take_changed_bytes(page, shown, py);
+        if (bytes.empty()) continue;
+        write_row(page, py, block, pitch, bytes.first, bytes.end);
+        add_changed_row(changed, py, bytes);
     }
 }
 

@@ -268,20 +268,16 @@ void Video::draw_on_cpu(const Page& page, SDL_Surface* window_pixels, Page& show
     const int shown_factor = aspect_4_3_ ? to_tall_argb_.factor() : to_argb_.factor();
     if (shown_valid && factor == shown_factor) {
         changed_rows_.clear();
-        if (aspect_4_3_) {
+        // The 4:3 picture's runs are of window rows already, the other's of
+        // page rows, factor window rows each.
+        if (aspect_4_3_)
             to_tall_argb_.update(page, shown, picture, pitch, changed_rows_);
-            const int byte_width = 8 * factor;
-            for (const RowSpan& rows : changed_rows_) {
-                bands_.push_back({r.x + rows.first_byte * byte_width, r.y + rows.first,
-                                  (rows.end_byte - rows.first_byte) * byte_width, rows.end - rows.first});
-            }
-            return;
-        }
-        to_argb_.update(page, shown, picture, pitch, changed_rows_);
+        else
+            to_argb_.update(page, shown, picture, pitch, changed_rows_);
+        const int byte_width = 8 * factor, row_height = aspect_4_3_ ? 1 : factor;
         for (const RowSpan& rows : changed_rows_) {
-            const int byte_width = 8 * factor;
-            bands_.push_back({r.x + rows.first_byte * byte_width, r.y + rows.first * factor,
-                              (rows.end_byte - rows.first_byte) * byte_width, (rows.end - rows.first) * factor});
+            bands_.push_back({r.x + rows.first_byte * byte_width, r.y + rows.first * row_height,
+                              (rows.end_byte - rows.first_byte) * byte_width, (rows.end - rows.first) * row_height});
         }
         return;
     }
