@@ -96,6 +96,36 @@ describe('scores in the page', {concurrency: true}, () => {
          await game.close();
        });
 
+  test('a replay loaded after a run is a session of its own, kept beside the first', {timeout: 180_000},
+       async () => {
+         const game = await openGame(chromium.browser, site, '');
+         const {page} = game;
+         await page.check('[data-action=keep-scores]');
+         await page.goto(`${site.url}?keys=demos/one.keys`);
+         await over(page);
+         await page.setInputFiles('input[type=file][data-action=replay]', join(scripts, 'none.keys'));
+         await page.waitForFunction(() => document.body.dataset.state === 'running');
+         await over(page);
+         // The second run's challenger 1 is a challenge of its own, not the
+         // first run's challenger 1 again.
+         assert.deepEqual(await scores(page), ['320.665714', '373.868571']);
+         const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('renda98.scores')));
+         const sessions = new Set(kept.challenges.map((c) => c.session));
+         assert.equal(sessions.size, 2, `sessions ${[...sessions].join(', ')}`);
+         // Each kept session holds only its own run's keys: the replay's
+         // summary is that run's alone.
+         const native = await run(kRenda98, ['--summary', join(scripts, 'none.keys'), '--summary-format', 'tsv']);
+         assert.equal(await page.textContent('#summary pre'), native.stdout);
+         for (const name of sessions) {
+           const file = join(scripts, `kept-${name}`);
+           writeFileSync(file, kept.sessions[name]);
+           const replayed = await run(kRenda98, ['--summary', file, '--summary-format', 'tsv']);
+           assert.equal(replayed.stdout.split('\n').length, 4, `${name} holds one challenge`);
+         }
+         assert.deepEqual(game.errors, []);
+         await game.close();
+       });
+
   test('the hits a second beside the picture while the ball is charged', {timeout: 120_000}, async () => {
     const game = await openGame(chromium.browser, site, '');
     const {page} = game;

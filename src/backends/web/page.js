@@ -258,6 +258,7 @@ Module.renda = (() => {
     lastDrawn = 0;
     setState('loading', text('loading'));
     running = true;
+    for (const hook of renda.hooks.start) hook();
     callMain();
   }
 
@@ -273,9 +274,9 @@ Module.renda = (() => {
     stats,
     stopAsked: false,
     // What the page's other scripts run at each frame shown (given its
-    // ImageData), at each end, and to add their settings to the page's
-    // (given the settings' element).
-    hooks: {present: [], end: [], settings: []},
+    // ImageData), at each end, as each new run starts after the first, and
+    // to add their settings to the page's (given the settings' element).
+    hooks: {present: [], end: [], start: [], settings: []},
     openCanvas(rgba, bytes) {
       context = screen.getContext('2d', {alpha: false});
       if (!context) return false;

@@ -54,9 +54,12 @@
   function pad(n) { return String(n).padStart(2, '0'); }
   function localDate(d) { return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`; }
   function localTime(d) { return `${localDate(d)}T${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}`; }
-  const started = new Date();
-  const sessionName = `${localDate(started)}-${pad(started.getHours())}${pad(started.getMinutes())}` +
-                      `${pad(started.getSeconds())}.keys`;
+  // Each run is a session of its own, named by when it started.
+  function nameOfSession(started) {
+    return `${localDate(started)}-${pad(started.getHours())}${pad(started.getMinutes())}` +
+           `${pad(started.getSeconds())}.keys`;
+  }
+  let sessionName = nameOfSession(new Date());
 
   // ---- What is kept: nothing, unless the box is ticked ------------------
 
@@ -111,6 +114,15 @@
     record(line);
     script.push(line);
   };
+  // Play again, or a replay loaded: a new session, its own key script.
+  renda.hooks.start.push(() => {
+    let name = nameOfSession(new Date());
+    // Two runs begun within one second still get a name each.
+    for (let n = 2; name === sessionName || kept.sessions[name] !== undefined; ++n)
+      name = nameOfSession(new Date()).replace(/\.keys$/, `-${n}.keys`);
+    sessionName = name;
+    script.length = 0;
+  });
 
   // The sessions the table and the bests name stay; the oldest others go.
   function prune() {
