@@ -31,6 +31,15 @@ std::vector<std::string> split_lines(std::string_view text) {
     return lines;
 }
 
+std::vector<std::string> tab_fields(std::string_view row) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t tab; (tab = row.find('\t', start)) != std::string_view::npos; start = tab + 1)
+        out.emplace_back(row.substr(start, tab - start));
+    out.emplace_back(row.substr(start));
+    return out;
+}
+
 std::vector<std::string> strip_comments(std::string_view trace) {
     std::vector<std::string> lines = split_lines(trace);
     for (auto& line : lines) {

@@ -41,6 +41,9 @@ std::vector<Frame> frames(const std::vector<std::string>& calls);
 // The lines of a text split at LF (no empty line after a final LF).
 std::vector<std::string> split_lines(std::string_view text);
 
+// The fields of a tab-separated row (a summary's, a scores file's).
+std::vector<std::string> tab_fields(std::string_view row);
+
 // Trace lines with their " # ..." comments removed.
 std::vector<std::string> strip_comments(std::string_view trace);
 

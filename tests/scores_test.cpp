@@ -48,20 +48,11 @@ struct State {
     }
 };
 
-std::vector<std::string> fields(const std::string& row) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t tab; (tab = row.find('\t', start)) != std::string::npos; start = tab + 1)
-        out.push_back(row.substr(start, tab - start));
-    out.push_back(row.substr(start));
-    return out;
-}
-
 // The file's lines that are not comments, split into fields.
 std::vector<std::vector<std::string>> kept_lines(const std::string& path) {
     std::vector<std::vector<std::string>> out;
     for (const std::string& line : harness::split_lines(harness::slurp(path))) {
-        if (!line.starts_with("#")) out.push_back(fields(line));
+        if (!line.starts_with("#")) out.push_back(harness::tab_fields(line));
     }
     return out;
 }
@@ -95,7 +86,7 @@ TEST(Scores, EachFinishedChallengeKeptWithTheRecordingThatProvesIt) {
     EXPECT_EQ(replay.status, 0);
     const std::vector<std::string> rows = harness::split_lines(replay.out);
     ASSERT_EQ(rows.size(), 5u);
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(fields(rows[i + 1])[8], want[i][4]);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(harness::tab_fields(rows[i + 1])[8], want[i][4]);
 
     const harness::ProcessRun bests = state.run({"--bests"});
     EXPECT_EQ(bests.status, 0);
@@ -195,7 +186,7 @@ TEST(Scores, DamagedLinesSkippedAndNeverRewritten) {
     const std::vector<std::string> added = harness::split_lines(after.substr(before.size()));
     ASSERT_EQ(added.size(), 2u);  // the cut line's end, then the new one
     EXPECT_EQ(added[0], "");
-    EXPECT_EQ(fields(added[1])[5], "320.665714");
+    EXPECT_EQ(harness::tab_fields(added[1])[5], "320.665714");
     const harness::ProcessRun again = state.run({"--bests"});
     EXPECT_NE(again.out.find("space mode: today's best 320.665714"), std::string::npos) << again.out;
     EXPECT_NE(again.out.find("best ever 500.000000"), std::string::npos);

@@ -284,15 +284,6 @@ std::vector<TracedChallenge> traced_challenges(const std::vector<std::string>& t
     return out;
 }
 
-std::vector<std::string> fields(const std::string& row) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t tab; (tab = row.find('\t', start)) != std::string::npos; start = tab + 1)
-        out.push_back(row.substr(start, tab - start));
-    out.push_back(row.substr(start));
-    return out;
-}
-
 // The demos: the power from the marker each froze on the way down (y 108 in
 // space.keys: level 192 drawn, 188 after the frame's step, hiki 188 / 12;
 // y 104 in keypad.keys: 196 drawn, hiki 192 / 12), the hits by the charge
@@ -316,7 +307,7 @@ TEST(Summary, DemosAsTheGameCountedAndDrewThem) {
             traced_challenges(harness::strip_comments(harness::slurp(dir / "trace")), demo.space_mode);
         ASSERT_EQ(traced.size(), 1u);
         ASSERT_EQ(rows.size(), 3u);
-        const std::vector<std::string> row = fields(rows[1]);
+        const std::vector<std::string> row = harness::tab_fields(rows[1]);
         ASSERT_EQ(row.size(), 10u);
         EXPECT_EQ(row[1], demo.space_mode ? "space" : "alternating");
         EXPECT_EQ(row[2], demo.power);

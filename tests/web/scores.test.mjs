@@ -50,6 +50,15 @@ const over = (page) => page.waitForFunction(() => document.body.dataset.state ==
 const bests = (page) => page.$$eval('#bests tbody tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
 const scores = (page) => page.$$eval('#challenges tbody tr', (rows) => rows.map((r) => r.cells[5].textContent));
 
+// The page with Keep my scores ticked and kOneHit replayed to its end.
+async function keptAfterOneHit() {
+  const game = await openGame(chromium.browser, site, '');
+  await game.page.check('[data-action=keep-scores]');
+  await game.page.goto(`${site.url}?keys=demos/one.keys`);
+  await over(game.page);
+  return game;
+}
+
 describe('scores in the page', {concurrency: true}, () => {
   test('the summary of a replay is the one the program prints', {timeout: 120_000}, async () => {
     const game = await openGame(chromium.browser, site, '?keys=demos/two.keys');
@@ -67,11 +76,8 @@ describe('scores in the page', {concurrency: true}, () => {
 
   test('kept bests after two games and after a reload, and a kept session downloaded', {timeout: 180_000},
        async () => {
-         const game = await openGame(chromium.browser, site, '');
+         const game = await keptAfterOneHit();
          const {page} = game;
-         await page.check('[data-action=keep-scores]');
-         await page.goto(`${site.url}?keys=demos/one.keys`);
-         await over(page);
          assert.deepEqual(await bests(page), [['space', '373.868571', '373.868571'], ['alternating', 'none', 'none']]);
          await page.goto(`${site.url}?keys=demos/none.keys`);
          await over(page);
@@ -98,11 +104,8 @@ describe('scores in the page', {concurrency: true}, () => {
 
   test('a replay loaded after a run is a session of its own, kept beside the first', {timeout: 180_000},
        async () => {
-         const game = await openGame(chromium.browser, site, '');
+         const game = await keptAfterOneHit();
          const {page} = game;
-         await page.check('[data-action=keep-scores]');
-         await page.goto(`${site.url}?keys=demos/one.keys`);
-         await over(page);
          await page.setInputFiles('input[type=file][data-action=replay]', join(scripts, 'none.keys'));
          await page.waitForFunction(() => document.body.dataset.state === 'running');
          await over(page);
