@@ -119,7 +119,7 @@ format-check: deps
 # the native build's headless runs.
 test-web: deps build web
 	RENDA98=$(abspath $(BUILD))/renda98 RENDA98_SITE=$(abspath $(WEB_SITE)) \
-	  node --test tests/web/
+	  node --test --test-concurrency=4 tests/web/
 
 test-sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENDA98_SANITIZE=ON -DRENDA98_WERROR=ON

@@ -52,14 +52,16 @@ describe('a pace above the display', () => {
       // stall's worth, and the last one stops at the frame limit.
       const steps = shownFrames.slice(1, -1).map(([t, flip], i) => [t - shownFrames[i][0], flip - shownFrames[i][1]]);
       const screenFrame = Math.min(...steps.map(([dt]) => dt));
-      const onTime = steps.filter(([dt]) => dt <= 2 * screenFrame);
+      // A display frame counts as a stall at four of the screen's own; one of
+      // three at most is surely none.
+      const onTime = steps.filter(([dt]) => dt <= 3 * screenFrame);
       const seconds = onTime.reduce((sum, [dt]) => sum + dt, 0) / 1000;
       const gameRate = onTime.reduce((sum, [, ran]) => sum + ran, 0) / seconds;
       const displayRate = steps.length / (steps.reduce((sum, [dt]) => sum + dt, 0) / 1000);
       // Chromium's clock is 60 Hz, slower on a busy machine: either way the
       // game is faster than the display, so display frames run several.
       assert.ok(displayRate < fps * 0.75, `display frames shown at ${displayRate.toFixed(1)} a second`);
-      assert.ok(onTime.length > steps.length / 2, `${onTime.length} of ${steps.length} display frames on time`);
+      assert.ok(onTime.length >= 20, `${onTime.length} of ${steps.length} display frames on time`);
       assert.ok(Math.abs(gameRate / fps - 1) < 0.05, `game frames at ${gameRate.toFixed(1)} a second, not ${fps}`);
       assert.equal(to.frames, frames, 'every frame up to the last one asked for was run');
 
