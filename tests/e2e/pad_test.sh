@@ -54,10 +54,7 @@ mkdir -p "$XDG_CONFIG_HOME/renda98"
 printf '# a laptop\nmap = Z=kp1\nmap = X=kp3  # the command line says kp2\n' >"$XDG_CONFIG_HOME/renda98/renda98.conf"
 start_xvfb
 # A second window to take the focus away from the game's.
-xlogo -geometry 64x64+1500+1100 >/dev/null 2>&1 &
-other_pid=$!
-find_other() { other=$(xdotool search --class xlogo | head -n 1); [ -n "$other" ]; }
-wait_until 30 "second window" find_other
+start_other_window 64x64+1500+1100
 start_game --scale 1 --record "$recording" --map X=kp2
 # A player's window has the keyboard, and SDL takes in a pad's presses only then.
 xdotool windowfocus --sync "$window" || fail "xdotool could not focus the game"

@@ -26,10 +26,7 @@ sub_frame_lines() { grep -Ec '^[0-9]+\.[0-9]+ ' "$recording" 2>/dev/null; }
 
 start_xvfb
 # A second window to take the focus away from the game's.
-xlogo -geometry 64x64+1500+1100 >"$work/xlogo.log" 2>&1 &
-other_pid=$!
-find_other() { other=$(xdotool search --class xlogo | head -n 1); [ -n "$other" ]; }
-wait_until 30 "second window" find_other
+start_other_window 64x64+1500+1100
 
 # --- Play and record.
 start_game --scale 1 --record "$recording"

@@ -159,10 +159,7 @@ start_fast_game
 scene=title
 to_charge
 press_until_sensed space 6 16 hold
-xlogo -geometry 100x100+700+700 >"$work/xlogo.log" 2>&1 &
-other_pid=$!
-find_other() { other=$(xdotool search --class xlogo | head -n 1); [ -n "$other" ]; }
-wait_until 30 "another window" find_other
+start_other_window 100x100+700+700
 xdotool windowfocus --sync "$other" || fail "xdotool could not focus the other window"
 wait_until 30 "Space up in the key map after the focus went away" space_up
 # Let go at the X server (XTest, to the window with the focus): a key still

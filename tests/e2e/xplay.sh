@@ -172,6 +172,24 @@ start_xvfb() {
     fail "no Xvfb display that answers after three tries"
 }
 
+# start_other_window GEOMETRY: a second window (xlogo) to take the focus
+# away from the game's, its process in `other_pid`, its window in `other`.
+# A client that connects while the X server resets after the last one left
+# is refused and ends at once: then another is started.
+start_other_window() {
+    local attempt
+    find_other() { other=$(xdotool search --class xlogo 2>/dev/null | head -n 1); [ -n "$other" ]; }
+    other_up_or_gone() { find_other || ! kill -0 "$other_pid" 2>/dev/null; }
+    for attempt in 1 2 3 4 5; do
+        xlogo -geometry "$1" >"$work/xlogo.log" 2>&1 &
+        other_pid=$!
+        wait_until 30 "second window" other_up_or_gone
+        find_other && return 0
+        echo "note: the second window could not open ($(head -c 200 "$work/xlogo.log")); starting another" >&2
+    done
+    fail "no second window after five tries"
+}
+
 # start_game OPTION...: the game in a window tracing into $work/trace, once
 # it has drawn its title; its window id into `window`.
 start_game() {
