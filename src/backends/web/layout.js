@@ -130,6 +130,8 @@
   const saved = localStorage.getItem(kShowPad);
   showPad(saved ? saved === 'yes' : touchScreen);
 
+  // The observer's first call, at the page's first layout, fits it: no
+  // layout is forced before the game's first frame.
   const resized = new ResizeObserver(fit);
   resized.observe(stage);
   // A change of device pixel ratio (a zoom, a move to another screen).
@@ -141,7 +143,6 @@
     }, {once: true});
   };
   watchRatio();
-  fit();
 
   // ---- Fullscreen: the game's screen alone, landscape where allowed ------
   const fullscreen = document.querySelector('button[data-action=fullscreen]');

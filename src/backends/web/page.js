@@ -223,6 +223,12 @@ Module.renda = (() => {
   // Every abort of the module (a .wasm missing or refused, memory run out)
   // is shown, not left at "Loading…".
   Module.onAbort = (what) => renda.fail(text('stopped', String(what)));
+  // The module, compiled as it came in (index.html), instantiated here.
+  Module.instantiateWasm = (imports, receive) => {
+    window.rendaModule.then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receive(instance), (error) => renda.fail(text('stopped', String(error.message || error))));
+    return {};
+  };
   // The module's fetch failing outright (no network, refused) aborts nothing.
   window.addEventListener('unhandledrejection', (event) => {
     if (!ready) renda.fail(text('stopped', String(event.reason && event.reason.message || event.reason)));
