@@ -127,9 +127,11 @@ const kOffer = '#bar button[data-action=no-keypad]';
 const kNoKeypad = ['KeyZ=kp1', 'KeyX=kp2'];
 const saveKeys = (maps) => async (context) =>
   context.addInitScript((kept) => localStorage.setItem('renda98.map', kept), JSON.stringify(maps));
-// The page once the run is on and its title shown.
-const atTitle = (game) =>
-  game.page.waitForFunction(() => document.body.dataset.state === 'running' && Module.renda.scene.title);
+// The page once its run (traced) has opened graphics and shows the title.
+const atTitle = async (game, runs = 1) => {
+  await game.lineWhere(() => game.lines.filter((line) => line === 'initgraph').length === runs);
+  await game.page.waitForFunction(() => document.body.dataset.state === 'running');
+};
 const box = (game, selector) => game.page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
 const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
 
@@ -146,7 +148,7 @@ describe('the no-keypad offer', () => {
        prepare: (context) => context.addInitScript(() => localStorage.setItem('renda98.touchButtons', 'yes')),
        offered: null},
     ]) {
-      const game = await openGame(chromium.browser, chromium.site, '', options, prepare);
+      const game = await openGame(chromium.browser, chromium.site, '?trace=1', options, prepare);
       await atTitle(game);
       await game.frames(2);
       const shown = await game.page.isVisible(kOffer);
@@ -176,9 +178,8 @@ describe('the no-keypad offer', () => {
     assert.ok(await page.evaluate(() => document.activeElement === document.body), 'the focus is back on the game');
     assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('renda98.map'))), kNoKeypad);
     // A fresh start at the title: the run ends and the next one opens graphics again.
-    await game.lineWhere((line) => line === 'initgraph' && game.lines.filter((l) => l === 'initgraph').length === 2);
+    await atTitle(game, 2);
     assert.ok(game.lines.includes('# end'));
-    await atTitle(game);
     assert.equal(await page.isVisible(kOffer), false, 'offered once saved');
     const score = await alternating(game, zx);
     assert.ok(score > base, `${score} with Z and X, ${base} with Return alone`);
