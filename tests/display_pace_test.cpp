@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "backends/web/canvas_pixels.hpp"
@@ -105,6 +106,28 @@ TEST(CanvasPixels, EachPagePixelIsInkOrBackgroundOpaque) {
             ASSERT_EQ(p[3], 0xFF);
         }
     }
+}
+
+TEST(CanvasPixels, AnUpdateWritesOnlyTheRowsThatChangedAndSaysWhich) {
+    Page was;
+    draw_line(was, 0, 0, 639, 399);
+    std::vector<uint8_t> rgba(kCanvasBytes);
+    page_to_rgba(was, rgba.data());
+    Page now = was;
+    draw_circle(now, 320, 200, 30);
+    int first = -1, last = -1;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        if (std::memcmp(was.row(y), now.row(y), kRowBytes) == 0) continue;
+        if (first < 0) first = y;
+        last = y;
+    }
+    Page shown = was;
+    EXPECT_EQ(update_rgba(now, shown, rgba.data()), (CanvasRows{first, last + 1}));
+    std::vector<uint8_t> whole(kCanvasBytes);
+    page_to_rgba(now, whole.data());
+    EXPECT_EQ(rgba, whole);
+    EXPECT_EQ(shown.bits, now.bits);
+    EXPECT_TRUE(update_rgba(now, shown, rgba.data()).empty()) << "nothing changed since";
 }
 
 }  // namespace

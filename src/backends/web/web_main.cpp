@@ -173,7 +173,8 @@ int main() {
         return status;
     }
     if (events) run->core.input(*events);
-    // The run frees itself as it ends.
-    emscripten_request_animation_frame_loop(display_frame, run);
+    // The first frame goes to the canvas at once, not at the display frame
+    // after; the run frees itself as it ends.
+    if (display_frame(emscripten_get_now(), run)) emscripten_request_animation_frame_loop(display_frame, run);
     return 0;
 }
