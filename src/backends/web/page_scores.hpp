@@ -33,9 +33,9 @@ private:
     ChallengeLog log_;
     uint64_t frames_done_ = 0;
     bool begun_ = false;
-    size_t told_ = 0;            // finished challenges the page was told of
-    uint32_t hits_shown_ = 0;    // the hits of the charge under way, as last told
-    uint64_t frames_shown_ = 0;  // and its frames
+    size_t told_ = 0;              // finished challenges the page was told of
+    uint32_t hits_shown_ = 0;      // the hits of the charge under way, as last told
+    uint64_t frames_shown_ = 0;    // and its frames
     bool on_title_shown_ = false;  // the title on, the mode and the challenges played, as last told
     int16_t mode_shown_ = -1;
     int played_shown_ = 0;
