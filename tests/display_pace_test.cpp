@@ -60,6 +60,20 @@ TEST(DisplayPace, NoBurstAfterAStall) {
     EXPECT_EQ(run_next_120hz, 12u);
 }
 
+// The page's first frame runs as it starts, outside any display frame: the
+// first display frame, a moment later, is no measure of the screen's, and a
+// faster game still runs its frames each display frame after.
+TEST(DisplayPace, AFirstFrameOutsideTheDisplayFramesIsNoMeasureOfThem) {
+    for (const double fps : {60.0, 120.0}) {
+        SCOPED_TRACE(fps);
+        DisplayPace pace(fps);
+        pace.start_at(1000);
+        uint64_t run = 1 + pace.frames_at(1001);
+        for (int i = 1; i <= 60; ++i) run += pace.frames_at(1001 + i * 1000 / 60.0);
+        EXPECT_NEAR(static_cast<double>(run), fps + 1, 1);
+    }
+}
+
 // A game faster than the screen runs as many frames each display frame as
 // its rate asks, so that it keeps its own rate; after a stall, no more than
 // a display frame's worth.

@@ -41,6 +41,15 @@ function streamScript(path, request, response) {
 // counting the bytes of each response body by path.
 export async function serveSite(siteDir, demosDir) {
   const sent = new Map();
+  // Each file gzipped once, as static hosts keep it, until it changes.
+  const gzipped = new Map();  // file -> {body, gzip}
+  const gzipOf = (file, body) => {
+    const kept = gzipped.get(file);
+    if (kept && kept.body.equals(body)) return kept.gzip;
+    const gzip = gzipSync(body, {level: 9});
+    gzipped.set(file, {body, gzip});
+    return gzip;
+  };
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     const [root, rest] = path === '/demos' || path.startsWith('/demos/') ? [demosDir, path.slice('/demos/'.length)]
@@ -70,7 +79,7 @@ export async function serveSite(siteDir, demosDir) {
     }
     const headers = {'Content-Type': kTypes[extname(rest)] || 'application/octet-stream', 'Cache-Control': 'no-store'};
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-      body = gzipSync(body, {level: 9});
+      body = gzipOf(join(root, rest), body);
       headers['Content-Encoding'] = 'gzip';
     }
     sent.set(path, body.length);
