@@ -73,14 +73,14 @@ export async function openGame(browser, site, query, contextOptions = {}, prepar
   });
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(site.url + query);
-  // Resolves once a collected line satisfies `test`, each line looked at
-  // once: those collected so far now, each later one as it comes (a trace
-  // is tens of thousands of lines).
+  // Resolves once a collected line satisfies `test(line, index)`, each
+  // line looked at once: those collected so far now, each later one as it
+  // comes (a trace is tens of thousands of lines).
   const lineWhere = (test) => new Promise((resolve) => {
     let next = 0;  // the first line not looked at yet
     const check = () => {
       for (; next < lines.length; ++next) {
-        if (!test(lines[next])) continue;
+        if (!test(lines[next], next)) continue;
         waiters.splice(waiters.indexOf(check), 1);
         resolve(lines[next]);
         return;
