@@ -3,6 +3,7 @@
 // the game's page as a player opens it, its console lines collected.
 import {execFile} from 'node:child_process';
 import {accessSync, constants} from 'node:fs';
+import {availableParallelism} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {promisify} from 'node:util';
@@ -27,6 +28,11 @@ function onPath(name) {
   }
   throw new Error(`${name} is not on PATH (make deps installs it)`);
 }
+
+// Pages a test file drives at once: each is a Chromium drawing in software,
+// so half as many as the cores this runs on (as the Makefile's JOBS counts
+// them), at least one, at most eight.
+export const kPagesAtOnce = Math.max(1, Math.min(8, Math.floor(availableParallelism() / 2)));
 
 // This machine's network is closed: Chromium is kept from reaching out.
 const kChromiumArgs = ['--disable-background-networking', '--disable-component-update', '--disable-sync',

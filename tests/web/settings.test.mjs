@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {openGame, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, openGame, startBrowser} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));
@@ -54,7 +54,7 @@ function scoreOfReturnAlone() {
   return returnAlone;
 }
 
-describe('settings', {concurrency: true}, () => {
+describe('settings', {concurrency: kPagesAtOnce}, () => {
   // Each bound of each option the page takes, and one step past it.
   for (const [query, refused] of [
     ['frames=1', null], ['frames=0', /--frames wants a whole number from 1 to 10\^12, not '0'/],
