@@ -33,7 +33,7 @@ test('losing the focus lets go of a key held down', {timeout: 120_000}, async ()
   const since = game.lines.length;
   await game.lineWhere((line, i) => i >= since && line === 'pc98key 4 6 0');
   const up = game.lines.indexOf('pc98key 4 6 0', since);
-  await game.frames(5);
+  await game.flips(5);
   await game.lineWhere((line, i) => i > up + 200);
   const samples = game.lines.slice(up).filter((line) => line.startsWith('pc98key 4 6 '));
   assert.deepEqual([...new Set(samples)], ['pc98key 4 6 0']);

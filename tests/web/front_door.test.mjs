@@ -151,9 +151,9 @@ describe('the front door', {concurrency: kPagesAtOnce}, () => {
     const {page} = game;
     const press = async (button) => {
       await page.evaluate((b) => window.testPad.set(b, true), button);
-      await game.frames(2);
+      await game.flips(2);
       await page.evaluate((b) => window.testPad.set(b, false), button);
-      await game.frames(2);
+      await game.flips(2);
     };
     await game.lineWhere((line) => line === 'initgraph');
     await page.evaluate(() => window.testPad.plug(true));
@@ -173,7 +173,7 @@ describe('the front door', {concurrency: kPagesAtOnce}, () => {
     await page.evaluate(() => window.testPad.plug(false));
     const pulled = game.lines.length;
     await game.lineWhere((line) => line === 'pc98key 4 9 0' && game.lines.lastIndexOf(line) >= pulled);
-    await game.frames(5);
+    await game.flips(5);
     const after = game.lines.slice(game.lines.lastIndexOf('pc98key 4 9 0')).filter((l) => l.startsWith('pc98key 4 9'));
     assert.deepEqual([...new Set(after)], ['pc98key 4 9 0']);
     assert.deepEqual(game.errors, []);

@@ -95,10 +95,18 @@ export async function openGame(browser, site, query, contextOptions = {}, prepar
     waiters.push(check);
     check();
   });
+  // With trace=1: resolves once the trace has `n` page flips more than now,
+  // counted from the lines as they come, without asking the page (whose
+  // every trace line is a console message, on a busy machine slow to answer).
+  const flips = (n) => {
+    const from = lines.length;
+    let seen = 0;
+    return lineWhere((line, i) => i >= from && line.startsWith('setvisualpage ') && ++seen === n);
+  };
   // Resolves once the page has shown `n` frames more than now.
   const frames = async (n) => {
     const now = await page.evaluate(() => Module.renda.stats.frames);
     await page.waitForFunction((target) => Module.renda.stats.frames >= target, now + n, {polling: 'raf'});
   };
-  return {context, page, lines, errors, ended, lineWhere, frames, close: () => context.close()};
+  return {context, page, lines, errors, ended, lineWhere, flips, frames, close: () => context.close()};
 }

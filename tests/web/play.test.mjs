@@ -28,14 +28,14 @@ describe('playing', () => {
     for (let hit = 0; hit < 12; ++hit) {
       const key = hit % 2 === 0 ? 'Numpad1' : 'Numpad2';
       await page.keyboard.down(key);
-      await game.frames(2);
+      await game.flips(2);
       await page.keyboard.up(key);
-      await game.frames(1);
+      await game.flips(1);
     }
     await keypadSample(game, 4);
     await keypadSample(game, 8);
     await page.keyboard.down('Enter');
-    await game.frames(2);
+    await game.flips(2);
     await page.keyboard.up('Enter');
     const score = await game.lineWhere((line) => line.includes(`# ${kScore}`));
     assert.ok(Number(score.split(kScore)[1].replace('だ！', '')) > 0, score);
@@ -63,12 +63,12 @@ describe('playing', () => {
     const {page} = game;
     assert.equal(await page.isVisible('#pad'), true, 'a touch screen shows the buttons');
     const cdp = await game.context.newCDPSession(page);
-    const centre = async (key) => {
-      const box = await page.locator(`#pad button[data-key="${key}"]`).boundingBox();
-      return {x: box.x + box.width / 2, y: box.y + box.height / 2};
-    };
-    const at = {};
-    for (const key of ['space', 'return', 'esc', 'up', 'down', 'kp1', 'kp2']) at[key] = await centre(key);
+    // Each button's centre, asked once.
+    const at = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('#pad button[data-key]')]
+      .map((button) => {
+        const box = button.getBoundingClientRect();
+        return [button.dataset.key, {x: box.x + box.width / 2, y: box.y + box.height / 2}];
+      })));
     // Fingers on the screen now, by id; each touch event lists all of them.
     const fingers = new Map();
     const touch = async (type, id, key) => {
@@ -78,7 +78,7 @@ describe('playing', () => {
     };
     const tap = async (key) => {
       await touch('touchStart', 1, key);
-      await game.frames(1);
+      await game.flips(1);
       await touch('touchEnd', 1, key);
     };
     await game.lineWhere((line) => line === 'initgraph');
@@ -93,7 +93,7 @@ describe('playing', () => {
     await keypadSample(game, 8);
     // Two thumbs: keypad 1 held while keypad 2 goes down, both held together.
     await touch('touchStart', 1, 'kp1');
-    await game.frames(1);
+    await game.flips(1);
     await touch('touchStart', 2, 'kp2');
     await keypadSample(game, 12);
     await touch('touchEnd', 1, 'kp1');

@@ -27,13 +27,13 @@ async function alternating(game, hits) {
   await game.lineWhere((line) => line === 'pc98key 3 0 0');
   for (const [i, key] of hits.entries()) {
     await page.keyboard.down(key);
-    await game.frames(2);
+    await game.flips(2);
     await page.keyboard.up(key);
-    await game.frames(1);
+    await game.flips(1);
     if (i === 0) await game.lineWhere((line) => line === 'pc98key 4 9 4');
   }
   await page.keyboard.down('Enter');
-  await game.frames(2);
+  await game.flips(2);
   await page.keyboard.up('Enter');
   const line = await game.lineWhere((l) => l.includes(`# ${kScore}`));
   return Number(line.split(kScore)[1].replace('だ！', ''));
@@ -150,7 +150,7 @@ describe('the no-keypad offer', () => {
     ]) {
       const game = await openGame(chromium.browser, chromium.site, '?trace=1', options, prepare);
       await atTitle(game);
-      await game.frames(2);
+      await game.flips(2);
       const shown = await game.page.isVisible(kOffer);
       assert.equal(shown, offered !== null, name);
       if (offered) {
@@ -205,7 +205,7 @@ describe('the no-keypad offer', () => {
     assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('renda98.map'))), kNoKeypad);
     assert.match(await page.textContent('#status'), /from the next run/);
     assert.equal(await page.isVisible(kOffer), false, 'offered once saved');
-    await game.frames(2);
+    await game.flips(2);
     assert.ok(!game.lines.includes('# end'), 'the challenge under way goes on');
     assert.deepEqual(game.errors, []);
     await game.close();
