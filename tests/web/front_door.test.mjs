@@ -6,7 +6,7 @@ import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {kRenda98, kSourceDir, openGame, run, startBrowser} from './harness.mjs';
+import {kRenda98, kSourceDir, openGame, run, startBrowser, testPad} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));
@@ -129,25 +129,7 @@ describe('the front door', {concurrency: 3}, () => {
   }
 
   test('a gamepad plugged in during play plays, and lets go when pulled out', {timeout: 120_000}, async () => {
-    // The pad, as the Gamepad API gives it: the test holds and lets go of
-    // its buttons through window.testPad.
-    const pad = () => {
-      const buttons = Array.from({length: 17}, () => ({pressed: false, value: 0}));
-      const gamepad = {index: 0, id: 'test pad', connected: false, mapping: 'standard', buttons, axes: [0, 0, 0, 0]};
-      window.testPad = {
-        plug(connected) {
-          gamepad.connected = connected;
-          const event = new Event(connected ? 'gamepadconnected' : 'gamepaddisconnected');
-          event.gamepad = gamepad;
-          window.dispatchEvent(event);
-        },
-        set(button, pressed) {
-          buttons[button] = {pressed, value: pressed ? 1 : 0};
-        },
-      };
-      navigator.getGamepads = () => [gamepad.connected ? gamepad : null, null, null, null];
-    };
-    const game = await openGame(chromium.browser, chromium.site, '?trace=1', {}, (context) => context.addInitScript(pad));
+    const game = await openGame(chromium.browser, chromium.site, '?trace=1', {}, (context) => context.addInitScript(testPad));
     const {page} = game;
     const press = async (button) => {
       await page.evaluate((b) => window.testPad.set(b, true), button);
