@@ -38,8 +38,9 @@ function streamScript(path, request, response) {
 }
 
 // Starts serving; resolves to {url, close(), sent, streamed}, `sent`
-// counting the bytes of each response body by path.
-export async function serveSite(siteDir, demosDir) {
+// counting the bytes of each response body by path. The site's files go
+// with `cacheControl` (kept nowhere, unless told as a host keeps them).
+export async function serveSite(siteDir, demosDir, {cacheControl = 'no-store'} = {}) {
   const sent = new Map();
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
@@ -68,7 +69,7 @@ export async function serveSite(siteDir, demosDir) {
       }
       return;
     }
-    const headers = {'Content-Type': kTypes[extname(rest)] || 'application/octet-stream', 'Cache-Control': 'no-store'};
+    const headers = {'Content-Type': kTypes[extname(rest)] || 'application/octet-stream', 'Cache-Control': cacheControl};
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       body = gzipSync(body, {level: 9});
       headers['Content-Encoding'] = 'gzip';
