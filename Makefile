@@ -117,9 +117,13 @@ format-check: deps
 
 # The built page in Debian's Chromium, driven by playwright-core, beside
 # the native build's headless runs.
+# Each browser test file drives a Chromium drawing in software: one file at
+# a time for every four jobs, at least one, at most four.
+WEB_TEST_FILES ?= $(shell j=$$(( ($(JOBS) + 2) / 4 )); [ $$j -lt 1 ] && j=1; [ $$j -gt 4 ] && j=4; echo $$j)
+
 test-web: deps build web
 	RENDA98=$(abspath $(BUILD))/renda98 RENDA98_SITE=$(abspath $(WEB_SITE)) \
-	  node --test --test-concurrency=4 tests/web/
+	  node --test --test-concurrency=$(WEB_TEST_FILES) tests/web/
 
 test-sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENDA98_SANITIZE=ON -DRENDA98_WERROR=ON

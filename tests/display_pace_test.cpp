@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "backends/web/canvas_pixels.hpp"
@@ -59,6 +60,20 @@ TEST(DisplayPace, NoBurstAfterAStall) {
     EXPECT_EQ(run_next_120hz, 12u);
 }
 
+// The page's first frame runs as it starts, outside any display frame: the
+// first display frame, a moment later, is no measure of the screen's, and a
+// faster game still runs its frames each display frame after.
+TEST(DisplayPace, AFirstFrameOutsideTheDisplayFramesIsNoMeasureOfThem) {
+    for (const double fps : {60.0, 120.0}) {
+        SCOPED_TRACE(fps);
+        DisplayPace pace(fps);
+        pace.start_at(1000);
+        uint64_t run = 1 + pace.frames_at(1001);
+        for (int i = 1; i <= 60; ++i) run += pace.frames_at(1001 + i * 1000 / 60.0);
+        EXPECT_NEAR(static_cast<double>(run), fps + 1, 1);
+    }
+}
+
 // A game faster than the screen runs as many frames each display frame as
 // its rate asks, so that it keeps its own rate; after a stall, no more than
 // a display frame's worth.
@@ -105,6 +120,28 @@ TEST(CanvasPixels, EachPagePixelIsInkOrBackgroundOpaque) {
             ASSERT_EQ(p[3], 0xFF);
         }
     }
+}
+
+TEST(CanvasPixels, AnUpdateWritesOnlyTheRowsThatChangedAndSaysWhich) {
+    Page was;
+    draw_line(was, 0, 0, 639, 399);
+    std::vector<uint8_t> rgba(kCanvasBytes);
+    page_to_rgba(was, rgba.data());
+    Page now = was;
+    draw_circle(now, 320, 200, 30);
+    int first = -1, last = -1;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        if (std::memcmp(was.row(y), now.row(y), kRowBytes) == 0) continue;
+        if (first < 0) first = y;
+        last = y;
+    }
+    Page shown = was;
+    EXPECT_EQ(update_rgba(now, shown, rgba.data()), (CanvasRows{first, last + 1}));
+    std::vector<uint8_t> whole(kCanvasBytes);
+    page_to_rgba(now, whole.data());
+    EXPECT_EQ(rgba, whole);
+    EXPECT_EQ(shown.bits, now.bits);
+    EXPECT_TRUE(update_rgba(now, shown, rgba.data()).empty()) << "nothing changed since";
 }
 
 }  // namespace

@@ -33,6 +33,17 @@ void fill_span(uint8_t* row, int lo, int hi) {
 
 }  // namespace
 
+ByteSpan take_changed_bytes(const Page& page, Page& shown, int py) {
+    const uint8_t* now = page.row(py);
+    uint8_t* was = shown.row(py);
+    if (std::memcmp(now, was, kRowBytes) == 0) return {};
+    ByteSpan bytes{0, kRowBytes};
+    while (now[bytes.first] == was[bytes.first]) ++bytes.first;
+    while (now[bytes.end - 1] == was[bytes.end - 1]) --bytes.end;
+    std::memcpy(was + bytes.first, now + bytes.first, bytes.end - bytes.first);
+    return bytes;
+}
+
 void plot(Page& page, int px, int py) {
     if (on_page(px, py)) set_bit(page, px, py);
 }

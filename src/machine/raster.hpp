@@ -25,6 +25,17 @@ struct Page {
     const uint8_t* row(int py) const { return bits.data() + py * kRowBytes; }
 };
 
+// Bytes first to end - 1 of a page row; none where end is not past first.
+struct ByteSpan {
+    int first = kRowBytes, end = 0;
+    bool empty() const { return end <= first; }
+};
+
+// The bytes of page row `py` that differ between `page` and `shown`, from
+// the first to the last that does, copied into `shown`; none where the row
+// is the same.
+ByteSpan take_changed_bytes(const Page& page, Page& shown, int py);
+
 // Sets one pixel; anything off the page is clipped.
 void plot(Page& page, int px, int py);
 // Every pixel from end point to end point inclusive, clipped, never wrapped.

@@ -147,6 +147,43 @@ describe('the picture', {concurrency: 4}, () => {
          });
   }
 
+  // Each frame draws only the rows that changed: after the charge and the
+  // flight (the track scrolling under the ball), the picture is still the
+  // frame's whole, with nothing left over from the frames before.
+  test('drawn a changed band at a time through play, the picture is the frame reached', {timeout: 120_000},
+       async () => {
+         const frame = 1100;
+         const png = join(folder, 'flight.png');
+         await run(kRenda98, ['--headless', '--keys', join(kSourceDir, 'demos', 'space.keys'), '--frames',
+                              String(frame), '--snap', `${frame}:${png}`]);
+         const image = PNG.sync.read(readFileSync(png));
+         const want = Array.from({length: 640 * 400}, (_, i) => image.data[4 * i] > 0x80);
+         const game = await openGame(chromium.browser, chromium.site, `?keys=demos/space.keys&frames=${frame}`,
+                                     {viewport: {width: 1280, height: 800}});
+         await game.ended;
+         const m = await measure(game.page);
+         const shown = boxedBack(await pictureShot(game.page, m.view, 1));
+         const differ = shown.filter((lit, i) => lit !== want[i]).length;
+         assert.ok(differ <= 150, `${differ} of 640 x 400 pixels differ from the headless snap of frame ${frame}`);
+         // To the device pixel, what a drawing of the whole gives: the page
+         // made smaller and back draws the whole again.
+         const viewPixels = () => game.page.evaluate(() => {
+           const view = document.getElementById('view');
+           return view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+         }).then((data) => Object.values(data));
+         const banded = await viewPixels();
+         for (const size of [{width: 1000, height: 800}, {width: 1280, height: 800}]) {
+           const before = await game.page.evaluate(() => document.getElementById('view').style.width);
+           await game.page.setViewportSize(size);
+           await game.page.waitForFunction((was) => document.getElementById('view').style.width !== was, before);
+         }
+         const whole = await viewPixels();
+         assert.equal(banded.length, whole.length);
+         const stale = banded.findIndex((v, i) => Math.abs(v - whole[i]) > 2);
+         assert.equal(stale, -1, `device pixel ${Math.floor(stale / 4)} differs from a drawing of the whole`);
+         await game.close();
+       });
+
   test('after a rotation, portrait to landscape and back', {timeout: 120_000}, async () => {
     const game = await openGame(chromium.browser, chromium.site, `?keys=demos/space.keys&frames=${kFrame}`,
                                 {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true,

@@ -39,9 +39,9 @@ describe('a pace above the display', () => {
       await game.page.evaluate(() => {
         const shown = window.shownFrames = [];
         const present = Module.renda.present.bind(Module.renda);
-        Module.renda.present = (frameStart, work, flip) => {
+        Module.renda.present = (frameStart, work, flip, ...rows) => {
           shown.push([frameStart, flip]);
-          present(frameStart, work, flip);
+          present(frameStart, work, flip, ...rows);
         };
       });
       await game.ended;

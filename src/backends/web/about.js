@@ -137,9 +137,10 @@ play as long as you like.</p>
     render();
     relabel();
   });
-  // The other scripts add their settings once all are loaded.
-  window.addEventListener('DOMContentLoaded', () => {
+  // The other scripts add their settings once all are loaded; the text
+  // waits for the game's first frame, below which it lies.
+  window.addEventListener('DOMContentLoaded', () => renda.afterFirstFrame(() => {
     render();
     relabel();
-  });
+  }));
 })();

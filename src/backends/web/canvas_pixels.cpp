@@ -27,4 +27,20 @@ void page_to_rgba(const Page& page, uint8_t* rgba) {
     }
 }
 
+CanvasRows update_rgba(const Page& page, Page& shown, uint8_t* rgba) {
+    constexpr size_t kByteBytes = sizeof(EightPixels<CanvasPixel>);
+    CanvasRows rows;
+    for (int py = 0; py < kScreenHeight; ++py) {
+        const ByteSpan bytes = take_changed_bytes(page, shown, py);
+        if (bytes.empty()) continue;
+        const uint8_t* row = page.row(py);
+        uint8_t* line = rgba + static_cast<size_t>(py) * kRowBytes * kByteBytes;
+        for (int b = bytes.first; b < bytes.end; ++b)
+            std::memcpy(line + b * kByteBytes, kBytePixels[row[b]].data(), kByteBytes);
+        if (rows.empty()) rows.first = py;
+        rows.end = py + 1;
+    }
+    return rows;
+}
+
 }  // namespace platform

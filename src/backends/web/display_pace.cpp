@@ -7,15 +7,21 @@ namespace platform {
 
 DisplayPace::DisplayPace(double fps) : period_(1000.0 / fps) {}
 
+void DisplayPace::start_at(double t) {
+    started_ = true;
+    origin_ = t;
+    next_ = 1;
+}
+
 uint64_t DisplayPace::frames_at(double t) {
     if (!started_) {
-        started_ = true;
-        origin_ = t;
+        start_at(t);
+        offered_ = true;
         last_offered_ = t;
-        next_ = 1;
         return 1;
     }
-    const double display_frame = t - last_offered_;
+    const double display_frame = offered_ ? t - last_offered_ : 0;  // 0: not known
+    offered_ = true;
     last_offered_ = t;
     if (display_frame > 0 && (screen_frame_ == 0 || display_frame < screen_frame_)) screen_frame_ = display_frame;
     const double half = (display_frame > 0 && display_frame < period_ ? display_frame : period_) / 2;

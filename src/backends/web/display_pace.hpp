@@ -25,6 +25,11 @@ public:
     // frames.
     uint64_t frames_at(double t);
 
+    // Starts the grid with the game's first frame, run at `t` outside any
+    // display frame (as the page starts, not to wait for one): the display
+    // frame after it is not measured from it.
+    void start_at(double t);
+
 private:
     static constexpr double kStall = 4;  // display frames of the screen's own
 
@@ -33,6 +38,7 @@ private:
     double period_;  // milliseconds
     bool started_ = false;
     double origin_ = 0;
+    bool offered_ = false;     // whether a display frame came before
     double last_offered_ = 0;  // the display frame before
     double screen_frame_ = 0;  // the shortest display frame seen: the screen's own
     uint64_t next_ = 0;        // grid tick of the next frame's deadline

@@ -4,10 +4,7 @@
 (() => {
   'use strict';
   if (!('serviceWorker' in navigator)) return;
-  let registered = false;
-  Module.renda.hooks.present.push(() => {
-    if (registered) return;
-    registered = true;
+  Module.renda.afterFirstFrame(() => {
     navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`renda98: no offline copy: ${error.message}`));
   });
 })();

@@ -205,12 +205,30 @@ Module.renda = (() => {
   const stats = {firstFrameAt: 0, frames: 0, presents: 0, firstShown: 0, lastShown: 0, workTotal: 0, workMax: 0,
                  drawTotal: 0};
 
+  // ---- What waits for the first frame ------------------------------------
+
+  // The page's own panels are made once the game's first frame is out (or
+  // the page has failed without one), so that their layout does not hold it
+  // back; each in a task of its own, outside the frame's.
+  let firstFrameOut = false;
+  const afterFirstFrame = [];
+  function firstFrameDone() {
+    firstFrameOut = true;
+    for (const run of afterFirstFrame.splice(0)) setTimeout(run, 0);
+  }
+
   // ---- Start -------------------------------------------------------------
 
   bindPad();
   // Every abort of the module (a .wasm missing or refused, memory run out)
   // is shown, not left at "Loading…".
   Module.onAbort = (what) => renda.fail(text('stopped', String(what)));
+  // The module, compiled as it came in (index.html), instantiated here.
+  Module.instantiateWasm = (imports, receive) => {
+    window.rendaModule.then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receive(instance), (error) => renda.fail(text('stopped', String(error.message || error))));
+    return {};
+  };
   // The module's fetch failing outright (no network, refused) aborts nothing.
   window.addEventListener('unhandledrejection', (event) => {
     if (!ready) renda.fail(text('stopped', String(event.reason && event.reason.message || event.reason)));
@@ -219,6 +237,7 @@ Module.renda = (() => {
     Module.noInitialRun = true;
     setState('error', settings);
     console.error(`renda98: ${settings}`);
+    firstFrameDone();
   } else {
     setState('loading', text('loading'));
     if (settings.keys) {
@@ -273,8 +292,8 @@ Module.renda = (() => {
     scriptName: '',
     stats,
     stopAsked: false,
-    // What the page's other scripts run at each frame shown (given its
-    // ImageData), at each end, as each new run starts after the first, and
+    // What the page's other scripts run at each frame shown (given the rows
+    // that changed, as present's), at each end, as each new run starts after the first, and
     // to add their settings to the page's (given the settings' element).
     hooks: {present: [], end: [], start: [], settings: []},
     openCanvas(rgba, bytes) {
@@ -292,20 +311,23 @@ Module.renda = (() => {
     // the PC-98 key of scan code `scan` typing `code`; none for kNoScan.
     padKeys: new Map(),
     bindPadButton(button, scan, code) { renda.padKeys.set(button, scan < 0 ? null : {scan, code}); },
-    // The page of page flip `flip` (the game's frames so far) is on the canvas.
-    present(frameStart, work, flip) {
+    // The page of page flip `flip` (the game's frames so far) is in the
+    // ImageData, changed since the last in rows `first` to `end` - 1 (none
+    // where `end` is not past `first`): those go to the canvas.
+    present(frameStart, work, flip, first, end) {
       // The game writes its pixels straight into the ImageData's memory; a
       // grown memory is a new buffer, and the ImageData is made anew over it.
       if (!image || image.data.buffer !== HEAPU8.buffer) {
         image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, canvasAt, canvasBytes), 640, 400);
       }
       const drawing = performance.now();
-      context.putImageData(image, 0, 0);
-      for (const hook of renda.hooks.present) hook(image);
+      if (end > first) context.putImageData(image, 0, 0, 0, first, 640, end - first);
+      for (const hook of renda.hooks.present) hook(first, end);
       const drawn = performance.now() - drawing;
       stats.drawTotal += drawn;
       if (stats.frames === 0) {
         stats.firstFrameAt = performance.now();
+        if (!firstFrameOut) firstFrameDone();
         stats.firstShown = frameStart;
         setState('running', renda.scriptName ? text('replaying', renda.scriptName) : '');
       }
@@ -333,6 +355,7 @@ Module.renda = (() => {
       if (!line.startsWith('#')) download.hidden = false;  // a key played, not the comments above them
     },
     fail(message) {
+      if (!firstFrameOut) firstFrameDone();
       running = false;
       again.hidden = true;
       setState('error', message);
@@ -361,6 +384,12 @@ Module.renda = (() => {
         nextRun = {script, name};
         renda.stopAsked = true;
       }
+    },
+    // Runs `run` once the first frame is out, or the page has failed
+    // without one: at once (in a task of its own) when that has happened.
+    afterFirstFrame(run) {
+      if (firstFrameOut) setTimeout(run, 0);
+      else afterFirstFrame.push(run);
     },
     // Whether a run can still start here: not once the page's settings or
     // the module itself have failed.

@@ -18,8 +18,8 @@ EM_JS(void, page_bind_code, (const char* code, int length, int usage),
       { Module.renda.bindCode(UTF8ToString(code, length), usage); });
 EM_JS(void, page_bind_touch_key, (const char* name, int length, int index),
       { Module.renda.bindTouchKey(UTF8ToString(name, length), index); });
-EM_JS(void, page_present, (double frame_start, double work, double frames),
-      { Module.renda.present(frame_start, work, frames); });
+EM_JS(void, page_present, (double frame_start, double work, double frames, int first_row, int end_row),
+      { Module.renda.present(frame_start, work, frames, first_row, end_row); });
 EM_JS(int, page_take_keys, (int32_t* out, int max), { return Module.renda.takeKeys(out, max); });
 EM_JS(void, page_bind_pad_button, (int button, int scan, int code), { Module.renda.bindPadButton(button, scan, code); });
 // clang-format on
@@ -126,8 +126,15 @@ bool WebHost::open() {
 }
 
 void WebHost::show(const Page& page, uint64_t flip, double frame_start, double work) {
-    page_to_rgba(page, pixels_.data());
-    page_present(frame_start, work, static_cast<double>(flip));
+    CanvasRows rows{0, kScreenHeight};
+    if (!drawn_) {  // a new run's canvas: all of it
+        page_to_rgba(page, pixels_.data());
+        shown_ = page;
+        drawn_ = true;
+    } else {
+        rows = update_rgba(page, shown_, pixels_.data());
+    }
+    page_present(frame_start, work, static_cast<double>(flip), rows.first, rows.end);
 }
 
 void WebHost::take_keys(KeySink& input, bool live) {

@@ -22,7 +22,8 @@ public:
 
     // Sets up the canvas and the page's keys; false without a canvas.
     bool open();
-    // Puts `page`, the page of page flip `flip`, on the canvas:
+    // Puts `page`, the page of page flip `flip`, on the canvas (the first
+    // flip's whole, then only the rows that changed since the last shown):
     // `frame_start`, the display frame's start, and `work`, the time the
     // page's last display frame took, go to the page's figures.
     void show(const Page& page, uint64_t flip, double frame_start, double work);
@@ -38,6 +39,8 @@ private:
     void apply_host_key(KeySink& input, uint16_t usage, int action, int16_t layout_char) const;
 
     std::vector<uint8_t> pixels_;  // the canvas's ImageData lies here
+    Page shown_;                   // the page they show
+    bool drawn_ = false;           // whether they show one yet
     std::array<int32_t, 3 * kBatch> queued_{};
     std::map<uint16_t, Pc98Key> keys_;        // the host keys mapped, by USB HID usage
     std::array<Pc98Key, kPadButtons> pad_{};  // each button's key, by its number in the standard gamepad

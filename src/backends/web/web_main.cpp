@@ -121,18 +121,13 @@ EM_BOOL end(PageRun& run) {
     return EM_FALSE;
 }
 
-// One display frame: the keys that came, as many frames as the pace asks,
+// `due` frames at `t` (begun at `start`): the keys that came, the frames,
 // and the page the last flip reached shows put on the canvas. Each flip's
 // page is shown at the display frame of its deadline (several flips in one
 // display frame show their last), the frame after it run then, with the
 // keys gathered just before. The run ends as flip `frames` + 1 would begin,
-// or when the game ends.
-EM_BOOL display_frame(double t, void* data) {
-    PageRun& run = *static_cast<PageRun*>(data);
-    if (page_stop_asked()) return end(run);
-    const double start = emscripten_get_now();
-    uint64_t due = run.pace.frames_at(t);
-    if (due == 0) return EM_TRUE;
+// or when the game ends; false then.
+EM_BOOL run_frames(PageRun& run, uint64_t due, double t, double start) {
     run.host.take_keys(run.core.live_keys(), run.live);
     const uint64_t reached = run.shown;
     for (; due > 0 && run.shown < run.frames; --due) {
@@ -148,6 +143,15 @@ EM_BOOL display_frame(double t, void* data) {
         return end(run);
     }
     return EM_TRUE;
+}
+
+// One display frame: as many frames as the pace asks.
+EM_BOOL display_frame(double t, void* data) {
+    PageRun& run = *static_cast<PageRun*>(data);
+    if (page_stop_asked()) return end(run);
+    const double start = emscripten_get_now();
+    const uint64_t due = run.pace.frames_at(t);
+    return due == 0 ? EM_TRUE : run_frames(run, due, t, start);
 }
 
 }  // namespace
@@ -173,7 +177,10 @@ int main() {
         return status;
     }
     if (events) run->core.input(*events);
-    // The run frees itself as it ends.
-    emscripten_request_animation_frame_loop(display_frame, run);
+    // The first frame goes to the canvas at once, not at the display frame
+    // after; the run frees itself as it ends.
+    const double now = emscripten_get_now();
+    run->pace.start_at(now);
+    if (run_frames(*run, 1, now, now)) emscripten_request_animation_frame_loop(display_frame, run);
     return 0;
 }

@@ -29,17 +29,6 @@ void page_to_argb(const Page& page, uint32_t* out, size_t pitch) {
     }
 }
 
-ByteSpan take_changed_bytes(const Page& page, Page& shown, int py) {
-    const uint8_t* now = page.row(py);
-    uint8_t* was = shown.row(py);
-    if (std::memcmp(now, was, kRowBytes) == 0) return {};
-    ByteSpan bytes{0, kRowBytes};
-    while (now[bytes.first] == was[bytes.first]) ++bytes.first;
-    while (now[bytes.end - 1] == was[bytes.end - 1]) --bytes.end;
-    std::memcpy(was + bytes.first, now + bytes.first, bytes.end - bytes.first);
-    return bytes;
-}
-
 void add_changed_row(std::vector<RowSpan>& changed, int row, ByteSpan bytes) {
     if (!changed.empty() && changed.back().end == row) {
         RowSpan& rows = changed.back();

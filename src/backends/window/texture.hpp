@@ -20,17 +20,6 @@ struct RowSpan {
     bool operator==(const RowSpan&) const = default;
 };
 
-// Bytes first to end - 1 of a page row; none where end is not past first.
-struct ByteSpan {
-    int first = kRowBytes, end = 0;
-    bool empty() const { return end <= first; }
-};
-
-// The bytes of page row `py` that differ between `page` and `shown`, from
-// the first to the last that does, copied into `shown`; none where the row
-// is the same.
-ByteSpan take_changed_bytes(const Page& page, Page& shown, int py);
-
 // Adds row `row`'s bytes `bytes` to `changed`: to its last run where that
 // ends at `row`, else as a run of its own.
 void add_changed_row(std::vector<RowSpan>& changed, int row, ByteSpan bytes);
