@@ -73,13 +73,18 @@ export async function openGame(browser, site, query, contextOptions = {}, prepar
   });
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(site.url + query);
-  // Resolves once a collected line satisfies `test`.
+  // Resolves once a collected line satisfies `test` (given the line and its
+  // index). Each line is tested once, the lines so far at the start and each
+  // later one as it comes: a trace of a million lines is no slower to wait on.
   const lineWhere = (test) => new Promise((resolve) => {
+    let tested = 0;
     const check = () => {
-      const found = lines.find(test);
-      if (found === undefined) return;
-      waiters.splice(waiters.indexOf(check), 1);
-      resolve(found);
+      for (; tested < lines.length; ++tested) {
+        if (!test(lines[tested], tested)) continue;
+        waiters.splice(waiters.indexOf(check), 1);
+        resolve(lines[tested]);
+        return;
+      }
     };
     waiters.push(check);
     check();
