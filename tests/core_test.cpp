@@ -10,6 +10,7 @@
 
 #include "formats/keyscript.hpp"
 #include "harness.hpp"
+#include "three_challenges.hpp"
 
 namespace platform {
 namespace {
@@ -131,6 +132,26 @@ TEST(GameCore, LiveKeysComeInAtThePointReached) {
     for (uint64_t frame = 0; frame < 300; ++frame) scripted.step();
     EXPECT_TRUE(live.trace().contents() == scripted.trace().contents());
     EXPECT_NE(live.trace().contents().find("getch 13"), std::string::npos) << "the Return came in";
+}
+
+// The title is on from the run's first frame to the frame whose Return ends
+// it, and again from each challenge's first frame after: three challenges
+// whose titles end in frames 1, 303 and 595, each after the retry's Space.
+TEST(GameCore, TheReadingSaysWhileTheTitleIsOn) {
+    GameCore core;
+    core.input(parse_keyscript(kThreeChallenges).events);
+    std::vector<std::pair<uint64_t, uint64_t>> titles;  // frames run with the title on, first and last
+    uint64_t began = 0;
+    bool before = true;
+    while (!core.ended()) {
+        core.step();
+        const bool on = core.reading().on_title;
+        if (on && !before) began = core.frames();
+        if (before && !on) titles.emplace_back(began, core.frames());
+        before = on;
+    }
+    const std::vector<std::pair<uint64_t, uint64_t>> expected{{0, 1}, {302, 303}, {594, 595}};
+    EXPECT_EQ(titles, expected);
 }
 
 }  // namespace

@@ -74,6 +74,22 @@ TEST(DisplayPace, AFirstFrameOutsideTheDisplayFramesIsNoMeasureOfThem) {
     }
 }
 
+// A busy machine's display frames: now and then one late and the next right
+// after it. A game faster than the screen still keeps its rate; the quick
+// one is not taken for the screen's own frame, which would make every frame
+// after a stall.
+TEST(DisplayPace, AQuickDisplayFrameAfterALateOneIsNoMeasureOfTheScreen) {
+    DisplayPace pace(120);
+    uint64_t run = pace.frames_at(1000);
+    double t = 1000;
+    for (int i = 1; i <= 600; ++i) {
+        const double length = i % 20 == 0 ? 30 : i % 20 == 1 ? 1000 / 30.0 - 30 : 1000 / 60.0;
+        t += length;
+        run += pace.frames_at(t);
+    }
+    EXPECT_NEAR(static_cast<double>(run), (t - 1000) * 120 / 1000 + 1, 3);
+}
+
 // A game faster than the screen runs as many frames each display frame as
 // its rate asks, so that it keeps its own rate; after a stall, no more than
 // a display frame's worth.

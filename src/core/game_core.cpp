@@ -60,8 +60,8 @@ double GameCore::fps() const { return run_->fps; }
 GameReading GameCore::reading() const {
     const Game& game = run_->game;
     const Scorecard& card = game.scorecard;
-    return {card.hits, card.launches, card.launch_speed, card.stops,      card.point.value(),
-            game.nin,  game.ero,      game.hiki,         game.top.value()};
+    return {card.hits, card.launches, card.launch_speed, card.stops,       card.point.value(),
+            game.nin,  game.ero,      game.hiki,         game.top.value(), card.on_title};
 }
 
 void GameCore::LiveKeys::apply(const KeyEvent& event) { machine_.queue({machine_.at(), event}); }

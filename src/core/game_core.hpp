@@ -37,8 +37,9 @@ struct CoreOptions {
 };
 
 // What the game has counted of its challenges (the charge screen's pulls and
-// launches, the flight screen's stops and its last score) and the shared
-// state a challenge's figures come from, as the game left them.
+// launches, the flight screen's stops and its last score), the shared state
+// a challenge's figures come from, as the game left them, and whether the
+// title screen is on.
 struct GameReading {
     uint32_t hits = 0;
     uint32_t launches = 0;
@@ -49,6 +50,7 @@ struct GameReading {
     int16_t ero = 0;
     Extended hiki{0};
     double top = 0.0;
+    bool on_title = false;  // the title screen is on (from its first frame to the Return that ends it)
 };
 
 class GameCore {

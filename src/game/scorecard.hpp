@@ -1,6 +1,7 @@
-// What the game has counted of its challenges, kept as the screens count it:
-// the program around the game reads it between frames (a summary of a run,
-// the kept bests), the screens only add to it.
+// What the game has counted of its challenges, kept as the screens count it,
+// and whether the title screen is on: the program around the game reads it
+// between frames (a summary of a run, the kept bests, the page's offer of
+// keys while a mode is picked); the game only adds to it and marks the title.
 #pragma once
 
 #include <cstdint>
@@ -13,4 +14,5 @@ struct Scorecard {
     Extended launch_speed{0};  // modo as the last ball left
     uint32_t stops = 0;        // balls the flight screen saw stop
     Double point = 0.0;        // the last ball's score
+    bool on_title = false;     // the title screen is on: the player picks the mode
 };

@@ -5,7 +5,9 @@ Scene Game::run_challenges() {
     int16_t gm;      // filled in by initgraph, never read
     initgraph(&gd, &gm, "");
     do {
+        scorecard.on_title = true;
         co_await game_title();
+        scorecard.on_title = false;
         co_await game_level();
         co_await game_main();
         co_await game_susumu();

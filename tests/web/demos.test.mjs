@@ -6,7 +6,7 @@ import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {gunzipSync} from 'node:zlib';
 
-import {kSourceDir, openGame, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, kSourceDir, openGame, startBrowser} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));
@@ -17,7 +17,7 @@ function keptTrace(name) {
   return text.split('\n').slice(0, -1);
 }
 
-describe('demos', {concurrency: true}, () => {
+describe('demos', {concurrency: kPagesAtOnce}, () => {
 for (const name of ['space', 'keypad']) {
   test(`the ${name} demo replays in the page to its kept trace`, {timeout: 240_000}, async () => {
     const game = await openGame(chromium.browser, chromium.site, `?keys=demos/${name}.keys&trace=1`);

@@ -7,7 +7,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {kRenda98, kSiteDir, kSourceDir, openGame, run, startBrowser, testPad} from './harness.mjs';
+import {kPagesAtOnce, kRenda98, kSiteDir, kSourceDir, openGame, run, startBrowser, testPad} from './harness.mjs';
 import {serveSite} from './site_server.mjs';
 
 let chromium;
@@ -44,7 +44,7 @@ function assertSameTrace(traced, kept) {
   assert.equal(traced.length, kept.length);
 }
 
-describe('the front door', {concurrency: 3}, () => {
+describe('the front door', {concurrency: kPagesAtOnce}, () => {
   for (const [locale, lang, heading] of [['en-US', 'en', /hammer a key/], ['ja-JP', 'ja', /連打して/]]) {
     test(`how to play, in the browser's language (${locale}), and switched on the page`, async () => {
       const game = await openGame(chromium.browser, chromium.site, '?frames=2', {locale});

@@ -3,6 +3,7 @@
 // the game's page as a player opens it, its console lines collected.
 import {execFile} from 'node:child_process';
 import {accessSync, constants} from 'node:fs';
+import {availableParallelism} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {promisify} from 'node:util';
@@ -27,6 +28,11 @@ function onPath(name) {
   }
   throw new Error(`${name} is not on PATH (make deps installs it)`);
 }
+
+// Pages a test file drives at once: each is a Chromium drawing in software,
+// so half as many as the cores this runs on (as the Makefile's JOBS counts
+// them), at least one, at most eight.
+export const kPagesAtOnce = Math.max(1, Math.min(8, Math.floor(availableParallelism() / 2)));
 
 // This machine's network is closed: Chromium is kept from reaching out.
 const kChromiumArgs = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -73,16 +79,16 @@ export async function openGame(browser, site, query, contextOptions = {}, prepar
   });
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(site.url + query);
-  // Resolves once a collected line satisfies `test` (given the line and its
-  // index). Each line is tested once, the lines so far at the start and each
-  // later one as it comes: a trace of a million lines is no slower to wait on.
+  // Resolves once a collected line satisfies `test(line, index)`, each
+  // line looked at once: those collected so far now, each later one as it
+  // comes (a trace is tens of thousands of lines).
   const lineWhere = (test) => new Promise((resolve) => {
-    let tested = 0;
+    let next = 0;  // the first line not looked at yet
     const check = () => {
-      for (; tested < lines.length; ++tested) {
-        if (!test(lines[tested], tested)) continue;
+      for (; next < lines.length; ++next) {
+        if (!test(lines[next], next)) continue;
         waiters.splice(waiters.indexOf(check), 1);
-        resolve(lines[tested]);
+        resolve(lines[next]);
         return;
       }
     };

@@ -9,7 +9,7 @@ import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {PNG} from 'pngjs';
 
-import {kRenda98, kSourceDir, openGame, run, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, kRenda98, kSourceDir, openGame, run, startBrowser} from './harness.mjs';
 
 let chromium;
 let snap;
@@ -133,7 +133,7 @@ const kScreens = [
   [1280, 800, 1, false], [1920, 1080, 1, false], [2560, 1440, 2, false],
 ];
 
-describe('the picture', {concurrency: 4}, () => {
+describe('the picture', {concurrency: kPagesAtOnce}, () => {
   for (const [width, height, ratio, touch] of kScreens) {
     test(`at ${width}x${height} @${ratio}${touch ? ' touch' : ''} fills its room, sharp`, {timeout: 120_000},
          async () => {

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {openGame, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, openGame, startBrowser} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));
@@ -12,7 +12,7 @@ after(() => chromium.close());
 const kMiB = 1 << 20;
 const failed = (game) => game.page.waitForFunction(() => document.body.dataset.state === 'error', null, {timeout: 0});
 
-describe('limits', {concurrency: true}, () => {
+describe('limits', {concurrency: kPagesAtOnce}, () => {
   test('a key script of 6 MiB plays (the memory grows)', {timeout: 120_000}, async () => {
     let script = '';
     for (let frame = 1000; script.length < 6 * kMiB; frame += 2) script += `${frame} down kp1\n${frame + 1} up kp1\n`;

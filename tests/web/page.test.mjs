@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {openGame, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, openGame, startBrowser} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));
@@ -12,7 +12,7 @@ after(() => chromium.close());
 
 const state = (game) => game.page.evaluate(() => document.body.dataset.state);
 
-describe('the page', {concurrency: true}, () => {
+describe('the page', {concurrency: kPagesAtOnce}, () => {
   for (const [query, message] of [
     ['?frames=0', /frames wants a whole number from 1 to 10\^12, not '0'/],
     ['?fps=fast', /fps wants a number from 1 to 1000, not 'fast'/],

@@ -8,7 +8,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {kRenda98, kSiteDir, openGame, run, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, kRenda98, kSiteDir, openGame, run, startBrowser} from './harness.mjs';
 import {serveSite} from './site_server.mjs';
 
 // Space mode at power 16 (the scores are worked out from the game's rules
@@ -59,7 +59,7 @@ async function keptAfterOneHit() {
   return game;
 }
 
-describe('scores in the page', {concurrency: true}, () => {
+describe('scores in the page', {concurrency: kPagesAtOnce}, () => {
   test('the summary of a replay is the one the program prints', {timeout: 120_000}, async () => {
     const game = await openGame(chromium.browser, site, '?keys=demos/two.keys');
     await over(game.page);

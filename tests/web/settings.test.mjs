@@ -1,10 +1,11 @@
 // The page's settings are the program's options: each at its bounds, map=
 // with the window's and the browser's names, and the player's keys kept by
-// the page's settings panel, playing the alternating mode without a keypad.
+// the page's settings panel, playing the alternating mode without a keypad;
+// the "no keypad" keys offered in the page's bar where that mode needs them.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {openGame, startBrowser, testPad} from './harness.mjs';
+import {kPagesAtOnce, openGame, startBrowser, testPad} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));
@@ -45,7 +46,20 @@ async function alternating(game, hits, hold = keyboardHold) {
 
 const zx = Array.from({length: 16}, (_, i) => (i % 2 === 0 ? 'KeyZ' : 'KeyX'));
 
-describe('settings', {concurrency: true}, () => {
+// The alternating mode's score with Return alone, played once for the tests
+// that beat it.
+let returnAlone = null;
+function scoreOfReturnAlone() {
+  returnAlone ??= (async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?trace=1');
+    const score = await alternating(game, []);
+    await game.close();
+    return score;
+  })();
+  return returnAlone;
+}
+
+describe('settings', {concurrency: kPagesAtOnce}, () => {
   // Each bound of each option the page takes, and one step past it.
   for (const [query, refused] of [
     ['frames=1', null], ['frames=0', /--frames wants a whole number from 1 to 10\^12, not '0'/],
@@ -75,15 +89,6 @@ describe('settings', {concurrency: true}, () => {
     });
   }
 
-  // The score of the alternating mode played on Return alone, once for all.
-  let returnAlone;
-  const baseScore = () => (returnAlone ??= (async () => {
-    const alone = await openGame(chromium.browser, chromium.site, '?trace=1');
-    const score = await alternating(alone, []);
-    await alone.close();
-    return score;
-  })());
-
   // The pad's west and north buttons stand for nothing by default.
   const xy = Array.from({length: 16}, (_, i) => (i % 2 === 0 ? 2 : 3));
   for (const [what, maps, hits, hold] of [
@@ -91,7 +96,7 @@ describe('settings', {concurrency: true}, () => {
     ['a gamepad\'s X and Y', 'map=pad:x=kp1&map=pad:y=kp2', xy, padHold],
   ]) {
     test(`map= plays the alternating mode on ${what}, to more than Return alone`, {timeout: 120_000}, async () => {
-      const base = await baseScore();
+      const base = await scoreOfReturnAlone();
       const game = await openGame(chromium.browser, chromium.site, `?trace=1&${maps}`, {}, async (context) => {
         if (hold !== padHold) return;
         await context.addInitScript(testPad);
@@ -108,7 +113,7 @@ describe('settings', {concurrency: true}, () => {
     const game = await openGame(chromium.browser, chromium.site, '?trace=1&frames=2');
     const {page} = game;
     await game.ended;
-    await page.click('button[data-action=no-keypad]');
+    await page.click('#settings button[data-action=no-keypad]');
     await page.click('button[data-bind=space]');
     await page.keyboard.press('KeyQ');  // Q now stands for Space
     assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('renda98.map'))),
@@ -130,6 +135,95 @@ describe('settings', {concurrency: true}, () => {
     await page.keyboard.up('KeyX');
     await page.click('button[data-action=default-keys]');
     assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('renda98.map'))), []);
+    await game.close();
+  });
+});
+
+const kOffer = '#bar button[data-action=no-keypad]';
+const kNoKeypad = ['KeyZ=kp1', 'KeyX=kp2'];
+const saveKeys = (maps) => async (context) =>
+  context.addInitScript((kept) => localStorage.setItem('renda98.map', kept), JSON.stringify(maps));
+// The page once its run (traced) has opened graphics and shows the title.
+const atTitle = async (game, runs = 1) => {
+  await game.lineWhere(() => game.lines.filter((line) => line === 'initgraph').length === runs);
+  await game.page.waitForFunction(() => document.body.dataset.state === 'running');
+};
+const box = (game, selector) => game.page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
+const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+
+// One page at a time: each waits on the game's own lines and frames.
+describe('the no-keypad offer', () => {
+  test('shown at the title on a desktop page, in its language, beside the status; not once saved, nor with touch ' +
+       'buttons', {timeout: 120_000}, async () => {
+    const views = [];
+    for (const {name, options, prepare, offered} of [
+      {name: 'desktop', options: {}, prepare: async () => {}, offered: 'No keypad? Z and X as 1 and 2'},
+      {name: 'Japanese', options: {locale: 'ja-JP'}, prepare: async () => {}, offered: 'テンキーなし？ Z と X を１と２に'},
+      {name: 'saved', options: {}, prepare: saveKeys(['KeyQ=space', ...kNoKeypad]), offered: null},
+      {name: 'touch buttons', options: {},
+       prepare: (context) => context.addInitScript(() => localStorage.setItem('renda98.touchButtons', 'yes')),
+       offered: null},
+    ]) {
+      const game = await openGame(chromium.browser, chromium.site, '?trace=1', options, prepare);
+      await atTitle(game);
+      await game.frames(2);
+      const shown = await game.page.isVisible(kOffer);
+      assert.equal(shown, offered !== null, name);
+      if (offered) {
+        assert.equal(await game.page.textContent(kOffer), offered, name);
+        const offer = await box(game, kOffer);
+        const bar = await box(game, '#bar');
+        assert.ok(offer.top >= bar.top && offer.bottom <= bar.bottom && offer.right <= bar.right, name);
+        assert.ok(apart(offer, await box(game, '#view')), `${name}: the offer covers the picture`);
+      }
+      if (name !== 'touch buttons') views.push(await box(game, '#view'));
+      assert.deepEqual(game.errors, [], name);
+      await game.close();
+    }
+    // Shown or not, the picture is where it is.
+    for (const view of views) assert.deepEqual(view, views[0]);
+  });
+
+  test('chosen at the first title, the run starts there again and Z and X play the alternating mode, to more than ' +
+       'Return alone', {timeout: 240_000}, async () => {
+    const base = await scoreOfReturnAlone();
+    const game = await openGame(chromium.browser, chromium.site, '?trace=1');
+    const {page} = game;
+    await atTitle(game);
+    await page.click(kOffer);
+    assert.ok(await page.evaluate(() => document.activeElement === document.body), 'the focus is back on the game');
+    assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('renda98.map'))), kNoKeypad);
+    // A fresh start at the title: the run ends and the next one opens graphics again.
+    await atTitle(game, 2);
+    assert.ok(game.lines.includes('# end'));
+    assert.equal(await page.isVisible(kOffer), false, 'offered once saved');
+    const score = await alternating(game, zx);
+    assert.ok(score > base, `${score} with Z and X, ${base} with Return alone`);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('offered when the main-row 1 is pressed in the alternating mode, counting from the next run',
+       {timeout: 120_000}, async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?trace=1');
+    const {page} = game;
+    await game.lineWhere((line) => line === 'initgraph');
+    await page.keyboard.press('ArrowDown');  // the alternating mode
+    await page.keyboard.press('Enter');
+    await game.lineWhere((line) => line.startsWith('getch 13'));
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Space');
+    await game.lineWhere((line) => line === 'pc98key 3 0 0');
+    assert.equal(await page.isVisible(kOffer), false, 'offered on the charge screen before a main-row key');
+    await page.keyboard.press('Digit1');
+    await page.waitForSelector(kOffer, {state: 'visible'});
+    await page.click(kOffer);
+    assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('renda98.map'))), kNoKeypad);
+    assert.match(await page.textContent('#status'), /from the next run/);
+    assert.equal(await page.isVisible(kOffer), false, 'offered once saved');
+    await game.frames(2);
+    assert.ok(!game.lines.includes('# end'), 'the challenge under way goes on');
+    assert.deepEqual(game.errors, []);
     await game.close();
   });
 });

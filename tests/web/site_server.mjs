@@ -42,6 +42,15 @@ function streamScript(path, request, response) {
 // with `cacheControl` (kept nowhere, unless told as a host keeps them).
 export async function serveSite(siteDir, demosDir, {cacheControl = 'no-store'} = {}) {
   const sent = new Map();
+  // Each file gzipped once, as static hosts keep it, until it changes.
+  const gzipped = new Map();  // file -> {body, gzip}
+  const gzipOf = (file, body) => {
+    const kept = gzipped.get(file);
+    if (kept && kept.body.equals(body)) return kept.gzip;
+    const gzip = gzipSync(body, {level: 9});
+    gzipped.set(file, {body, gzip});
+    return gzip;
+  };
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     const [root, rest] = path === '/demos' || path.startsWith('/demos/') ? [demosDir, path.slice('/demos/'.length)]
@@ -71,7 +80,7 @@ export async function serveSite(siteDir, demosDir, {cacheControl = 'no-store'} =
     }
     const headers = {'Content-Type': kTypes[extname(rest)] || 'application/octet-stream', 'Cache-Control': cacheControl};
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-      body = gzipSync(body, {level: 9});
+      body = gzipOf(join(root, rest), body);
       headers['Content-Encoding'] = 'gzip';
     }
     sent.set(path, body.length);

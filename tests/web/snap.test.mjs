@@ -7,7 +7,7 @@ import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {PNG} from 'pngjs';
 
-import {kRenda98, kSourceDir, openGame, run, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, kRenda98, kSourceDir, openGame, run, startBrowser} from './harness.mjs';
 
 let chromium;
 let snaps;
@@ -26,7 +26,7 @@ const inked = (data) => Array.from({length: 640 * 400}, (_, i) => data[4 * i] > 
 // Title, charge and flight screens of the space demo.
 const kFrames = [150, 700, 1300];
 
-describe('the canvas', {concurrency: true}, () => {
+describe('the canvas', {concurrency: kPagesAtOnce}, () => {
   for (const frames of kFrames) {
     test(`after ${frames} frames of a replay equals the headless snap`, {timeout: 120_000}, async () => {
       const png = join(snaps, `${frames}.png`);

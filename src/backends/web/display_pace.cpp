@@ -13,6 +13,15 @@ void DisplayPace::start_at(double t) {
     next_ = 1;
 }
 
+void DisplayPace::note_display_frame(double length) {
+    recent_[seen_ % kRecent] = length;
+    ++seen_;
+    const size_t count = std::min<size_t>(seen_, kRecent);
+    std::array<double, kRecent> sorted = recent_;
+    std::nth_element(sorted.begin(), sorted.begin() + count / 2, sorted.begin() + count);
+    screen_frame_ = sorted[count / 2];
+}
+
 uint64_t DisplayPace::frames_at(double t) {
     if (!started_) {
         start_at(t);
@@ -23,13 +32,13 @@ uint64_t DisplayPace::frames_at(double t) {
     const double display_frame = offered_ ? t - last_offered_ : 0;  // 0: not known
     offered_ = true;
     last_offered_ = t;
-    if (display_frame > 0 && (screen_frame_ == 0 || display_frame < screen_frame_)) screen_frame_ = display_frame;
+    if (display_frame > 0) note_display_frame(display_frame);
     const double half = (display_frame > 0 && display_frame < period_ ? display_frame : period_) / 2;
     if (t < deadline(next_) - half) return 0;
     // The deadlines whose window has opened by t: next_ to `last`; after a
     // stall, the one frame waiting.
     const auto last = static_cast<uint64_t>(std::floor((t - origin_ + half) / period_));
-    const bool stalled = screen_frame_ > 0 && display_frame > kStall * screen_frame_;
+    const bool stalled = seen_ > 0 && display_frame > kStall * screen_frame_;
     const uint64_t due = last >= next_ && !stalled ? last + 1 - next_ : 1;
     next_ = std::max(next_ + 1, last + 1);
     while (deadline(next_) - half <= t) ++next_;

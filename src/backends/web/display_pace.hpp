@@ -8,6 +8,8 @@
 // is the one shown.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -31,17 +33,25 @@ public:
     void start_at(double t);
 
 private:
-    static constexpr double kStall = 4;  // display frames of the screen's own
+    static constexpr double kStall = 4;    // display frames of the screen's own
+    static constexpr size_t kRecent = 15;  // display frames the screen's own is the median of
+
+    // Takes in a display frame's length: the screen's own is the median of
+    // the recent ones, so that neither a late one nor a quick one after it
+    // (a busy machine's catching up) is taken for the screen's.
+    void note_display_frame(double length);
 
     double deadline(uint64_t n) const { return origin_ + static_cast<double>(n) * period_; }
 
     double period_;  // milliseconds
     bool started_ = false;
     double origin_ = 0;
-    bool offered_ = false;     // whether a display frame came before
-    double last_offered_ = 0;  // the display frame before
-    double screen_frame_ = 0;  // the shortest display frame seen: the screen's own
-    uint64_t next_ = 0;        // grid tick of the next frame's deadline
+    bool offered_ = false;                  // whether a display frame came before
+    double last_offered_ = 0;               // the display frame before
+    std::array<double, kRecent> recent_{};  // the last display frames' lengths, a ring
+    size_t seen_ = 0;                       // display frames measured
+    double screen_frame_ = 0;               // the screen's own: the median of the recent
+    uint64_t next_ = 0;                     // grid tick of the next frame's deadline
 };
 
 }  // namespace platform

@@ -15,11 +15,11 @@ Module.renda = (() => {
   const text = Module.texts.text;
 
   let stateText = '';
-  let note = '';
+  const notes = new Map();  // the lines the page's scripts add after the state's own, by who adds them
   function setState(state, message) {
     document.body.dataset.state = state;
     stateText = message;
-    status.textContent = [message, note].filter((part) => part).join(' ');
+    status.textContent = [message, ...notes.values()].filter((part) => part).join(' ');
     status.title = status.textContent;
   }
 
@@ -266,6 +266,7 @@ Module.renda = (() => {
   // (bytes, named `name`) a replay of it, else played live.
   function startRun(script, name) {
     settings.options = readSettings(location.search).options;  // the player's keys as saved now
+    Object.assign(renda.scene, {title: false, mode: 0, played: 0});
     renda.script = script;
     renda.scriptName = name;
     renda.stopAsked = false;
@@ -286,16 +287,37 @@ Module.renda = (() => {
     startRun(null, '');
   });
 
+  // A new run from the title: at once when no run is on, else once the run
+  // on now has ended, at its next poll of the keys.
+  function startNext(script, name) {
+    if (ready && !running) {
+      startRun(script, name);
+    } else {
+      nextRun = {script, name};
+      renda.stopAsked = true;
+    }
+  }
+
   const renda = {
     settings,
+    savedMaps,
     script: null,
     scriptName: '',
     stats,
     stopAsked: false,
     // What the page's other scripts run at each frame shown (given the rows
-    // that changed, as present's), at each end, as each new run starts after the first, and
-    // to add their settings to the page's (given the settings' element).
-    hooks: {present: [], end: [], start: [], settings: []},
+    // that changed, as present's), at each end, as each new run starts after
+    // the first, to add their settings to the page's (given the settings'
+    // element), and as the game's scene changes (renda.scene).
+    hooks: {present: [], end: [], start: [], settings: [], scene: []},
+    // Where the game is, as its side tells (page_scores.cpp): the title on
+    // or not, the mode (0 Space, 1 keypad 1 and 2 in turn) and the
+    // challenges finished in this run.
+    scene: {title: false, mode: 0, played: 0},
+    sceneChanged(title, mode, played) {
+      Object.assign(renda.scene, {title, mode, played});
+      for (const hook of renda.hooks.scene) hook();
+    },
     openCanvas(rgba, bytes) {
       context = screen.getContext('2d', {alpha: false});
       if (!context) return false;
@@ -375,16 +397,11 @@ Module.renda = (() => {
       again.hidden = false;
       setState('over', text('over'));
     },
-    // A replay of `script` from the title: at once when no run is on, else
-    // once the run on now has ended, at its next poll of the keys.
-    replay(script, name) {
-      if (ready && !running) {
-        startRun(script, name);
-      } else {
-        nextRun = {script, name};
-        renda.stopAsked = true;
-      }
-    },
+    // A replay of `script` from the title.
+    replay(script, name) { startNext(script, name); },
+    // A new run played live from the title, with the player's keys as saved
+    // now (settings.js, once new keys are chosen at the first title).
+    restart() { startNext(null, ''); },
     // Runs `run` once the first frame is out, or the page has failed
     // without one: at once (in a task of its own) when that has happened.
     afterFirstFrame(run) {
@@ -394,9 +411,10 @@ Module.renda = (() => {
     // Whether a run can still start here: not once the page's settings or
     // the module itself have failed.
     canStart() { return ready || document.body.dataset.state === 'loading'; },
-    // The line the layout adds after the state's own (a scale too big).
-    showNote(line) {
-      note = line;
+    // The line a script adds after the state's own, in place of the one it
+    // added last: the layout's (a scale too big), unless `from` names another.
+    showNote(line, from = 'layout') {
+      notes.set(from, line);
       setState(document.body.dataset.state, stateText);
     },
     text,

@@ -1,7 +1,9 @@
 // The page told of each challenge as the game counted it (a row of the
 // summary, and the whole summary once the run is over) and of the hits of
 // the charge screen under way, for the page's bests, its table of the last
-// challenges and its hits a second (scores.js).
+// challenges and its hits a second (scores.js); and of whether the title is
+// on, the mode and the challenges played, for its offer of keys while a mode
+// is picked or played (settings.js).
 #pragma once
 
 #include "core/game_core.hpp"
@@ -31,9 +33,12 @@ private:
     ChallengeLog log_;
     uint64_t frames_done_ = 0;
     bool begun_ = false;
-    size_t told_ = 0;            // finished challenges the page was told of
-    uint32_t hits_shown_ = 0;    // the hits of the charge under way, as last told
-    uint64_t frames_shown_ = 0;  // and its frames
+    size_t told_ = 0;              // finished challenges the page was told of
+    uint32_t hits_shown_ = 0;      // the hits of the charge under way, as last told
+    uint64_t frames_shown_ = 0;    // and its frames
+    bool on_title_shown_ = false;  // the title on, the mode and the challenges played, as last told
+    int16_t mode_shown_ = -1;
+    int played_shown_ = 0;
 };
 
 }  // namespace platform

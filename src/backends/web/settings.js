@@ -2,7 +2,11 @@
 // (HOST=KEY, the window's --map syntax): a key chosen by pressing it for each
 // PC-98 key the game uses, and the "no keypad" keys (Z and X as keypad 1 and
 // 2) in one click. They count from the next run (play again, or a reload);
-// the page's address can still add its own map= after them.
+// the page's address can still add its own map= after them. The "no keypad"
+// keys are also offered in the page's bar, where the alternating mode needs
+// them: at the title, and when the main-row 1 or 2 is pressed in that mode,
+// to a player at a keyboard (no touch buttons shown); chosen at the run's
+// first title, they count at once, the run starting again at the title.
 (() => {
   'use strict';
   const renda = Module.renda;
@@ -11,14 +15,11 @@
   const kNoKeypad = ['KeyZ=kp1', 'KeyX=kp2'];
   const kKeys = ['space', 'return', 'esc', 'up', 'down', 'kp1', 'kp2'];
 
-  const saved = () => {
-    try {
-      return JSON.parse(localStorage.getItem(kSaved) || '[]');
-    } catch {
-      return [];
-    }
-  };
+  const saved = renda.savedMaps;
   const save = (maps) => localStorage.setItem(kSaved, JSON.stringify(maps));
+  const saveNoKeypad = () => save([...saved().filter((map) => !kNoKeypad.includes(map)), ...kNoKeypad]);
+  const noKeypadSaved = () => kNoKeypad.every((map) => saved().includes(map));
+  let showSaved = () => {};  // the settings panel's line of the keys saved, once it is made
 
   renda.hooks.settings.push((settings) => {
     const panel = document.createElement('fieldset');
@@ -33,9 +34,11 @@
     noKeypad.textContent = texts.text('noKeypad');
     const shown = document.createElement('output');
     const show = () => (shown.textContent = saved().join(' ') || '—');
+    showSaved = show;
     noKeypad.addEventListener('click', () => {
-      save([...saved().filter((map) => !kNoKeypad.includes(map)), ...kNoKeypad]);
+      saveNoKeypad();
       show();
+      offerNoKeypad();
       noKeypad.blur();
     });
     panel.append(noKeypad);
@@ -67,10 +70,61 @@
     reset.addEventListener('click', () => {
       save([]);
       show();
+      offerNoKeypad();
       reset.blur();
     });
     panel.append(reset, ' ', shown);
     show();
     settings.append(panel);
   });
+
+  // ---- The offer in the page's bar, beside the status ------------------
+
+  const offer = document.createElement('button');
+  offer.type = 'button';
+  offer.dataset.action = 'no-keypad';
+  offer.hidden = true;
+  offer.textContent = texts.text('noKeypadOffer');
+  texts.onChange(() => (offer.textContent = texts.text('noKeypadOffer')));
+  document.getElementById('status').after(offer);
+  // The main-row 1 or 2 pressed in the alternating mode in this run: keys
+  // that score nothing, unless the player's map= makes them score.
+  let missedKeypad = false;
+  const kMainRow = ['Digit1', 'Digit2'];
+  const mainRowMapped = () => renda.settings.options.some((option) => /^--map=(Digit)?[12]=/i.test(option));
+
+  function offerNoKeypad() {
+    const scene = renda.scene;
+    const live = document.body.dataset.state === 'running' && !renda.scriptName;  // a replay plays no one's keys
+    offer.hidden = !live || renda.padShown() || noKeypadSaved() || !(scene.title || (scene.mode === 1 && missedKeypad));
+  }
+
+  window.addEventListener('keydown', (event) => {
+    if (!kMainRow.includes(event.code) || renda.scene.mode !== 1 || renda.scene.title || mainRowMapped()) return;
+    missedKeypad = true;
+    offerNoKeypad();
+  });
+  offer.addEventListener('click', () => {
+    offer.blur();  // Space and Return are the game's, not the button's
+    saveNoKeypad();
+    showSaved();
+    // At the run's first title nothing is lost by starting again there.
+    if (renda.scene.title && renda.scene.played === 0) {
+      renda.restart();
+    } else {
+      renda.showNote(texts.text('noKeypadNext'), 'keys');
+    }
+    offerNoKeypad();
+  });
+  renda.hooks.scene.push(offerNoKeypad);
+  renda.hooks.start.push(() => {
+    missedKeypad = false;
+    renda.showNote('', 'keys');
+    offerNoKeypad();
+  });
+  // The run's state (running, over) and the touch buttons shown or not.
+  const watch = new MutationObserver(offerNoKeypad);
+  watch.observe(document.body, {attributes: true, attributeFilter: ['data-state']});
+  watch.observe(document.getElementById('pad'), {attributes: true, attributeFilter: ['hidden']});
+  offerNoKeypad();
 })();
