@@ -2,16 +2,26 @@
 // fullscreen, play again, a replay from a file or dropped on the page, a
 // gamepad, and the page again with the network off.
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
+import {appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {kPagesAtOnce, kRenda98, kSourceDir, openGame, run, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, kRenda98, kSiteDir, kSourceDir, openGame, run, startBrowser, testPad} from './harness.mjs';
+import {serveSite} from './site_server.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));
 after(() => chromium.close());
 
+// Resolves once the page's service worker has the page in hand: what it
+// keeps is what the next visit has without the network.
+const serviceWorkerInControl = (page) => page.evaluate(async () => {
+  await navigator.serviceWorker.ready;
+  if (!navigator.serviceWorker.controller) {
+    await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+  }
+});
 const state = (game) => game.page.evaluate(() => document.body.dataset.state);
 const initgraphs = (game) => game.lines.filter((line) => line === 'initgraph').length;
 
@@ -129,25 +139,7 @@ describe('the front door', {concurrency: kPagesAtOnce}, () => {
   }
 
   test('a gamepad plugged in during play plays, and lets go when pulled out', {timeout: 120_000}, async () => {
-    // The pad, as the Gamepad API gives it: the test holds and lets go of
-    // its buttons through window.testPad.
-    const pad = () => {
-      const buttons = Array.from({length: 17}, () => ({pressed: false, value: 0}));
-      const gamepad = {index: 0, id: 'test pad', connected: false, mapping: 'standard', buttons, axes: [0, 0, 0, 0]};
-      window.testPad = {
-        plug(connected) {
-          gamepad.connected = connected;
-          const event = new Event(connected ? 'gamepadconnected' : 'gamepaddisconnected');
-          event.gamepad = gamepad;
-          window.dispatchEvent(event);
-        },
-        set(button, pressed) {
-          buttons[button] = {pressed, value: pressed ? 1 : 0};
-        },
-      };
-      navigator.getGamepads = () => [gamepad.connected ? gamepad : null, null, null, null];
-    };
-    const game = await openGame(chromium.browser, chromium.site, '?trace=1', {}, (context) => context.addInitScript(pad));
+    const game = await openGame(chromium.browser, chromium.site, '?trace=1', {}, (context) => context.addInitScript(testPad));
     const {page} = game;
     const press = async (button) => {
       await page.evaluate((b) => window.testPad.set(b, true), button);
@@ -184,12 +176,7 @@ describe('the front door', {concurrency: kPagesAtOnce}, () => {
     const game = await openGame(chromium.browser, chromium.site, '?frames=20&trace=1');
     const {page, context} = game;
     await game.ended;
-    await page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      if (!navigator.serviceWorker.controller) {
-        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
-      }
-    });
+    await serviceWorkerInControl(page);
     await context.setOffline(true);
     const sent = chromium.site.sent.size;
     await page.reload();
@@ -200,26 +187,79 @@ describe('the front door', {concurrency: kPagesAtOnce}, () => {
     await context.setOffline(false);
     await game.close();
   });
+  test('a new build on the site is what the next visit plays, and what is kept for offline', {timeout: 120_000},
+       async (t) => {
+    // A copy of the site, served as a static host does (GitHub Pages keeps
+    // files 10 minutes), that the test builds anew.
+    const copy = mkdtempSync(join(tmpdir(), 'renda98-site-'));
+    t.after(() => rmSync(copy, {recursive: true}));
+    cpSync(kSiteDir, copy, {recursive: true});
+    const site = await serveSite(copy, join(kSourceDir, 'demos'), {cacheControl: 'max-age=600'});
+    t.after(() => site.close());
+    const game = await openGame(chromium.browser, site, '?frames=20');
+    t.after(() => game.close());
+    const {page, context} = game;
+    await game.ended;
+    await serviceWorkerInControl(page);
+    const build = () => page.evaluate(() => [document.documentElement.dataset.build, window.testBuild]);
+    assert.deepEqual(await build(), [undefined, undefined]);
+    // The new build: the page and one of its scripts changed.
+    const html = join(copy, 'index.html');
+    writeFileSync(html, readFileSync(html, 'utf8').replace('<html lang="en">', '<html lang="en" data-build="2">'));
+    appendFileSync(join(copy, 'texts.js'), '\nwindow.testBuild = 2;\n');
+    await page.goto(`${site.url}?frames=20`);
+    await game.lineWhere((line) => line === '# end' && game.lines.filter((l) => l === '# end').length === 2);
+    assert.deepEqual(await build(), ['2', 2]);
+    // Kept for the network off.
+    await context.setOffline(true);
+    await page.reload();
+    await game.lineWhere((line) => line === '# end' && game.lines.filter((l) => l === '# end').length === 3);
+    assert.deepEqual(await build(), ['2', 2]);
+    assert.equal(await state(game), 'over');
+    assert.deepEqual(game.errors, []);
+  });
 });
 
 // Fullscreen takes the window, and with it the keyboard of the pages beside:
 // on its own.
 describe('fullscreen', () => {
-  test('fullscreen shows the game alone, larger, and leaving it restores the layout', {timeout: 120_000}, async () => {
-    const game = await openGame(chromium.browser, chromium.site, '?frames=2', {viewport: {width: 1000, height: 700}});
-    await game.ended;
-    const {page} = game;
-    const width = () => page.evaluate(() => document.getElementById('view').getBoundingClientRect().width);
-    const before = await width();
-    // The waits end on the page's events; the test's own limit bounds them.
-    const event = {timeout: 0};
-    await page.click('button[data-action=fullscreen]');
-    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('game'), null, event);
-    await page.evaluate(() => document.exitFullscreen());
-    await page.waitForFunction(() => !document.fullscreenElement, null, event);
-    await page.waitForFunction((was) => document.getElementById('view').getBoundingClientRect().width === was,
-                               before, event);
-    assert.equal(await width(), before);
-    await game.close();
-  });
+  // Where the browser allows it (a phone), fullscreen locks the screen to
+  // landscape: screen.orientation stands in for the browser's, recording its
+  // calls, and grants or refuses the lock.
+  const orientation = (granted) => {
+    window.orientationCalls = [];
+    ScreenOrientation.prototype.lock = (to) => {
+      window.orientationCalls.push(`lock ${to}`);
+      return granted ? Promise.resolve() : Promise.reject(new DOMException('not on this device', 'NotSupportedError'));
+    };
+    ScreenOrientation.prototype.unlock = () => window.orientationCalls.push('unlock');
+  };
+  for (const [granted, leave] of [[true, 'the browser'], [false, 'its button']]) {
+    test(`fullscreen shows the game alone in landscape (${granted ? 'granted' : 'refused'}), and leaving it by ${leave} ` +
+         'unlocks and restores the layout', {timeout: 120_000}, async () => {
+      const game = await openGame(chromium.browser, chromium.site, '?frames=2', {viewport: {width: 1000, height: 700}},
+                                  (context) => context.addInitScript(orientation, granted));
+      await game.ended;
+      const {page} = game;
+      const width = () => page.evaluate(() => document.getElementById('view').getBoundingClientRect().width);
+      const calls = () => page.evaluate(() => window.orientationCalls);
+      const before = await width();
+      // The waits end on the page's events; the test's own limit bounds them.
+      const event = {timeout: 0};
+      await page.click('button[data-action=fullscreen]');
+      await page.waitForFunction(() => document.fullscreenElement === document.getElementById('game'), null, event);
+      await page.waitForFunction(() => window.orientationCalls.length > 0, null, event);
+      assert.deepEqual(await calls(), ['lock landscape']);
+      if (leave === 'the browser') await page.evaluate(() => document.exitFullscreen());  // as Esc does
+      else await page.click('button[data-action=fullscreen]');
+      await page.waitForFunction(() => !document.fullscreenElement, null, event);
+      await page.waitForFunction(() => window.orientationCalls.length > 1, null, event);
+      assert.deepEqual(await calls(), ['lock landscape', 'unlock']);
+      await page.waitForFunction((was) => document.getElementById('view').getBoundingClientRect().width === was,
+                                 before, event);
+      assert.equal(await width(), before);
+      assert.deepEqual(game.errors, []);
+      await game.close();
+    });
+  }
 });

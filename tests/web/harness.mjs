@@ -110,3 +110,23 @@ export async function openGame(browser, site, query, contextOptions = {}, prepar
   };
   return {context, page, lines, errors, ended, lineWhere, flips, frames, close: () => context.close()};
 }
+
+// An init script giving the page one gamepad, as the Gamepad API gives it
+// (navigator.getGamepads stands in for the browser's): the test plugs it in
+// and out, and holds and lets go of its buttons, through window.testPad.
+export function testPad() {
+  const buttons = Array.from({length: 17}, () => ({pressed: false, value: 0}));
+  const gamepad = {index: 0, id: 'test pad', connected: false, mapping: 'standard', buttons, axes: [0, 0, 0, 0]};
+  window.testPad = {
+    plug(connected) {
+      gamepad.connected = connected;
+      const event = new Event(connected ? 'gamepadconnected' : 'gamepaddisconnected');
+      event.gamepad = gamepad;
+      window.dispatchEvent(event);
+    },
+    set(button, pressed) {
+      buttons[button] = {pressed, value: pressed ? 1 : 0};
+    },
+  };
+  navigator.getGamepads = () => [gamepad.connected ? gamepad : null, null, null, null];
+}

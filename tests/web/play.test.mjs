@@ -111,4 +111,61 @@ describe('playing', () => {
     await game.close();
   });
 
+  test('the touch buttons shown on a desktop by the page\'s own control play with the mouse', {timeout: 120_000},
+       async () => {
+    const viewport = {width: 1280, height: 800};
+    const game = await openGame(chromium.browser, chromium.site, '?trace=1', {viewport});
+    const {page} = game;
+    assert.equal(await page.isVisible('#pad'), false, 'no touch screen, no buttons at first');
+    await page.check('input[data-action=touch-buttons]');
+    assert.equal(await page.isVisible('#pad'), true);
+    // Back up from the settings to the game, as the player scrolls.
+    await page.evaluate(() => window.scrollTo(0, 0));
+    // Every button on the screen, none over the picture.
+    // The boxes asked at once: the page is busy sending its trace.
+    const {view, boxes} = await page.evaluate(() => {
+      const box = (element) => {
+        const r = element.getBoundingClientRect();
+        return {x: r.x, y: r.y, width: r.width, height: r.height};
+      };
+      return {view: box(document.getElementById('view')),
+              boxes: Object.fromEntries([...document.querySelectorAll('#pad button[data-key]')]
+                .map((button) => [button.dataset.key, box(button)]))};
+    });
+    const at = {};
+    for (const key of ['space', 'return', 'esc', 'up', 'down', 'kp1', 'kp2']) {
+      const box = boxes[key];
+      assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width && box.y + box.height <= viewport.height,
+                `${key} at ${JSON.stringify(box)}`);
+      const apart = box.x + box.width <= view.x || view.x + view.width <= box.x || box.y + box.height <= view.y ||
+                    view.y + view.height <= box.y;
+      assert.ok(apart, `${key} at ${JSON.stringify(box)}, the picture at ${JSON.stringify(view)}`);
+      at[key] = {x: box.x + box.width / 2, y: box.y + box.height / 2};
+    }
+    const click = async (key) => {
+      await page.mouse.move(at[key].x, at[key].y);
+      await page.mouse.down();
+      await game.flips(2);
+      await page.mouse.up();
+      await game.flips(1);
+    };
+    await game.lineWhere((line) => line === 'initgraph');
+    await click('down');  // the marker to the keypad mode
+    await click('return');
+    await game.lineWhere((line) => line.startsWith('getch 13'));
+    await click('space');
+    await click('space');
+    await game.lineWhere((line) => line === 'pc98key 3 0 0');
+    for (let hit = 0; hit < 10; ++hit) await click(hit % 2 === 0 ? 'kp1' : 'kp2');
+    await keypadSample(game, 4);
+    await keypadSample(game, 8);
+    await click('return');
+    const score = await game.lineWhere((line) => line.includes(`# ${kScore}`));
+    assert.ok(Number(score.split(kScore)[1].replace('だ！', '')) > 0, score);
+    assert.deepEqual(game.errors, []);
+    // The choice stays for the next visit.
+    await page.reload();
+    assert.equal(await page.isVisible('#pad'), true);
+    await game.close();
+  });
 });

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {kPagesAtOnce, openGame, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, openGame, startBrowser, testPad} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));
@@ -14,9 +14,14 @@ after(() => chromium.close());
 const kScore = 'あなたのポイントは';
 const state = (game) => game.page.evaluate(() => document.body.dataset.state);
 
-// A run of the alternating mode: `hits` keys pressed in turn on the charge
-// screen, then Return; the score it gives.
-async function alternating(game, hits) {
+// Holding down or letting go of a key by its KeyboardEvent.code, or of the
+// test's gamepad's button by its number.
+const keyboardHold = (page, key, down) => (down ? page.keyboard.down(key) : page.keyboard.up(key));
+const padHold = (page, button, down) => page.evaluate(([b, d]) => window.testPad.set(b, d), [button, down]);
+
+// A run of the alternating mode: `hits` keys (or buttons, by `hold`) pressed
+// in turn on the charge screen, then Return; the score it gives.
+async function alternating(game, hits, hold = keyboardHold) {
   const {page} = game;
   await game.lineWhere((line) => line === 'initgraph');
   await page.keyboard.press('ArrowDown');  // the marker to the alternating mode
@@ -26,9 +31,9 @@ async function alternating(game, hits) {
   await page.keyboard.press('Space');
   await game.lineWhere((line) => line === 'pc98key 3 0 0');
   for (const [i, key] of hits.entries()) {
-    await page.keyboard.down(key);
+    await hold(page, key, true);
     await game.flips(2);
-    await page.keyboard.up(key);
+    await hold(page, key, false);
     await game.flips(1);
     if (i === 0) await game.lineWhere((line) => line === 'pc98key 4 9 4');
   }
@@ -84,14 +89,25 @@ describe('settings', {concurrency: kPagesAtOnce}, () => {
     });
   }
 
-  test('map= plays the alternating mode on Z and X, to more than Return alone', {timeout: 120_000}, async () => {
-    const base = await scoreOfReturnAlone();
-    const game = await openGame(chromium.browser, chromium.site, '?trace=1&map=KeyZ=kp1&map=X=kp2');
-    const score = await alternating(game, zx);
-    assert.ok(score > base, `${score} with Z and X, ${base} with Return alone`);
-    assert.deepEqual(game.errors, []);
-    await game.close();
-  });
+  // The pad's west and north buttons stand for nothing by default.
+  const xy = Array.from({length: 16}, (_, i) => (i % 2 === 0 ? 2 : 3));
+  for (const [what, maps, hits, hold] of [
+    ['Z and X', 'map=KeyZ=kp1&map=X=kp2', zx, keyboardHold],
+    ['a gamepad\'s X and Y', 'map=pad:x=kp1&map=pad:y=kp2', xy, padHold],
+  ]) {
+    test(`map= plays the alternating mode on ${what}, to more than Return alone`, {timeout: 120_000}, async () => {
+      const base = await scoreOfReturnAlone();
+      const game = await openGame(chromium.browser, chromium.site, `?trace=1&${maps}`, {}, async (context) => {
+        if (hold !== padHold) return;
+        await context.addInitScript(testPad);
+        await context.addInitScript(() => window.testPad.plug(true));
+      });
+      const score = await alternating(game, hits, hold);
+      assert.ok(score > base, `${score} with ${what}, ${base} with Return alone`);
+      assert.deepEqual(game.errors, []);
+      await game.close();
+    });
+  }
 
   test('the settings panel keeps the no-keypad keys and a key bound by pressing it', {timeout: 120_000}, async () => {
     const game = await openGame(chromium.browser, chromium.site, '?trace=1&frames=2');

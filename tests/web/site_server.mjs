@@ -38,8 +38,9 @@ function streamScript(path, request, response) {
 }
 
 // Starts serving; resolves to {url, close(), sent, streamed}, `sent`
-// counting the bytes of each response body by path.
-export async function serveSite(siteDir, demosDir) {
+// counting the bytes of each response body by path. The site's files go
+// with `cacheControl` (kept nowhere, unless told as a host keeps them).
+export async function serveSite(siteDir, demosDir, {cacheControl = 'no-store'} = {}) {
   const sent = new Map();
   // Each file gzipped once, as static hosts keep it, until it changes.
   const gzipped = new Map();  // file -> {body, gzip}
@@ -77,7 +78,7 @@ export async function serveSite(siteDir, demosDir) {
       }
       return;
     }
-    const headers = {'Content-Type': kTypes[extname(rest)] || 'application/octet-stream', 'Cache-Control': 'no-store'};
+    const headers = {'Content-Type': kTypes[extname(rest)] || 'application/octet-stream', 'Cache-Control': cacheControl};
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       body = gzipOf(join(root, rest), body);
       headers['Content-Encoding'] = 'gzip';

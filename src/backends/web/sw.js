@@ -1,6 +1,9 @@
 // The page's service worker: every file of the page is fetched from the
 // network when there is one (so a new build is what the next visit gets) and
-// kept, and served from what was kept when the network is off.
+// kept, and served from what was kept when the network is off. The fetch
+// asks the host each time, past the browser's own cache: a host that lets
+// files be kept a while (GitHub Pages, 10 minutes) would otherwise have the
+// next visit play the build before.
 'use strict';
 const kCache = 'renda98-page';
 const kFiles = ['./', 'texts.js', 'renda98.js', 'renda98.wasm', 'layout.js', 'about.js', 'gamepad.js',
@@ -28,7 +31,7 @@ self.addEventListener('fetch', (event) => {
   event.respondWith((async () => {
     const cache = await caches.open(kCache);
     try {
-      const response = await fetch(request);
+      const response = await fetch(request, {cache: 'no-cache'});
       if (response.ok) await cache.put(new URL(key, kScope).href, response.clone());
       return response;
     } catch (error) {
