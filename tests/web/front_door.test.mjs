@@ -96,9 +96,12 @@ describe('the front door', {concurrency: kPagesAtOnce}, () => {
     assert.equal(await page.isVisible('button[data-action=again]'), true);
     assert.equal(await page.isVisible('#download'), false, 'nothing played, nothing to download');
     const first = game.lines.slice();
+    // The new run starts as the button is clicked, and goes on at its pace
+    // however far behind the driver reads its lines: Space at once, well
+    // before its frame limit.
     await page.click('button[data-action=again]');
-    await game.lineWhere((line) => line === 'initgraph' && initgraphs(game) === 2);
     await page.keyboard.press('Space');
+    await game.lineWhere((line) => line === 'initgraph' && initgraphs(game) === 2);
     const secondStart = game.lines.lastIndexOf('initgraph');
     await game.lineWhere((line) => line === 'getch 32' && game.lines.lastIndexOf(line) > secondStart);
     await game.lineWhere((line) => line === '# end' && game.lines.filter((l) => l === '# end').length === 2);
