@@ -72,9 +72,11 @@ export async function openGame(browser, site, query, contextOptions = {}, prepar
       if (message.type() === 'error') errors.push(message.text());
       return;
     }
-    const line = message.text();
-    lines.push(line);
-    if (line === '# end') endSeen();
+    // The page sends its trace a display frame's lines at a time.
+    for (const line of message.text().split('\n')) {
+      lines.push(line);
+      if (line === '# end') endSeen();
+    }
     for (const waiter of waiters.slice()) waiter();
   });
   page.on('pageerror', (error) => errors.push(String(error)));

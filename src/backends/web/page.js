@@ -200,6 +200,22 @@ Module.renda = (() => {
     download.blur();  // Space and Return are the game's, not the button's
   });
 
+  // ---- The game's standard output: the trace, with trace=1 ----------------
+
+  // Its lines go to the console as a display frame's worth at a time, one
+  // console.log for all of them: a message a line is thousands a second,
+  // more than the console and whoever reads it keep up with.
+  const printed = [];
+  function printLines() {
+    if (printed.length === 0) return;
+    console.log(printed.join('\n'));
+    printed.length = 0;
+  }
+  Module.print = (line) => {
+    if (printed.length === 0) queueMicrotask(printLines);
+    printed.push(line);
+  };
+
   // ---- Measured figures, for the page's own performance checks -----------
 
   const stats = {firstFrameAt: 0, frames: 0, presents: 0, firstShown: 0, lastShown: 0, workTotal: 0, workMax: 0,
@@ -378,6 +394,7 @@ Module.renda = (() => {
     },
     fail(message) {
       if (!firstFrameOut) firstFrameDone();
+      printLines();
       running = false;
       again.hidden = true;
       setState('error', message);
@@ -385,6 +402,7 @@ Module.renda = (() => {
     },
     end() {
       running = false;
+      printLines();
       console.log('# end');
       for (const hook of renda.hooks.end) hook();
       if (nextRun) {

@@ -165,7 +165,7 @@ int main() {
     auto* run = new PageRun(!events, *options);
     if (page_setting("trace") != 0) {
         std::string error;
-        run->core.trace().open_file("-", error);  // the page's console: each line one console.log
+        run->core.trace().open_file("-", error);  // the page's console, a display frame's lines at a time
         run->core.trace().set_flush_at(4096);
     }
     if (!run->canvas) {
