@@ -117,9 +117,10 @@ format-check: deps
 
 # The built page in Debian's Chromium, driven by playwright-core, beside
 # the native build's headless runs.
-# Each browser test file drives a Chromium drawing in software: one file at
-# a time for every four jobs, at least one, at most four.
-WEB_TEST_FILES ?= $(shell j=$$(( ($(JOBS) + 2) / 4 )); [ $$j -lt 1 ] && j=1; [ $$j -gt 4 ] && j=4; echo $$j)
+# Each browser test file drives a Chromium drawing in software, its game's
+# trace read as it plays: one file at a time for every four jobs, at least
+# one, at most two.
+WEB_TEST_FILES ?= $(shell j=$$(( ($(JOBS) + 2) / 4 )); [ $$j -lt 1 ] && j=1; [ $$j -gt 2 ] && j=2; echo $$j)
 
 test-web: deps build web
 	RENDA98=$(abspath $(BUILD))/renda98 RENDA98_SITE=$(abspath $(WEB_SITE)) \

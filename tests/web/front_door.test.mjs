@@ -7,7 +7,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {kPagesAtOnce, kRenda98, kSiteDir, kSourceDir, openGame, run, startBrowser, testPad} from './harness.mjs';
+import {kRenda98, kSiteDir, kSourceDir, openGame, run, startBrowser, testPad} from './harness.mjs';
 import {serveSite} from './site_server.mjs';
 
 let chromium;
@@ -44,7 +44,9 @@ function assertSameTrace(traced, kept) {
   assert.equal(traced.length, kept.length);
 }
 
-describe('the front door', {concurrency: kPagesAtOnce}, () => {
+// One page at a time: the traces of play again and the replays, beside each
+// other, kept a busy machine's driver too far behind their keys.
+describe('the front door', {concurrency: 1}, () => {
   for (const [locale, lang, heading] of [['en-US', 'en', /hammer a key/], ['ja-JP', 'ja', /連打して/]]) {
     test(`how to play, in the browser's language (${locale}), and switched on the page`, async () => {
       const game = await openGame(chromium.browser, chromium.site, '?frames=2', {locale});
@@ -90,15 +92,16 @@ describe('the front door', {concurrency: kPagesAtOnce}, () => {
   });
 
   test('play again starts a new run at the title, as a fresh start does', {timeout: 120_000}, async () => {
-    const game = await openGame(chromium.browser, chromium.site, '?frames=300&trace=1');
+    // Each run stops at its 600th frame, ten seconds: room enough for the
+    // second run to take the key pressed as it starts on a busy machine.
+    const game = await openGame(chromium.browser, chromium.site, '?frames=600&trace=1');
     const {page} = game;
     await game.ended;
     assert.equal(await page.isVisible('button[data-action=again]'), true);
     assert.equal(await page.isVisible('#download'), false, 'nothing played, nothing to download');
     const first = game.lines.slice();
     // The new run starts as the button is clicked, and goes on at its pace
-    // however far behind the driver reads its lines: Space at once, well
-    // before its frame limit.
+    // however far behind the driver reads its lines: Space at once.
     await page.click('button[data-action=again]');
     await page.keyboard.press('Space');
     await game.lineWhere((line) => line === 'initgraph' && initgraphs(game) === 2);

@@ -31,8 +31,8 @@ function onPath(name) {
 
 // Pages a test file drives at once: each is a Chromium drawing in software,
 // so half as many as the cores this runs on (as the Makefile's JOBS counts
-// them), at least one, at most four.
-export const kPagesAtOnce = Math.max(1, Math.min(4, Math.floor(availableParallelism() / 2)));
+// them), at least one, at most two.
+export const kPagesAtOnce = Math.max(1, Math.min(2, Math.floor(availableParallelism() / 2)));
 
 // This machine's network is closed: Chromium is kept from reaching out.
 const kChromiumArgs = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
