@@ -28,9 +28,9 @@
     let across = 1;  // the copy's pixels a game pixel
     let down = 1;
     return {
-      resize(width, height, rows) {
+      resize(width, height) {
         across = Math.max(1, Math.ceil(width / 640));
-        down = Math.max(1, Math.ceil(height / rows));
+        down = Math.max(1, Math.ceil(height / 400));  // the game's 400 rows, at 4:3 too
         if (copy.width !== 640 * across || copy.height !== 400 * down) {
           copy.width = 640 * across;
           copy.height = 400 * down;
@@ -102,7 +102,7 @@
       view.width = deviceWidth;
       view.height = deviceHeight;
     }
-    picture.resize(deviceWidth, deviceHeight, rows);
+    picture.resize(deviceWidth, deviceHeight);
     view.style.width = `${cssWidth}px`;
     view.style.height = `${cssHeight}px`;
     const room = stage.getBoundingClientRect();
