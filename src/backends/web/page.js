@@ -365,7 +365,7 @@ Module.renda = (() => {
       stats.drawTotal += drawn;
       if (stats.frames === 0) {
         stats.firstFrameAt = performance.now();
-        if (!firstFrameOut) firstFrameDone();
+        firstFrameDone();
         stats.firstShown = frameStart;
         setState('running', renda.scriptName ? text('replaying', renda.scriptName) : '');
       }
@@ -393,7 +393,7 @@ Module.renda = (() => {
       if (!line.startsWith('#')) download.hidden = false;  // a key played, not the comments above them
     },
     fail(message) {
-      if (!firstFrameOut) firstFrameDone();
+      firstFrameDone();
       printLines();
       running = false;
       again.hidden = true;
