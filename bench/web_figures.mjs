@@ -3,17 +3,29 @@
 // on a throttled network (1.6 Mbit/s, 150 ms round trip) and on the local
 // server beside a page that only puts one ImageData; the game's own time per
 // frame on the title; the pace at 60 frames a second.
+import {on} from 'node:events';
 import {openGame, startBrowser} from '../tests/web/harness.mjs';
 
 const chromium = await startBrowser();
-// What the first frame needs: the page, its words, the module and the
-// layout that draws the picture; the rest of the page's scripts are deferred.
-const kFirstFrameFiles = ['/', '/texts.js', '/renda98.js', '/renda98.wasm', '/layout.js'];
+// What the first frame needs: the page, its words, the module and its
+// script (the picture's layout in it); the rest of the page's scripts are
+// deferred.
+const kFirstFrameFiles = ['/', '/texts.js', '/renda98.js', '/renda98.wasm'];
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const list = (values) => values.map((t) => t.toFixed(0)).join(', ');
 
+// Resolves once the site has sent `path`.
+async function untilSent(path) {
+  for await (const [sent] of on(chromium.site.served, 'sent')) {
+    if (sent === path) return;
+  }
+}
+
 // A fresh visit (no cache, no service worker) to the first frame: its time
-// from the navigation's start, and the bytes sent by then.
+// from the navigation's start, and the bytes sent by then. The page asks
+// for its service worker once the first frame is on the screen; until then
+// the driver runs nothing in the page (a script of its own there, polling,
+// would take the page's time), as for the floor page below.
 async function firstFrame(network) {
   chromium.site.sent.clear();
   const context = await chromium.browser.newContext();
@@ -23,9 +35,9 @@ async function firstFrame(network) {
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions', network);
   }
+  const shown = untilSent('/sw.js');
   await page.goto(chromium.site.url, {waitUntil: 'commit'});
-  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.renda && Module.renda.stats.frames > 0, null,
-                             {polling: 'raf', timeout: 60_000});
+  await shown;
   const at = await page.evaluate(() => Module.renda.stats.firstFrameAt);
   const bytes = [...chromium.site.sent.values()].reduce((a, b) => a + b, 0);
   const files = [...chromium.site.sent.keys()].join(' ');
@@ -53,7 +65,7 @@ window.firstFrameAt = performance.now();
 const local = [];
 const floor = [];
 let sent = {bytes: 0, files: '', needed: 0};
-for (let load = 0; load < 7; ++load) {
+for (let load = 0; load < 15; ++load) {
   const visit = await firstFrame(null);
   local.push(visit.at);
   sent = visit;

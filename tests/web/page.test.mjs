@@ -61,6 +61,33 @@ describe('the page', {concurrency: kPagesAtOnce}, () => {
     assert.deepEqual(sizes['?frames=1'], [1280, 800, 640, 400], 'the largest whole factor that fills 90 % of 1400 x 1100');
   });
 
+  // A quick load shows the bar with the first frame; one held up says it is
+  // loading meanwhile. The module is the first thing asked for after the
+  // page itself, and only once.
+  test('a load held up says "Loading…"; the module is asked for first, and once', async () => {
+    const context = await chromium.browser.newContext();
+    context.setDefaultTimeout(120_000);
+    let letGo;
+    const held = new Promise((resolve) => (letGo = resolve));
+    await context.route('**/renda98.wasm', async (route) => {
+      await held;
+      await route.continue();
+    });
+    const page = await context.newPage();
+    const asked = [];
+    page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+    await page.goto(chromium.site.url, {waitUntil: 'commit'});
+    await page.locator('#status').waitFor({state: 'visible'});
+    assert.equal(await page.textContent('#status'), 'Loading…');
+    assert.equal(await page.evaluate(() => Module.renda.stats.frames), 0);
+    letGo();
+    await page.waitForFunction(() => Module.renda.stats.frames > 0);
+    await page.locator('button[data-action=help]').waitFor({state: 'visible'});
+    assert.deepEqual(asked.slice(0, 2), ['/', '/renda98.wasm']);
+    assert.equal(asked.filter((path) => path === '/renda98.wasm').length, 1);
+    await context.close();
+  });
+
   test('Space and the arrows play the game and leave the page where it is', async () => {
     const game = await openGame(chromium.browser, chromium.site, '?scale=3&trace=1', {viewport: {width: 800, height: 500}});
     const {page} = game;

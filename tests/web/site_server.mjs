@@ -1,6 +1,7 @@
 // A static server for the tests: the browser build's site at /, the demos'
 // key scripts at /demos/, on 127.0.0.1 at a port the system picks. Files
 // go gzipped to a client that takes gzip, as a static web host sends them.
+import {EventEmitter} from 'node:events';
 import {createServer} from 'node:http';
 import {readFile} from 'node:fs/promises';
 import {extname, join, normalize} from 'node:path';
@@ -37,11 +38,13 @@ function streamScript(path, request, response) {
   more();
 }
 
-// Starts serving; resolves to {url, close(), sent, streamed}, `sent`
-// counting the bytes of each response body by path. The site's files go
+// Starts serving; resolves to {url, close(), sent, served, streamed}, `sent`
+// counting the bytes of each response body by path, `served` emitting
+// 'sent' with the path of each as it goes. The site's files go
 // with `cacheControl` (kept nowhere, unless told as a host keeps them).
 export async function serveSite(siteDir, demosDir, {cacheControl = 'no-store'} = {}) {
   const sent = new Map();
+  const served = new EventEmitter();
   // Each file gzipped once, as static hosts keep it, until it changes.
   const gzipped = new Map();  // file -> {body, gzip}
   const gzipOf = (file, body) => {
@@ -85,11 +88,13 @@ export async function serveSite(siteDir, demosDir, {cacheControl = 'no-store'} =
     }
     sent.set(path, body.length);
     response.writeHead(200, headers).end(body);
+    served.emit('sent', path);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     sent,
+    served,
     streamed,
     close: () => new Promise((resolve) => server.close(resolve)),
   };

@@ -27,6 +27,9 @@
     const copyContext = copy.getContext('2d', {alpha: false});
     let across = 1;  // the copy's pixels a game pixel
     let down = 1;
+    // Until the game's first frame its canvas is black, as a view just
+    // sized is: nothing to draw.
+    let framed = false;
     return {
       resize(width, height) {
         across = Math.max(1, Math.ceil(width / 640));
@@ -38,10 +41,11 @@
         // A canvas's size set anew resets its drawing state.
         copyContext.imageSmoothingEnabled = false;
         context.imageSmoothingEnabled = copy.width !== view.width || copy.height !== view.height;
-        this.draw(0, 400);
+        if (framed) this.draw(0, 400);
       },
       // Game rows `first` to `end` - 1 drawn again.
       draw(first, end) {
+        framed = true;
         copyContext.drawImage(screen, 0, first, 640, end - first, 0, first * down, copy.width, (end - first) * down);
         // The view's rows that show them, and one each side that blends
         // with them, drawn from the copy's rows with three game rows to

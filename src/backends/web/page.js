@@ -2,8 +2,9 @@
 // the settings from the URL, the key script they name, the canvas, the keys
 // of the keyboard and of the touch buttons, the recording of the keys played,
 // the end of a run and the start of the next. The game's side calls into
-// Module.renda; the page's other scripts (layout.js, about.js, gamepad.js,
-// replay.js) hook into it.
+// Module.renda; the page's other scripts (scores.js and layout.js, built into
+// the module's script after this one, about.js, gamepad.js, replay.js) hook
+// into it.
 Module.renda = (() => {
   'use strict';
 
@@ -223,15 +224,32 @@ Module.renda = (() => {
 
   // ---- What waits for the first frame ------------------------------------
 
-  // The page's own panels are made once the game's first frame is out (or
-  // the page has failed without one), so that their layout does not hold it
-  // back; each in a task of its own, outside the frame's.
+  // The page's own panels are made once the game's first frame is on the
+  // screen (or the page has failed without one), so that their layout does
+  // not hold it back: after the next paint, each in a task of its own.
   let firstFrameOut = false;
   const afterFirstFrame = [];
   function firstFrameDone() {
     firstFrameOut = true;
-    for (const run of afterFirstFrame.splice(0)) setTimeout(run, 0);
+    const waiting = afterFirstFrame.splice(0);
+    if (waiting.length === 0) return;
+    requestAnimationFrame(() => {
+      for (const run of waiting) setTimeout(run, 0);
+    });
   }
+
+  // The words of the bar and the touch buttons are laid out once the first
+  // frame is on the screen, or once loading has taken long enough to say
+  // so: a quick load shows no flash of "Loading…", and the page's first
+  // text layout (its fonts found and read) stays out of the first frame's
+  // way.
+  const kSayLoadingAfter = 250;  // milliseconds
+  const showControls = () => document.body.classList.add('controls-shown');
+  const sayLoading = setTimeout(showControls, kSayLoadingAfter);
+  afterFirstFrame.push(() => {
+    clearTimeout(sayLoading);
+    showControls();
+  });
 
   // ---- Start -------------------------------------------------------------
 
