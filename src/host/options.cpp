@@ -62,6 +62,14 @@ bool ends_in_png(std::string_view name) {
                       [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
 }
 
+// The file an option names, into `path`; refused with `refusal` (English,
+// translated when said) when the name is empty.
+std::string set_path(std::string& path, std::string_view name, const char* refusal) {
+    if (name.empty()) return tr(refusal);
+    path = name;
+    return {};
+}
+
 std::string_view trimmed(std::string_view s) {
     const size_t start = s.find_first_not_of(" \t");
     if (start == std::string_view::npos) return {};
@@ -129,16 +137,10 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"--keys", "FILE|-",
      N_("feed the keyboard from a key script, - for stdin (in a window: watch it, live keys ignored)"),
-     [](Options& o, std::string_view v) {
-         if (v.empty()) return std::string(tr("--keys wants a file name, not ''"));
-         o.keys_path = v;
-         return std::string();
-     }},
+     [](Options& o, std::string_view v) { return set_path(o.keys_path, v, N_("--keys wants a file name, not ''")); }},
     {"--record", "FILE", N_("write the keys as played to FILE, a key script that --keys replays exactly"),
      [](Options& o, std::string_view v) {
-         if (v.empty()) return std::string(tr("--record wants a file name, not ''"));
-         o.record_path = v;
-         return std::string();
+         return set_path(o.record_path, v, N_("--record wants a file name, not ''"));
      }},
     {"--overwrite", "", N_("with --record: replace FILE when it is there already"),
      [](Options& o, std::string_view) {
@@ -147,9 +149,7 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"--trace", "FILE|-", N_("write every platform call to FILE (- for stdout)"),
      [](Options& o, std::string_view v) {
-         if (v.empty()) return std::string(tr("--trace wants a file name or -, not ''"));
-         o.trace_path = v;
-         return std::string();
+         return set_path(o.trace_path, v, N_("--trace wants a file name or -, not ''"));
      }},
     {"--frames", "N", N_("stop after N frames (1 to 10^12; headless default 1000000, a window none)"),
      [](Options& o, std::string_view v) {
@@ -219,9 +219,7 @@ constexpr OptionSpec kOptions[] = {
      N_("replay a key script headless (- for stdin) and print each challenge's hits, hits a second, speed and "
         "score"),
      [](Options& o, std::string_view v) {
-         if (v.empty()) return std::string(tr("--summary wants a file name, not ''"));
-         o.summary_path = v;
-         return std::string();
+         return set_path(o.summary_path, v, N_("--summary wants a file name, not ''"));
      }},
     {"--summary-format", "text|tsv", N_("the summary as lines to read (text, the default) or a table (tsv)"),
      [](Options& o, std::string_view v) {
