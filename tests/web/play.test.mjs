@@ -14,6 +14,22 @@ const kRetry = 'もう一回';
 // The keypad group as the charge screen senses it: 4 is keypad 1, 8 keypad 2.
 const keypadSample = (game, bits) => game.lineWhere((line) => line === `pc98key 4 9 ${bits}`);
 
+// From the title into the keypad mode's charge, each touch button pressed
+// by `press(name)`, and ten hits on keypad 1 and 2 in turn, both seen by
+// the charge screen.
+async function chargeInKeypadMode(game, press) {
+  await game.lineWhere((line) => line === 'initgraph');
+  await press('down');  // the marker to the keypad mode
+  await press('return');
+  await game.lineWhere((line) => line.startsWith('getch 13'));
+  await press('space');  // the power level
+  await press('space');
+  await game.lineWhere((line) => line === 'pc98key 3 0 0');  // the charge screen
+  for (let hit = 0; hit < 10; ++hit) await press(hit % 2 === 0 ? 'kp1' : 'kp2');
+  await keypadSample(game, 4);
+  await keypadSample(game, 8);
+}
+
 describe('playing', () => {
   test('a whole challenge with the keyboard, keypad mode, from the title to the end', {timeout: 120_000}, async () => {
     const game = await openGame(chromium.browser, chromium.site, '?trace=1');
@@ -81,16 +97,7 @@ describe('playing', () => {
       await game.flips(1);
       await touch('touchEnd', 1, key);
     };
-    await game.lineWhere((line) => line === 'initgraph');
-    await tap('down');  // the marker to the keypad mode
-    await tap('return');
-    await game.lineWhere((line) => line.startsWith('getch 13'));
-    await tap('space');
-    await tap('space');
-    await game.lineWhere((line) => line === 'pc98key 3 0 0');
-    for (let hit = 0; hit < 10; ++hit) await tap(hit % 2 === 0 ? 'kp1' : 'kp2');
-    await keypadSample(game, 4);
-    await keypadSample(game, 8);
+    await chargeInKeypadMode(game, tap);
     // Two thumbs: keypad 1 held while keypad 2 goes down, both held together.
     await touch('touchStart', 1, 'kp1');
     await game.flips(1);
@@ -149,16 +156,7 @@ describe('playing', () => {
       await page.mouse.up();
       await game.flips(1);
     };
-    await game.lineWhere((line) => line === 'initgraph');
-    await click('down');  // the marker to the keypad mode
-    await click('return');
-    await game.lineWhere((line) => line.startsWith('getch 13'));
-    await click('space');
-    await click('space');
-    await game.lineWhere((line) => line === 'pc98key 3 0 0');
-    for (let hit = 0; hit < 10; ++hit) await click(hit % 2 === 0 ? 'kp1' : 'kp2');
-    await keypadSample(game, 4);
-    await keypadSample(game, 8);
+    await chargeInKeypadMode(game, click);
     await click('return');
     const score = await game.lineWhere((line) => line.includes(`# ${kScore}`));
     assert.ok(Number(score.split(kScore)[1].replace('だ！', '')) > 0, score);
