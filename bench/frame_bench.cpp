@@ -19,6 +19,9 @@
 #include "formats/keyscript.hpp"
 #include "game/game.hpp"
 #include "harness.hpp"
+#ifdef RENDA98_LIBRETRO_CORE
+#include "libretro/frontend.hpp"
+#endif
 #include "machine/font.hpp"
 #include "machine/machine.hpp"
 #include "machine/text_cache.hpp"
@@ -295,6 +298,22 @@ void memcpy_scaled_texture(benchmark::State& state, size_t factor) {
 BENCHMARK_CAPTURE(memcpy_scaled_texture, x2, 2)->Name("floor/memcpy_texture_scaled/2")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(memcpy_scaled_texture, x3, 3)->Name("floor/memcpy_texture_scaled/3")->Unit(benchmark::kMicrosecond);
 
+#ifdef RENDA98_LIBRETRO_CORE
+// A libretro core's retro_run in the tests' frontend (which reads a picture
+// only when asked): the game's core on its title, and the floor core that
+// fills and sends a 640 x 400 picture.
+void retro_run(benchmark::State& state, const char* core) {
+    test_frontend::Frontend frontend(core);
+    if (!frontend.loaded()) {
+        state.SkipWithError("the core did not load");
+        return;
+    }
+    for (auto _ : state) frontend.run();
+}
+BENCHMARK_CAPTURE(retro_run, game, RENDA98_LIBRETRO_CORE)->Name("libretro/retro_run")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(retro_run, floor, RENDA98_FLOOR_CORE)->Name("floor/libretro_fill")->Unit(benchmark::kMicrosecond);
+#endif
+
 void memset_page(benchmark::State& state) {
     std::vector<uint8_t> page(kPageBytes);
     for (auto _ : state) {
@@ -410,6 +429,14 @@ public:
                 std::printf("  %-34s %7.2f us %12.2f x the page floor (target at most %.0f: %s)\n", h.name,
                             ns(h.name) / 1e3, ratio, h.target, ratio <= h.target ? "met" : "NOT MET");
             }
+        }
+        if (has("libretro/retro_run") && has("floor/libretro_fill")) {
+            const double ratio = ns("libretro/retro_run") / ns("floor/libretro_fill");
+            std::printf(
+                "  %-34s %7.2f us %12.2f x a core that fills and sends its picture (%.2f us; target at most "
+                "1.1: %s)\n",
+                "libretro/retro_run", ns("libretro/retro_run") / 1e3, ratio, ns("floor/libretro_fill") / 1e3,
+                ratio <= 1.1 ? "met" : "NOT MET");
         }
         if (has("frame/title")) {
             const bool met = ns("frame/title") <= 20e3 && ns("frame/title") <= 4 * floor;

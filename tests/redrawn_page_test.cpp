@@ -62,7 +62,8 @@ std::string page_difference(const Page& got, const Page& want) {
 
 // A text of `cells` characters, some double-byte, some broken.
 std::string some_text(std::mt19937& rng, int cells) {
-    static const char* const kPieces[] = {"A", "z", " ", "\x82\xa0", "\x83\x58", "\x98\x41", "\x81\x40", "\x82", "\xa0"};
+    static const char* const kPieces[] = {"A",        "z",        " ",    "\x82\xa0", "\x83\x58",
+                                          "\x98\x41", "\x81\x40", "\x82", "\xa0"};
     std::string text;
     for (int i = 0; i < cells; ++i) text += kPieces[rng() % std::size(kPieces)];
     return text;
@@ -79,7 +80,8 @@ Drawn some_call(std::mt19937& rng) {
             return {Drawn::Kind::line, n(x(rng)), at, n(x(rng)), at, {}};
         }
         case 3: return {Drawn::Kind::circle, n(x(rng)), n(y(rng)), n(static_cast<int>(rng() % 60) - 3), 0, {}};
-        case 4: return {Drawn::Kind::text, n(x(rng)), n(y(rng)), 0, 0, some_text(rng, 1 + static_cast<int>(rng() % 12))};
+        case 4:
+            return {Drawn::Kind::text, n(x(rng)), n(y(rng)), 0, 0, some_text(rng, 1 + static_cast<int>(rng() % 12))};
         case 5:  // longer than the cache keeps
             return {Drawn::Kind::text, n(x(rng)), n(y(rng)), 0, 0, some_text(rng, 140 + static_cast<int>(rng() % 20))};
         default: return {Drawn::Kind::text, n(x(rng)), n(y(rng)), 0, 0, ""};
@@ -190,7 +192,8 @@ std::vector<Drawn> traced_calls(std::string_view lines) {
 TEST(RedrawnPage, TheDemosPagesAreTheirFramesCallsDrawnAtOnce) {
     for (const char* demo : {"space", "keypad"}) {
         SCOPED_TRACE(demo);
-        ParseResult script = parse_keyscript(harness::slurp(std::string(RENDA98_SOURCE_DIR) + "/demos/" + demo + ".keys"));
+        ParseResult script =
+            parse_keyscript(harness::slurp(std::string(RENDA98_SOURCE_DIR) + "/demos/" + demo + ".keys"));
         ASSERT_EQ(script.error, "");
         GameCore core;
         core.trace().open_memory();

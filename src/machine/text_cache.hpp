@@ -40,7 +40,7 @@ public:
         int width_ = 0;
         int strip_shift_ = -1;  // the shift the strip is drawn at; -1: none yet
         int strip_bytes_ = 0;
-        size_t trace_length_ = 0;  // 0: not written yet
+        size_t trace_length_ = 0;    // 0: not written yet
         char bytes_[kMaxBytes + 1];  // and a NUL: a lead byte last reads it
         uint8_t strip_[kStripRows][kStripBytes];
         char trace_[kMaxBytes * 5 + 8];  // hex, " # ", up to 3 bytes a byte, "\n"
