@@ -8,13 +8,9 @@
 #include <utility>
 
 #include "formats/keyscript.hpp"
+#include "hostkeys/input_names.hpp"
 #include "messages/messages.hpp"
 #include "messages/printable.hpp"
-#if RENDA98_WINDOW
-#include "backends/window/input_names.hpp"
-#elif RENDA98_PAGE
-#include "backends/web/page_input_names.hpp"
-#endif
 
 namespace platform {
 

@@ -13,7 +13,8 @@ namespace {
 
 std::string first_difference(const uint32_t* got, const XrgbFrame& want) {
     for (size_t i = 0; i < want.size(); ++i) {
-        if (got[i] != want[i]) return "pixel " + std::to_string(i % kScreenWidth) + "," + std::to_string(i / kScreenWidth);
+        if (got[i] != want[i])
+            return "pixel " + std::to_string(i % kScreenWidth) + "," + std::to_string(i / kScreenWidth);
     }
     return "";
 }
