@@ -17,14 +17,14 @@ constexpr size_t kLookAhead = 8;
 }  // namespace
 
 RedrawnPage::Calls::Calls() {
-    calls.reserve(kCalls);
+    calls = std::make_unique<Call[]>(kCalls);
     text.resize(kTextBytes);
 }
 
 bool RedrawnPage::Calls::keep_text(const char* bytes, size_t length) {
     if (text_used + length + 1 > kTextBytes) return false;
-    calls.back().text_at = static_cast<uint16_t>(text_used);
-    calls.back().text_length = static_cast<uint16_t>(length);
+    calls[count - 1].text_at = static_cast<uint16_t>(text_used);
+    calls[count - 1].text_length = static_cast<uint16_t>(length);
     std::memcpy(text.data() + text_used, bytes, length);
     text[text_used + length] = '\0';
     text_used += length + 1;
@@ -36,12 +36,12 @@ bool RedrawnPage::Calls::add(const Call& call, const char* bytes, size_t length)
     if (room == nullptr) return false;
     *room = call;
     if (call.kind != Call::Kind::text || keep_text(bytes, length)) return true;
-    calls.pop_back();
+    --count;
     return false;
 }
 
 void RedrawnPage::Calls::clear() {
-    calls.clear();
+    count = 0;
     text_used = 0;
 }
 
@@ -124,7 +124,7 @@ void RedrawnPage::text(int16_t x, int16_t y, const char* bytes, size_t length, T
         add_now(call, bytes, length);
     } else if (!next_.keep_text(bytes, length)) {
         const Call whole = call;
-        next_.calls.pop_back();
+        --next_.count;
         add_now(whole, bytes, length);
     }
 }
@@ -158,8 +158,8 @@ void RedrawnPage::draw(const Call& call, const char* text) {
 }
 
 void RedrawnPage::mark_differences(Damage& damage) const {
-    const std::vector<Call>& now = next_.calls;
-    const std::vector<Call>& was = shown_.calls;
+    const std::span<const Call> now = next_.all();
+    const std::span<const Call> was = shown_.all();
     size_t i = 0, j = 0;
     while (i < now.size() && j < was.size()) {
         const Call& n = now[i];
@@ -203,12 +203,12 @@ void RedrawnPage::settle() {
         Damage damage;
         mark_differences(damage);
         damage.clear_on(page_);
-        for (const Call& call : next_.calls) {
+        for (const Call& call : next_.all()) {
             if (damage.touches(call)) draw(call, next_.text_of(call));
         }
     } else {
         page_.clear();
-        for (const Call& call : next_.calls) draw(call, next_.text_of(call));
+        for (const Call& call : next_.all()) draw(call, next_.text_of(call));
     }
     std::swap(shown_, next_);
     shown_known_ = true;

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -87,13 +89,15 @@ private:
     // The calls since a clear, with their texts' bytes, in room taken once.
     struct Calls {
         static constexpr size_t kCalls = 1024, kTextBytes = 16384;  // text_at fits 16 bits
-        std::vector<Call> calls;
+        std::unique_ptr<Call[]> calls;
+        size_t count = 0;
         std::vector<char> text;
         size_t text_used = 0;
 
         Calls();
         // Room for one more call, or null when there is none.
-        Call* more() { return calls.size() == kCalls ? nullptr : &calls.emplace_back(); }
+        Call* more() { return count == kCalls ? nullptr : &calls[count++]; }
+        std::span<const Call> all() const { return {calls.get(), count}; }
         // Keeps the text of the call just added; false when there is no
         // room for it.
         bool keep_text(const char* bytes, size_t length);
