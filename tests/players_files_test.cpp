@@ -2,9 +2,11 @@
 // refused touches none of them, no file is used in two roles, a recording is
 // never written over one unasked, and what is written takes its place whole
 // or not at all (a full disk, `ulimit -f`, a crash mid-run).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +111,19 @@ TEST(PlayersFiles, StandardStreamsAndDevicesTakeTwoRoles) {
     const auto nowhere =
         harness::run_game({"--headless", "--frames", "3", "--trace", "/dev/null", "--record", "/dev/null"});
     EXPECT_EQ(nowhere.status, 0) << nowhere.err;
+
+    // A named pipe that is read takes the trace as it is written, whole.
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const int reader = ::open((dir / "pipe").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const auto piped_trace = harness::run_game({"--headless", "--frames", "3", "--trace", dir / "pipe"});
+    EXPECT_EQ(piped_trace.status, 0) << piped_trace.err;
+    std::string got;
+    char piece[4096];
+    for (ssize_t n; (n = ::read(reader, piece, sizeof piece)) > 0;) got.append(piece, static_cast<size_t>(n));
+    ::close(reader);
+    EXPECT_EQ(got, harness::run_game({"--headless", "--frames", "3", "--trace", "-"}).out);
 }
 
 TEST(PlayersFiles, ARecordingIsReplacedOnlyWhenAskedAndOnlyOnceTheGameRuns) {

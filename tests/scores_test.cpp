@@ -3,9 +3,11 @@
 // recording beside it, safe with two games at once, damaged lines skipped
 // and never rewritten.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -190,6 +192,35 @@ TEST(Scores, DamagedLinesSkippedAndNeverRewritten) {
     const harness::ProcessRun again = state.run({"--bests"});
     EXPECT_NE(again.out.find("space mode: today's best 320.665714"), std::string::npos) << again.out;
     EXPECT_NE(again.out.find("best ever 500.000000"), std::string::npos);
+}
+
+// A scores file that cannot be read is refused at once, naming it: --bests
+// prints no bests, --scores plays no game, and nothing waits on a pipe.
+TEST(Scores, AScoresFileThatCannotBeReadIsRefusedAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a named pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"a directory", [](const std::string& path) { fs::create_directories(path); }, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        const State state;
+        fs::create_directories(state.folder());
+        c.make(state.scores());
+        const std::string refusal = "renda98: cannot read scores '" + state.scores() + "': " + c.reason + "\n";
+        const harness::ProcessRun bests = state.run({"--bests"});
+        EXPECT_EQ(bests.status, 2) << c.what;
+        EXPECT_EQ(bests.err, refusal);
+        EXPECT_EQ(bests.out, "");
+        const harness::ProcessRun played = state.run({"--headless", "--scores", "--trace", "-"}, quick_challenges(1));
+        EXPECT_EQ(played.status, 2) << c.what;
+        EXPECT_EQ(played.err, refusal);
+        EXPECT_EQ(played.out, "") << c.what << ": the game must not start";
+    }
 }
 
 }  // namespace

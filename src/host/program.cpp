@@ -38,9 +38,9 @@ int fail(const std::string& message) {
 int print_bests() {
     const std::string folder = scores_folder();
     if (folder.empty()) return fail(tr("no kept scores: neither XDG_STATE_HOME nor HOME is set"));
-    std::vector<std::string> warnings;
-    const Bests bests = kept_bests(folder, warnings);
-    for (const std::string& warning : warnings) report(warning);
+    Bests bests;
+    std::string error;
+    if (!kept_bests(folder, bests, report, error)) return fail(error);
     std::fputs(bests_text(bests).c_str(), stdout);
     return 0;
 }
@@ -72,7 +72,8 @@ int run_program(int argc, char** argv) {
     if (options.overwrite && options.record_path.empty()) return fail(tr("--overwrite goes with --record"));
     // A write past `ulimit -f` fails, as a full disk does, and is reported.
     std::signal(SIGXFSZ, SIG_IGN);
-    if (std::string error = check_run_files(options, parsed.settings_path); !error.empty()) return fail(error);
+    HeldPipes pipes;
+    if (std::string error = check_run_files(options, parsed.settings_path, pipes); !error.empty()) return fail(error);
 
     std::optional<std::vector<ScriptedEvent>> events;
     if (!options.keys_path.empty()) {
@@ -111,11 +112,8 @@ int run_program(int argc, char** argv) {
     if (options.scores) {
         const std::string folder = scores_folder();
         if (folder.empty()) return fail(tr("--scores: neither XDG_STATE_HOME nor HOME says where to keep them"));
-        std::vector<std::string> warnings;
         std::string error;
-        const bool opened = keeper.emplace().open(folder, recording_header(argc, argv), warnings, error);
-        for (const std::string& warning : warnings) report(warning);
-        if (!opened) return fail(formatted(tr("cannot keep scores in '%s': %s"), folder.c_str(), error.c_str()));
+        if (!keeper.emplace().open(folder, recording_header(argc, argv), report, error)) return fail(error);
     }
     RunWatch::Settings watching{recorder ? &*recorder : nullptr,
                                 keeper ? &*keeper : nullptr,

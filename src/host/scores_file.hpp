@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,13 +47,21 @@ std::string scores_folder();
 // characters are the date.
 std::string local_date_time();
 
-// The kept scores of `path`; a damaged line is skipped, with a warning
-// naming the file and line added to `warnings`. A missing file keeps none.
-std::vector<KeptScore> read_scores(const std::string& path, std::vector<std::string>& warnings);
+// Told of each damaged line of the scores file, as a warning naming the
+// file and the line.
+using ScoreWarning = std::function<void(const std::string&)>;
 
-// Today's best and the best ever kept in `folder`; damaged lines as
-// read_scores reports them.
-Bests kept_bests(const std::string& folder, std::vector<std::string>& warnings);
+// Reads the kept scores of `path` as a stream, each handed to `each` in the
+// file's order; a damaged line is skipped and `warn` told of it. A missing
+// file keeps none. False when the file is there but cannot be read (a
+// directory, a named pipe, a read that fails), and then `error` is the one
+// line that says so, naming the file.
+bool read_scores(const std::string& path, const std::function<void(const KeptScore&)>& each, const ScoreWarning& warn,
+                 std::string& error);
+
+// Today's best and the best ever kept in `folder`, into `bests`; damaged
+// lines and failures as read_scores reports them.
+bool kept_bests(const std::string& folder, Bests& bests, const ScoreWarning& warn, std::string& error);
 
 // What --bests prints.
 std::string bests_text(const Bests& bests);
@@ -66,9 +75,9 @@ public:
 
     // Reads what `folder` keeps and starts the session's recording there
     // (sessions/DATE-TIME-PID.keys, begun at the first frame), with `header`
-    // as its comment lines. False, with the reason, when the folder cannot
-    // be made.
-    bool open(const std::string& folder, const std::vector<std::string>& header, std::vector<std::string>& warnings,
+    // as its comment lines. False when the folder cannot be made or its
+    // scores cannot be read, and then `error` is the one line that says so.
+    bool open(const std::string& folder, const std::vector<std::string>& header, const ScoreWarning& warn,
               std::string& error);
     // The session's recording, told of every key event and frame.
     Recorder& session() { return session_; }
