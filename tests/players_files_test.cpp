@@ -100,6 +100,39 @@ TEST(PlayersFiles, ARefusedRunChangesNothingOnDisk) {
     }
 }
 
+// A folder that its user may not write in is found before the run, as for a
+// missing one. Root writes whatever a folder's mode says: this runs as a user
+// who is not root.
+TEST(PlayersFiles, AFolderThatCannotBeWrittenIsRefusedBeforeTheRun) {
+    PlayersFolder f;
+    fs::create_directories(f / "ro");
+    fs::permissions(f / "ro",
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(f.dir.path(), fs::perms::all);
+    struct Case {
+        std::vector<std::string> args;  // after --headless --frames 10
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--trace", f / "new.txt", "--record", f / "ro/r.keys"},
+         "cannot write recording '" + f / "ro/r.keys" + "': Permission denied"},
+        {{"--trace", f / "new.txt", "--snap", "3:" + f / "ro/s.png"},
+         "cannot write snap '" + f / "ro/s.png" + "': Permission denied"},
+        {{"--trace", f / "ro/t.txt"}, "cannot write trace '" + f / "ro/t.txt" + "': Permission denied"},
+    };
+    const auto before = contents_of(f.dir.path());
+    harness::Launch as_user;
+    as_user.as_user = true;
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "10"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto run = harness::run_game(args, "3 tap space\n", as_user);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.err, "renda98: " + c.message + "\n");
+        EXPECT_EQ(contents_of(f.dir.path()), before) << c.message << ": the run changed a file";
+    }
+}
+
 // The standard streams are no file: a script on stdin and a trace on
 // stdout go together. Nor is a device: /dev/null takes what it is given.
 TEST(PlayersFiles, StandardStreamsAndDevicesTakeTwoRoles) {

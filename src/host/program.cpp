@@ -169,9 +169,7 @@ int run_program(int argc, char** argv) {
         failures.push_back(
             formatted(tr("writing recording '%s' failed: %s"), options.record_path.c_str(), recorder->error().c_str()));
     }
-    if (keeper && !keeper->commit()) {
-        failures.push_back(formatted(tr("keeping scores failed: %s"), keeper->error().c_str()));
-    }
+    if (keeper && !keeper->commit()) failures.push_back(keeper->error());
     failures.insert(failures.end(), snap_failures.begin(), snap_failures.end());
     for (const auto& failure : failures) {
         report(failure);

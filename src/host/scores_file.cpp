@@ -14,6 +14,8 @@
 #include <memory>
 
 #include "formats/summary.hpp"
+#include "host/writable.hpp"
+#include "machine/staged_file.hpp"
 #include "messages/messages.hpp"
 
 namespace platform {
@@ -187,42 +189,67 @@ std::string bests_text(const Bests& bests) {
 
 bool ScoreKeeper::commit() {
     const bool committed = session_.commit();
-    return committed && error_.empty();
+    return committed && failure_.empty();
 }
 
-const std::string& ScoreKeeper::error() const { return error_.empty() ? session_.error() : error_; }
+std::string ScoreKeeper::error() const {
+    const std::string session = folder_ + "/" + session_name_;
+    if (failure_.empty())
+        return formatted(tr("writing recording '%s' failed: %s"), session.c_str(), session_.error().c_str());
+    const std::string scores = folder_ + "/" + kScoresFile;
+    return formatted(tr("keeping scores in '%s' failed: %s; the session's recording is kept in '%s'"), scores.c_str(),
+                     failure_.c_str(), session.c_str());
+}
 
 ScoreKeeper::~ScoreKeeper() {
-    // A session without a kept score proves nothing: it is not kept.
-    if (!session_name_.empty() && kept_ == 0) std::remove((folder_ + "/" + session_name_).c_str());
+    // A session without a kept score proves nothing: it is not kept, unless
+    // a score it played could not be kept.
+    if (!session_name_.empty() && kept_ == 0 && failure_.empty()) {
+        std::remove((folder_ + "/" + session_name_).c_str());
+    }
 }
 
 bool ScoreKeeper::open(const std::string& folder, const std::vector<std::string>& header, const ScoreWarning& warn,
                        std::string& error) {
-    std::error_code failed;
-    std::filesystem::create_directories(folder + "/" + kSessions, failed);
-    if (failed) {
-        error = formatted(tr("cannot keep scores in '%s': %s"), folder.c_str(), failed.message().c_str());
+    const auto refused = [&error](const std::string& path, const std::string& reason) {
+        error = formatted(tr("cannot keep scores in '%s': %s"), path.c_str(), reason.c_str());
         return false;
-    }
+    };
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    if (failed) return refused(folder, failed.message());
     folder_ = folder;
     if (!kept_bests(folder, bests_, warn, error)) return false;
-    session_name_ = session_name();
+    // Both places are checked now, before anything is made: a game is never
+    // played for scores that cannot be kept. The scores go where a link in
+    // their place leads.
+    const std::string scores = folder + "/" + kScoresFile;
+    std::string reason;
+    if (!follow_links(scores, scores_path_, reason) || !check_appendable(scores_path_, reason)) {
+        return refused(scores, reason);
+    }
+    const std::string sessions = folder + "/" + kSessions;
+    std::filesystem::create_directories(sessions, failed);
+    if (failed) return refused(sessions, failed.message());
+    const std::string name = session_name();
+    if (!check_writable(folder + "/" + name, InPlace::refused, reason)) return refused(sessions, reason);
+    session_name_ = name;
     session_.open(folder + "/" + session_name_, header);
     return true;
 }
 
 void ScoreKeeper::keep(const ChallengeResult& result) {
-    if (!error_.empty()) return;
+    if (!failure_.empty()) return;
     // The recording first: every kept score can be replayed.
     if (!session_.flush()) return;
-    const std::string path = folder_ + "/" + kScoresFile;
+    const std::string& path = scores_path_;
     const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (created >= 0) {
         const ssize_t n = ::write(created, kScoresHeader, sizeof kScoresHeader - 1);
+        const int write_errno = errno;
         ::close(created);
         if (n != static_cast<ssize_t>(sizeof kScoresHeader - 1)) {
-            error_ = std::strerror(errno);
+            failure_ = n < 0 ? std::strerror(write_errno) : tr("the line was cut short");
             return;
         }
     }
@@ -234,7 +261,7 @@ void ScoreKeeper::keep(const ChallengeResult& result) {
                        std::to_string(result.challenger) + '\n';
     const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     if (fd < 0) {
-        error_ = std::strerror(errno);
+        failure_ = std::strerror(errno);
         return;
     }
     // After a line cut short (a game that died mid-write) this one starts
@@ -248,7 +275,7 @@ void ScoreKeeper::keep(const ChallengeResult& result) {
     const int write_errno = errno;
     ::close(fd);
     if (n != static_cast<ssize_t>(line.size())) {
-        error_ = n < 0 ? std::strerror(write_errno) : tr("the line was cut short");
+        failure_ = n < 0 ? std::strerror(write_errno) : tr("the line was cut short");
         return;
     }
     ++kept_;

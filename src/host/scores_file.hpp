@@ -75,28 +75,32 @@ public:
 
     // Reads what `folder` keeps and starts the session's recording there
     // (sessions/DATE-TIME-PID.keys, begun at the first frame), with `header`
-    // as its comment lines. False when the folder cannot be made or its
-    // scores cannot be read, and then `error` is the one line that says so.
+    // as its comment lines. False when the folder cannot be made, its scores
+    // cannot be read, or the scores file or the sessions folder cannot be
+    // written, and then `error` is the one line that says so, naming it.
     bool open(const std::string& folder, const std::vector<std::string>& header, const ScoreWarning& warn,
               std::string& error);
     // The session's recording, told of every key event and frame.
     Recorder& session() { return session_; }
     // Appends the challenge, once the recording holds all it needs to prove
-    // it. After a failed write nothing more is kept, and error() says why.
+    // it. After a failed write nothing more is kept, and the session's
+    // recording is kept whatever it holds.
     void keep(const ChallengeResult& result);
     // Writes out the rest of the session; false when anything kept could
-    // not be written, and then error() says why.
+    // not be written, and then error() is the one line that says so,
+    // naming the scores file and the session's recording.
     bool commit();
     const Bests& bests() const { return bests_; }
-    const std::string& error() const;
+    std::string error() const;
 
 private:
     std::string folder_;
+    std::string scores_path_;   // the scores file, or where a link in its place leads
     std::string session_name_;  // relative to the folder
     Recorder session_;
     Bests bests_;
     int kept_ = 0;
-    std::string error_;
+    std::string failure_;  // why a score could not be kept
 };
 
 }  // namespace platform

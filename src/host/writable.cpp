@@ -46,6 +46,15 @@ bool check_writable(const std::string& path, InPlace in_place, std::string& erro
     return true;
 }
 
+bool check_appendable(const std::string& path, std::string& error) {
+    if (!check_writable(path, InPlace::refused, error)) return false;
+    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 HeldPipes::~HeldPipes() {
     for (const int fd : held_) ::close(fd);
 }
