@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -274,6 +275,51 @@ TEST(PlayersFiles, AGameKilledMidRunLeavesTheOldTraceWhole) {
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_EQ(slurp(f / "t.txt"), "a trace kept\n");
+}
+
+// The part files a killed game left beside the files it was replacing are
+// taken away by the next game that writes those names; one of a game still
+// writing the name, and any of another name, stay.
+TEST(PlayersFiles, PartFilesOfAKilledGameGoWithTheNextThatWritesTheirNames) {
+    PlayersFolder f;
+    const char* binary = std::getenv("RENDA98");
+    ASSERT_NE(binary, nullptr);
+    std::vector<std::string> args = {binary,     "--headless",     "--frames",   "1000000000000",
+                                     "--keys",   f / "space.keys", "--trace",    f / "t.txt",
+                                     "--record", f / "r.keys",     "--overwrite"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, binary, nullptr, nullptr, argv.data(), environ), 0);
+    const auto parts = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(f.dir.path())) {
+            if (entry.path().extension() == ".part") names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string killed = "." + std::to_string(pid) + "-0.part";
+    // Until both replacements are begun: the recording's at the first frame.
+    const std::vector<std::string> begun = {"r.keys" + killed, "t.txt" + killed};
+    int status = 0;
+    while (parts() != begun) {
+        ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the game ended before both part files were begun";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    // Another game, this one, writing t.txt now; and a part of another name.
+    const std::string running = "t.txt." + std::to_string(getpid()) + "-0.part";
+    std::ofstream(f / running) << "a game still writing\n";
+    std::ofstream(f / ("c.conf" + killed)) << "another name\n";
+
+    const auto next = harness::run_game(
+        {"--headless", "--frames", "5", "--trace", f / "t.txt", "--record", f / "r.keys", "--overwrite"});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(parts(), (std::vector<std::string>{"c.conf" + killed, running}));
+    EXPECT_TRUE(slurp(f / "t.txt").starts_with("initgraph\n"));
 }
 
 // Messages say what the disk says: a snap on a full disk. The disk is a

@@ -34,6 +34,21 @@ int fail(const std::string& message) {
     return 2;
 }
 
+// A closed terminal (SIGHUP) ends the run as SIGTERM does: in a window at
+// once and cleanly, every file written whole. A hang-up the shell has the
+// game ignore (nohup) stays ignored.
+void hang_up(int) { std::raise(SIGTERM); }
+
+void end_on_hang_up() {
+    struct sigaction now {};
+    if (::sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return;
+    struct sigaction handled {};
+    handled.sa_handler = hang_up;
+    sigemptyset(&handled.sa_mask);
+    handled.sa_flags = SA_RESTART;
+    ::sigaction(SIGHUP, &handled, nullptr);
+}
+
 // --bests: what the scores file keeps, its damaged lines reported.
 int print_bests() {
     const std::string folder = scores_folder();
@@ -72,6 +87,7 @@ int run_program(int argc, char** argv) {
     if (options.overwrite && options.record_path.empty()) return fail(tr("--overwrite goes with --record"));
     // A write past `ulimit -f` fails, as a full disk does, and is reported.
     std::signal(SIGXFSZ, SIG_IGN);
+    end_on_hang_up();
     HeldPipes pipes;
     if (std::string error = check_run_files(options, parsed.settings_path, pipes); !error.empty()) return fail(error);
 

@@ -155,8 +155,9 @@ echo "ok: --scale 3 opens at scale 2 on a $screen_size screen, saying so"
 
 # --- A signal ends the run at once and cleanly, from any scene: status 0
 # and the whole trace written, ending in the middle of a frame of the title
-# (the platform closes graphics; the game never called closegraph).
-for signal in TERM INT; do
+# (the platform closes graphics; the game never called closegraph). HUP is
+# the terminal the game was started from closing.
+for signal in TERM INT HUP; do
     start_game --scale 2
     kill -s "$signal" "$game_pid"
     wait_for_exit 30
