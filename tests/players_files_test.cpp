@@ -188,7 +188,7 @@ TEST(PlayersFiles, ARecordingIsReplacedOnlyWhenAskedAndOnlyOnceTheGameRuns) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const std::string recording = slurp(f / "r.keys");
     EXPECT_TRUE(recording.starts_with("# renda98 ")) << recording;
-    EXPECT_TRUE(recording.ends_with("\n3 down space\n3 up space\n")) << recording;
+    EXPECT_TRUE(recording.ends_with("\n3 down space\n3 up space\n5 end\n")) << recording;
 }
 
 // Written over a symbolic link, a trace or a snap goes where the link leads,

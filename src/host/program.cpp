@@ -1,5 +1,6 @@
 #include "host/program.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -92,6 +93,7 @@ int run_program(int argc, char** argv) {
     if (std::string error = check_run_files(options, parsed.settings_path, pipes); !error.empty()) return fail(error);
 
     std::optional<std::vector<ScriptedEvent>> events;
+    std::optional<uint64_t> script_end;  // where the recorded run ended
     if (!options.keys_path.empty()) {
         std::string text, error;
         if (!read_script(options.keys_path, text, error)) return fail(error);
@@ -101,6 +103,7 @@ int run_program(int argc, char** argv) {
             return fail(name + ":" + std::to_string(script.error_line) + ": " + script.error);
         }
         events = std::move(script.events);
+        script_end = script.end;
     }
     // The window first: a core without one stops at the game's first
     // drawing call, as the PC-98 does without its graphics driver.
@@ -149,7 +152,9 @@ int run_program(int argc, char** argv) {
             return fail(formatted(tr("cannot write trace '%s': %s"), options.trace_path.c_str(), error.c_str()));
         }
     }
-    const uint64_t frames = frame_limit(options);
+    // A headless replay of a recording stops where its run did, not after.
+    const uint64_t frames =
+        options.headless && script_end ? std::min(frame_limit(options), *script_end) : frame_limit(options);
 
     int status = 0;
     std::vector<std::string> snap_failures;

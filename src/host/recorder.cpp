@@ -27,6 +27,13 @@ bool Recorder::record(const ScriptedEvent& event) {
     return out_.written();
 }
 
+bool Recorder::end(uint64_t frames) {
+    if (!begun_ || !error_.empty()) return error_.empty();
+    append_end_line(out_.pending(), frames);
+    out_.pending() += '\n';
+    return out_.written();
+}
+
 bool Recorder::tick() {
     if (!begin()) return false;
     return out_.pending().empty() || out_.flush();

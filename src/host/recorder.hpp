@@ -27,6 +27,11 @@ public:
     // before, so a crash loses no more than the frame under way.
     bool tick();
 
+    // Once the run is over, after `frames` frames: marks the recording's end
+    // there, so a replay stops where the run did. Nothing for a run that
+    // never began.
+    bool end(uint64_t frames);
+
     bool key_taken(const ScriptedEvent& event) override { return record(event); }
     bool frame_begun() override { return tick(); }
     // Writes out what waits now (a kept score's proof, before the score);
