@@ -257,6 +257,37 @@ TEST(Scores, AScoresFileThatCannotBeReadIsRefusedAtOnce) {
     }
 }
 
+// --bests reads the file as a stream, a piece at a time: a file of 64 MiB
+// (some 600,000 scores) is read in 32 MiB of data, as `ulimit -d` counts it,
+// where the whole file once was held twice. (Not under AddressSanitizer,
+// whose shadow memory counts as data.)
+TEST(Scores, BestsReadTheScoresFileAsAStream) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory is over any limit of data";
+#endif
+    const State state;
+    fs::create_directories(state.folder());
+    {
+        std::ofstream out(state.scores(), std::ios::binary);
+        std::string line;
+        for (int n = 0; out.tellp() < (64 << 20); ++n) {
+            line = "2026-12-19T10:00:00+0000\tspace\t16.000000\t1\t28.21\t" + std::to_string(400 + n % 1000) +
+                   ".000000\tsessions/" + std::to_string(n) + ".keys\t1\n";
+            out << line;
+        }
+    }
+    harness::Launch small_data = state.launch();
+    small_data.max_data_bytes = 32 << 20;
+    const harness::ProcessRun bests = harness::run_game({"--bests"}, {}, small_data);
+    EXPECT_EQ(bests.status, 0) << bests.err;
+    EXPECT_EQ(bests.err, "");
+    EXPECT_EQ(harness::split_lines(bests.out),
+              (std::vector<std::string>{
+                  "space mode: today's best none, best ever 1399.000000 (sessions/999.keys)",
+                  "alternating mode: today's best none, best ever none",
+              }));
+}
+
 // A tie does not take the best from the score that made it first: the
 // bests name the earlier session, today's as the best ever.
 TEST(Scores, ATieLeavesTheBestToTheEarlierScore) {
