@@ -93,7 +93,7 @@ void describe_inputs() {
 
 void start_game() {
     core.game.reset();
-    core.game = std::make_unique<GameCore>(CoreOptions{nullptr, true, kFps});
+    core.game = std::make_unique<GameCore>(CoreOptions{nullptr, true});
     core.shutdown_asked = false;
     core.sent.reset();
     core.input = RetroInput();
