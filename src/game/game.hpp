@@ -41,7 +41,8 @@ struct Game : Screen, Keys, Globals {
     Scene owaru();        // retry prompt: Space plays again, ESC quits
 
     // Every frame starts here: the scene waits for its host to run the next
-    // frame, then the pages flip (flip()).
+    // frame, then the pages flip (flip()). Quirk [no clock]: the game has no
+    // clock and counts every speed per frame, so its host's pace is its speed.
     PageFlip<Game> flip_pages() { return PageFlip<Game>(*this); }
     void flip();
     FrameArena frames;  // the scenes' coroutine frames

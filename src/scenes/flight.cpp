@@ -4,8 +4,8 @@
 #include "game/game.hpp"
 
 Scene Game::game_susumu() {
-// Deliberate: the flight screen's own ball `x` hides the charge screen's
-// global `x`, as the game names them.
+// Name kept [flight's x]: the flight screen's own ball `x` hides the charge
+// screen's global `x`, as the game names them.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
     Double x = 0.0;  // the rolling ball, on the current screen (not the charge screen's x)
@@ -48,8 +48,8 @@ Scene Game::game_susumu() {
         modo = modo - 0.02;
         if (modo <= 0) modo = 0;
 
-        // Deliberate: a new screen starts at the left edge; what the ball ran
-        // past 640 is dropped, and the scale moves on by 600, not 640.
+        // Quirk [600 a screen]: a new screen starts at the left edge; what the
+        // ball ran past 640 is dropped, and the scale moves on by 600, not 640.
         if (x >= 640) {
             x = 0;
             kirikae++;
@@ -91,7 +91,7 @@ Scene Game::game_susumu() {
         }
     }
 
-    // Deliberate: the page about to be drawn is cleared once more, so the
-    // next scene's first flip shows a blank frame.
+    // Quirk [blank frame]: the page about to be drawn is cleared once more,
+    // so the next scene's first flip shows a blank frame.
     clearviewport();
 }
