@@ -4,8 +4,9 @@
 #   tools/format.sh           rewrite every source that differs
 #   tools/format.sh --check   name each source that differs and fail; and
 #                             fail on a scene that includes anything but the
-#                             game's API, or on a tag of what is kept on
-#                             purpose that the README's Not bugs lacks
+#                             game's API or writes a float literal, or on a
+#                             tag of what is kept on purpose that the
+#                             README's Not bugs lacks
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -24,6 +25,16 @@ fi
 scene_includes() {
     for scene in src/scenes/*.cpp; do
         grep -Hn '^[[:space:]]*#[[:space:]]*include' "$scene" | grep -v ':#include "game/game.hpp"$' || true
+    done
+}
+
+# A scene's reals are the game's Double and Extended: no float literal (1.5f)
+# among them. Prints each, outside strings and comments.
+scene_float_literals() {
+    for scene in src/scenes/*.cpp; do
+        sed -E -e 's/"([^"\\]|\\.)*"/""/g' -e "s/'([^'\\\\]|\\\\.)*'/''/g" -e 's:/\*.*\*/::g' -e 's://.*$::' "$scene" |
+            grep -nE '(^|[^0-9A-Za-z_.])([0-9]+\.[0-9]*|\.[0-9]+|[0-9]+)([eE][-+]?[0-9]+)?[fF]([^0-9A-Za-z_]|$)' |
+            sed "s|^|$scene:|" || true
     done
 }
 
@@ -52,6 +63,12 @@ case "${1:-}" in
         if [ -n "$outside" ]; then
             echo "$outside"
             echo "format: a scene includes only game/game.hpp, the game's API" >&2
+            exit 1
+        fi
+        floats=$(scene_float_literals)
+        if [ -n "$floats" ]; then
+            echo "$floats"
+            echo "format: a scene's real literals are double ones, which the game's reals widen (1.5, not 1.5f)" >&2
             exit 1
         fi
         untold=$(untold_tags)

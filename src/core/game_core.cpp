@@ -57,8 +57,16 @@ int GameCore::status() const { return run_->machine.stop_status(); }
 GameReading GameCore::reading() const {
     const Game& game = run_->game;
     const Scorecard& card = game.scorecard;
-    return {card.hits, card.launches, card.launch_speed, card.stops,       card.point.value(),
-            game.nin,  game.ero,      game.hiki,         game.top.value(), card.on_title};
+    return {card.hits,
+            card.launches,
+            card.launch_speed,
+            card.stops,
+            static_cast<double>(card.point),
+            game.nin,
+            game.ero,
+            game.hiki,
+            static_cast<double>(game.top),
+            card.on_title};
 }
 
 void GameCore::LiveKeys::apply(const KeyEvent& event) { machine_.queue({machine_.at(), event}); }

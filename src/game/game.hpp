@@ -51,9 +51,10 @@ struct Game : Screen, Keys, Globals {
 
 // A scene writes no real type of its own: its reals are Double (or the
 // Extended the game declares long double), so none is worked out at double
-// precision by mistake.
+// precision by mistake. Nor does it let the compiler choose one: no auto or
+// decltype, which would make `auto k = 0.1 * 3;` a double.
 #ifdef RENDA98_SCENE
-#pragma GCC poison double float
+#pragma GCC poison double float auto decltype
 #endif
 
 // The retry prompt's question in Shift-JIS, 64 bytes, the longest text the
