@@ -9,7 +9,8 @@ set -u
 listing=$(ctest --test-dir "$1" --show-only=json-v1) || { echo "FAIL: ctest could not list the tests of $1" >&2; exit 1; }
 python3 -c '
 import json, sys
-tests = json.load(sys.stdin)["tests"]
+# A test program not built yet stands as one placeholder, which fails on its own.
+tests = [t for t in json.load(sys.stdin)["tests"] if not t["name"].endswith("_NOT_BUILT")]
 bare = [t["name"] for t in tests if not any(p["name"] == "TIMEOUT" for p in t.get("properties", []))]
 if len(tests) < 100:
     sys.exit(f"FAIL: only {len(tests)} tests listed: the test programs were not looked into")
