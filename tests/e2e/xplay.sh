@@ -94,7 +94,7 @@ more_texts() { [ "$(texts_drawn "$1")" -gt "$2" ]; }
 samples() { calls | awk -v g="$1" -v bit="$2" -v want="$3" \
     '$1 == "pc98key" && $2 == 4 && $3 == g && int($4 / bit) % 2 == want { n++ } END { print n + 0 }'; }
 more_samples() { [ "$(samples "$1" "$2" "$3")" -gt "$4" ]; }
-# shows_title [4:3]: the window's picture shows the still part of the title
+# shows_title [4:3] [fitted]: the window's picture shows the still part of the title
 # (the logo and the instruction line) as the headless page $work/title.png
 # has it; xwd_compare's verdict in $work/compare.log.
 shows_title() {
