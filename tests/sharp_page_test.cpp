@@ -46,8 +46,9 @@ TEST(SharpPage, BoxFilteredBackIsThePage) {
         to_argb.write(page, picture.pixels.data(), picture.pitch());
         const auto ink_at = [&](int x, int y) { return ((picture.at(x, y) >> 8) & 0xFF) / double(kInk.g); };
         const auto page_ink = [&](int x, int y) { return (page.row(y)[x / 8] >> (7 - x % 8) & 1) != 0; };
-        EXPECT_EQ(renda_test::box_filtered_differences({0, 0, picture.w, picture.h}, {0, 0, kScreenWidth, kScreenHeight}, ink_at,
-                                                       page_ink), 0);
+        EXPECT_EQ(renda_test::box_filtered_differences({0, 0, picture.w, picture.h},
+                                                       {0, 0, kScreenWidth, kScreenHeight}, ink_at, page_ink),
+                  0);
     }
 }
 

@@ -21,7 +21,7 @@ template <typename InkAt, typename PageInk>
 long box_filtered_differences(const platform::PixelRect& area, const platform::PixelRect& region, InkAt ink_at,
                               PageInk page_ink) {
     struct Cover {
-        int first, end;  // window pixels
+        int first, end;   // window pixels
         double from, to;  // the area's edges in window pixels
     };
     const auto covers = [](int at, int size, int pixels) {
@@ -34,7 +34,9 @@ long box_filtered_differences(const platform::PixelRect& area, const platform::P
         }
         return result;
     };
-    const auto weight = [](const Cover& c, int i) { return std::min<double>(i + 1, c.to) - std::max<double>(i, c.from); };
+    const auto weight = [](const Cover& c, int i) {
+        return std::min<double>(i + 1, c.to) - std::max<double>(i, c.from);
+    };
     const std::vector<Cover> across = covers(area.x, area.w, platform::kScreenWidth);
     const std::vector<Cover> down = covers(area.y, area.h, platform::kScreenHeight);
     long wrong = 0;

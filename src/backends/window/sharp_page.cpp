@@ -51,9 +51,9 @@ SharpPageToArgb::SharpPageToArgb(int width, int height) {
     byte_columns_.assign(kRowBytes, Span{width, 0});
     for (size_t x = 0; x < across.size(); ++x) {
         const Tap& tap = across[x];
-        columns_[x] = {static_cast<uint16_t>(tap.first / 8), static_cast<uint16_t>(tap.second / 8),
+        columns_[x] = {static_cast<uint16_t>(tap.first / 8),        static_cast<uint16_t>(tap.second / 8),
                        static_cast<uint8_t>(0x80 >> tap.first % 8), static_cast<uint8_t>(0x80 >> tap.second % 8),
-                       static_cast<uint16_t>(256 - tap.weight), static_cast<uint16_t>(tap.weight)};
+                       static_cast<uint16_t>(256 - tap.weight),     static_cast<uint16_t>(tap.weight)};
         for (const int byte : {tap.first / 8, tap.second / 8}) {
             Span& span = byte_columns_[byte];
             span.first = std::min(span.first, static_cast<int>(x));
@@ -110,7 +110,8 @@ void SharpPageToArgb::update(const Page& page, Page& shown, uint32_t* out, size_
         const Span rows = page_row_rows_[py];
         for (int wy = rows.first; wy < rows.end; ++wy) {
             Span& dirty = dirty_[wy];
-            dirty = dirty.empty() ? columns : Span{std::min(dirty.first, columns.first), std::max(dirty.end, columns.end)};
+            dirty =
+                dirty.empty() ? columns : Span{std::min(dirty.first, columns.first), std::max(dirty.end, columns.end)};
         }
     }
     auto* line = reinterpret_cast<unsigned char*>(out);
