@@ -212,6 +212,12 @@ constexpr OptionSpec kOptions[] = {
          return std::string();
      },
      Where::also_settings_file},
+    {"--pause-on-focus-loss", "", N_("window: pause while another window has the keyboard (Pause pauses at any time)"),
+     [](Options& o, std::string_view v) {
+         o.pause_on_focus_loss = v != "no";
+         return std::string();
+     },
+     Where::also_settings_file},
     {"--map", "HOST=KEY",
      N_("window: host key HOST (SDL's name, or pad:BUTTON) stands for the key KEY (a key-script name, or none); "
         "repeatable"),

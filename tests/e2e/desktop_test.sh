@@ -118,11 +118,22 @@ case_on() {
         *:480) wait_until 30 "the 4:3 title filling the window" shows_title 4:3 fitted ;;
         fill | screen) wait_until 30 "the title filling the window" shows_title fitted ;;
     esac
-    case $picture in fill* | screen*) echo "ok: $(cat "$work/compare.log")" ;; esac
+    # The whole picture, the game held still by a pause.
+    case $picture in
+        fill* | screen*)
+            key Pause
+            wait_until 30 "the title saying paused" paused_title
+            held_still "the pause"
+            if [ "$rows" = 480 ]; then shows_flip 4:3 "$held_at"; else shows_flip "$held_at"; fi
+            echo "ok: $(cat "$work/compare.log")"
+            ;;
+    esac
     if [ -n "$message" ]; then
         grep -qxF "renda98: $message" "$work/err" || fail "on $screen_size, $* did not say '$message': $(cat "$work/err")"
     else
-        [ ! -s "$work/err" ] || fail "on $screen_size, $* said: $(cat "$work/err")"
+        # Beside the screenshots F12 saved.
+        said=$(grep -v '^renda98: screenshot saved to ' "$work/err")
+        [ -z "$said" ] || fail "on $screen_size, $* said: $said"
     fi
     echo "ok: renda98 ${*:-(no options)} on $screen_size under openbox: $(placed | awk '{ print $3 "x" $4 " at " $1 "," $2 }')${message:+, saying \"$message\"}"
     stop "$game_pid" "$other_pid" "$xvfb_pid"
@@ -134,6 +145,7 @@ case_on() {
 # no room for: the largest window that fits, the picture at no whole
 # factor.
 "$renda98" --headless --frames 2 --snap 2:"$work/title.png" >/dev/null 2>&1 || fail "headless snap failed"
+cd "$work" || fail "no work directory"  # where F12 saves its screenshots
 case_on 1280x800 fill ""
 case_on 1280x800 fill:480 "" --aspect 4:3
 case_on 1280x800 640x400 "--scale 2 does not fit the 1280 x 800 desktop; the window opens at scale 1" --scale 2
