@@ -3,7 +3,7 @@
 # (Xvfb) of a laptop's and a desktop's size: the window's frame takes room
 # too, and the picture must be wholly on the screen. By default the window
 # is the largest of the picture's shape that fits with its frame, and the
-# picture fills it, sharp at any size; fullscreen, the picture fills the
+# picture fills it, sharp at any size; resized, the window keeps the shape; fullscreen, the picture fills the
 # screen's height or width; a --scale asked for is the largest whole factor
 # up to it that fits, with a word on stderr when it does not.
 #
@@ -87,6 +87,12 @@ fills() {
     [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] && [ $((x + w + right)) -le "$sw" ] &&
         [ $((y + h + bottom)) -le "$sh" ] || return 1
     [ $((w + left + right)) -ge $((sw - 1)) ] || [ $((h + top + bottom)) -ge $((sh - 1)) ] || return 1
+    of_shape "$1"
+}
+# of_shape ROWS: the window is of the picture's shape, 640 x ROWS, to a pixel.
+of_shape() {
+    local x y w h
+    read -r x y w h <<<"$(placed)"
     local off=$((w * $1 - h * 640))
     [ "${off#-}" -le 640 ]
 }
@@ -126,6 +132,28 @@ case_on() {
             held_still "the pause"
             if [ "$rows" = 480 ]; then shows_flip 4:3 "$held_at"; else shows_flip "$held_at"; fi
             echo "ok: $(cat "$work/compare.log")"
+            ;;
+    esac
+    # Resized by the player, the window keeps the picture's shape (openbox
+    # holds a resize to the aspect it asks for), and the picture fills it.
+    case $picture in
+        fill*)
+            key Pause
+            wait_until 30 "the title without paused" running_title
+            local before
+            before=$(placed)
+            resized() {
+                xdotool windowsize "$window" 1000 700 >/dev/null 2>&1
+                echo "X Y W H: $(placed); frame $(frame)" >"$work/placement.log"
+                [ "$(placed)" != "$before" ] && of_shape "$rows"
+            }
+            wait_until 30 "a resized window of the picture's shape" resized
+            if [ "$rows" = 480 ]; then
+                wait_until 30 "the 4:3 title filling the resized window" shows_title 4:3 fitted
+            else
+                wait_until 30 "the title filling the resized window" shows_title fitted
+            fi
+            echo "ok: resized to 1000x700, the window keeps the shape: $(cat "$work/compare.log")"
             ;;
     esac
     if [ -n "$message" ]; then

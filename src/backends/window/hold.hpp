@@ -16,14 +16,18 @@ public:
     bool paused() const { return paused_ || focus_paused_; }
 
     // Each of these says whether the game, running before, is held now.
-    bool toggle_help() { return change([this] { help_ = !help_; }); }
+    bool toggle_help() {
+        return change([this] { help_ = !help_; });
+    }
     bool toggle_pause() {
         return change([this] {
             paused_ = !paused_ && !focus_paused_;
             focus_paused_ = false;
         });
     }
-    bool focus_lost() { return change([this] { focus_paused_ = focus_paused_ || pause_on_focus_loss_; }); }
+    bool focus_lost() {
+        return change([this] { focus_paused_ = focus_paused_ || pause_on_focus_loss_; });
+    }
     // A pause the focus made ends when the focus comes back.
     void focus_gained() { focus_paused_ = false; }
 

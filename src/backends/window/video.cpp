@@ -15,6 +15,7 @@
 #include "backends/window/tall_page.hpp"
 #include "backends/window/texture.hpp"
 #include "backends/window/window_manager.hpp"
+#include "backends/window/window_shape.hpp"
 #include "machine/palette.hpp"
 #include "messages/messages.hpp"
 #include "messages/report.hpp"
@@ -149,6 +150,7 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
     if (settings.fullscreen) video->toggle_fullscreen();
     SDL_AddEventWatch(&Video::watch_window, video.get());
     SDL_SetWindowMinimumSize(video->window_, picture_width() / 2, picture_height(settings.aspect_4_3) / 2);
+    keep_window_shape(video->window_, picture_width(), picture_height(settings.aspect_4_3));
     // Characters come from the key presses themselves: no text input, no IME.
     SDL_StopTextInput();
 
