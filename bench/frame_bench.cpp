@@ -247,7 +247,7 @@ BENCHMARK(update_tall)->Name("tall_page/2/title_update")->Unit(benchmark::kMicro
 // picture above.
 void convert_page_sharp(benchmark::State& state, int width, int height) {
     const platform::Page page = title_page(1);
-    const platform::SharpPageToArgb to_argb(width, height);
+    platform::SharpPageToArgb to_argb(width, height);
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     for (auto _ : state) {
         to_argb.write(page, pixels.data(), static_cast<size_t>(width) * sizeof(uint32_t));

@@ -41,7 +41,7 @@ TEST(SharpPage, BoxFilteredBackIsThePage) {
     const int sizes[][2] = {{1229, 768}, {1024, 768}, {1242, 776}, {933, 700}, {2048, 1536}, {1000, 625}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1]);
-        const SharpPageToArgb to_argb(size[0], size[1]);
+        SharpPageToArgb to_argb(size[0], size[1]);
         Picture picture(to_argb);
         to_argb.write(page, picture.pixels.data(), picture.pitch());
         const auto ink_at = [&](int x, int y) { return ((picture.at(x, y) >> 8) & 0xFF) / double(kInk.g); };
@@ -59,7 +59,7 @@ TEST(SharpPage, BlendsOnlyAcrossEdges) {
     Page page;
     for (int x = 0; x < kScreenWidth; ++x) plot(page, x, 100);
     for (int y = 0; y < kScreenHeight; ++y) plot(page, 300, y);
-    const SharpPageToArgb to_argb(1229, 768);
+    SharpPageToArgb to_argb(1229, 768);
     Picture picture(to_argb);
     to_argb.write(page, picture.pixels.data(), picture.pitch());
     const uint32_t ink = 0xFF000000u | kInk.r << 16 | kInk.g << 8 | kInk.b, background = 0xFF000000u;
@@ -82,7 +82,7 @@ TEST(SharpPage, BlendsOnlyAcrossEdges) {
 // At a whole factor it is the whole-factor picture exactly.
 TEST(SharpPage, AtAWholeFactorTheBlocksExactly) {
     const Page page = strokes();
-    const SharpPageToArgb to_argb(1280, 800);
+    SharpPageToArgb to_argb(1280, 800);
     Picture picture(to_argb);
     to_argb.write(page, picture.pixels.data(), picture.pitch());
     std::vector<uint32_t> blocks(picture.pixels.size());

@@ -35,11 +35,14 @@ std::vector<Tap> taps(int out, int in) {
     return result;
 }
 
-uint32_t blend(Rgb a, Rgb b, int weight) {
-    const auto mix = [weight](uint8_t x, uint8_t y) {
-        return static_cast<uint32_t>((x * (256 - weight) + y * weight + 128) >> 8);
+// The colour of `ink` 256ths of the way from the background to the ink, as
+// blend() has it, in arithmetic a compiler makes vector instructions of.
+uint32_t ink_colour(uint32_t ink) {
+    const auto channel = [ink](int from, int to, int shift) {
+        return static_cast<uint32_t>(from + (((to - from) * static_cast<int>(ink) + 128) >> 8)) << shift;
     };
-    return 0xFF000000u | mix(a.r, b.r) << 16 | mix(a.g, b.g) << 8 | mix(a.b, b.b);
+    return 0xFF000000u | channel(kBackground.r, kInk.r, 16) | channel(kBackground.g, kInk.g, 8) |
+           channel(kBackground.b, kInk.b, 0);
 }
 
 }  // namespace
@@ -71,34 +74,41 @@ SharpPageToArgb::SharpPageToArgb(int width, int height) {
         }
     }
     dirty_.assign(down.size(), Span{});
-    for (int weight = 0; weight <= 256; ++weight) colours_[weight] = blend(kBackground, kInk, weight);
+    // Made for a blank page.
+    coverage_.assign(static_cast<size_t>(kScreenHeight) * across.size(), 0);
 }
 
-void SharpPageToArgb::write_row(const Page& page, int wy, uint32_t* line, int first, int end) const {
-    const Tap& row = rows_[wy];
+void SharpPageToArgb::cover(const Page& page) {
     const Column* const columns = columns_.data();
-    const uint32_t* const colours = colours_.data();
-    const uint8_t* top = page.row(row.first);
-    // The ink a window column sees in a page row, in 256ths.
-    const auto ink = [](const uint8_t* bits, const Column& c) {
-        return ((bits[c.byte0] & c.mask0) != 0 ? c.weight0 : 0) + ((bits[c.byte1] & c.mask1) != 0 ? c.weight1 : 0);
-    };
+    for (int py = 0; py < kScreenHeight; ++py) {
+        const ByteSpan bytes = take_changed_bytes(page, covered_, py);
+        if (bytes.empty()) continue;
+        const uint8_t* bits = page.row(py);
+        uint16_t* ink = coverage_.data() + static_cast<size_t>(py) * columns_.size();
+        for (int x = byte_columns_[bytes.first].first; x < byte_columns_[bytes.end - 1].end; ++x) {
+            const Column& c = columns[x];
+            ink[x] = static_cast<uint16_t>(((bits[c.byte0] & c.mask0) != 0 ? c.weight0 : 0) +
+                                           ((bits[c.byte1] & c.mask1) != 0 ? c.weight1 : 0));
+        }
+    }
+}
+
+void SharpPageToArgb::write_row(int wy, uint32_t* line, int first, int end) const {
+    const Tap& row = rows_[wy];
+    const uint16_t* top = coverage_.data() + static_cast<size_t>(row.first) * columns_.size();
     if (row.weight == 0) {
-        for (int x = first; x < end; ++x) line[x] = colours[ink(top, columns[x])];
+        for (int x = first; x < end; ++x) line[x] = ink_colour(top[x]);
         return;
     }
-    const uint8_t* bottom = page.row(row.second);
-    const int upper = 256 - row.weight, lower = row.weight;
-    for (int x = first; x < end; ++x) {
-        const Column& c = columns[x];
-        line[x] = colours[(ink(top, c) * upper + ink(bottom, c) * lower + 128) >> 8];
-    }
+    const uint16_t* bottom = coverage_.data() + static_cast<size_t>(row.second) * columns_.size();
+    const uint32_t upper = 256 - row.weight, lower = row.weight;
+    for (int x = first; x < end; ++x) line[x] = ink_colour((top[x] * upper + bottom[x] * lower + 128) >> 8);
 }
 
-void SharpPageToArgb::write(const Page& page, uint32_t* out, size_t pitch) const {
+void SharpPageToArgb::write(const Page& page, uint32_t* out, size_t pitch) {
+    cover(page);
     auto* line = reinterpret_cast<unsigned char*>(out);
-    for (int wy = 0; wy < height(); ++wy, line += pitch)
-        write_row(page, wy, reinterpret_cast<uint32_t*>(line), 0, width());
+    for (int wy = 0; wy < height(); ++wy, line += pitch) write_row(wy, reinterpret_cast<uint32_t*>(line), 0, width());
 }
 
 void SharpPageToArgb::update(const Page& page, Page& shown, uint32_t* out, size_t pitch,
@@ -114,6 +124,7 @@ void SharpPageToArgb::update(const Page& page, Page& shown, uint32_t* out, size_
                 dirty.empty() ? columns : Span{std::min(dirty.first, columns.first), std::max(dirty.end, columns.end)};
         }
     }
+    cover(page);
     auto* line = reinterpret_cast<unsigned char*>(out);
     bool in_band = false;  // the last row written ends the last band in `changed`
     for (int wy = 0; wy < height(); ++wy, line += pitch) {
@@ -123,7 +134,7 @@ void SharpPageToArgb::update(const Page& page, Page& shown, uint32_t* out, size_
             continue;
         }
         dirty_[wy] = Span{};
-        write_row(page, wy, reinterpret_cast<uint32_t*>(line), columns.first, columns.end);
+        write_row(wy, reinterpret_cast<uint32_t*>(line), columns.first, columns.end);
         if (in_band) {
             PixelRect& band = changed.back();
             const int right = std::max(band.x + band.w, columns.end);

@@ -7,7 +7,6 @@
 // pixels exactly. The same weights as the page's own picture in a browser.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,7 +26,7 @@ public:
     int height() const { return static_cast<int>(rows_.size()); }
 
     // Writes the whole picture, rows `pitch` bytes apart.
-    void write(const Page& page, uint32_t* out, size_t pitch) const;
+    void write(const Page& page, uint32_t* out, size_t pitch);
 
     // The same for pixels that already show the page `shown`: only the
     // window pixels that show a page byte that differs are written; each
@@ -53,8 +52,12 @@ private:
         bool empty() const { return end <= first; }
     };
 
-    // Window pixels first to end - 1 of window row `wy`.
-    void write_row(const Page& page, int wy, uint32_t* line, int first, int end) const;
+    // Window pixels first to end - 1 of window row `wy`, from the ink each
+    // window column sees in its page rows.
+    void write_row(int wy, uint32_t* line, int first, int end) const;
+    // The ink each window column sees in each page row, made again where
+    // `page` differs from the page it was made for.
+    void cover(const Page& page);
 
     std::vector<Column> columns_;
     std::vector<Tap> rows_;
@@ -62,8 +65,10 @@ private:
     // page row is.
     std::vector<Span> byte_columns_, page_row_rows_;
     std::vector<Span> dirty_;  // the window columns to write in each row, in update()
-    // Background to ink in 256ths: index 0 is the background, 256 the ink.
-    std::array<uint32_t, 257> colours_{};
+    // For each page row, the ink each window column sees in it, in 256ths,
+    // made from the page `covered_`.
+    std::vector<uint16_t> coverage_;
+    Page covered_;
 };
 
 }  // namespace platform
