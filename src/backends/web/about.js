@@ -106,7 +106,13 @@ play as long as you like.</p>
       option.selected = lang === texts.lang;
       language.append(option);
     }
-    language.addEventListener('change', () => texts.choose(language.value));
+    // The page is made again in the new language; the menu made anew keeps
+    // the focus, so the arrows go on choosing.
+    language.addEventListener('change', () => {
+      const focused = document.activeElement === language;
+      texts.choose(language.value);
+      if (focused) about.querySelector('[data-action=language]').focus();
+    });
     settings.append(language);
 
     const padToggle = document.createElement('label');
@@ -134,7 +140,7 @@ play as long as you like.</p>
   }
 
   document.querySelector('button[data-action=help]').addEventListener('click', (event) => {
-    event.currentTarget.blur();
+    renda.letGo(event.currentTarget);
     about.scrollIntoView({behavior: 'smooth'});
   });
   texts.onChange(() => {

@@ -152,7 +152,7 @@
   const fullscreen = document.querySelector('button[data-action=fullscreen]');
   fullscreen.hidden = !document.fullscreenEnabled;
   fullscreen.addEventListener('click', async () => {
-    fullscreen.blur();  // Space and Return are the game's, not the button's
+    renda.letGo(fullscreen);
     if (document.fullscreenElement) {
       await document.exitFullscreen();
       return;

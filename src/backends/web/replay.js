@@ -27,7 +27,7 @@
     input.addEventListener('change', () => {
       watch(input.files[0]);
       input.value = '';
-      input.blur();
+      renda.letGo(input);
     });
     picker.append(texts.text('replay'), ' ', input);
     picker.hidden = !renda.canStart();

@@ -48,8 +48,8 @@
   const fpsHeader = panel.querySelector('th.fps');
   fpsHeader.textContent = `/s ${fps}`;
   fpsHeader.title = `hits a second at the page's ${fps} frames a second`;
-  // Space and Return are the game's, never a control's.
-  for (const box of [keepBox, rateBox]) box.addEventListener('change', () => box.blur());
+  // A box ticked with the mouse gives Space and Return back to the game.
+  for (const box of [keepBox, rateBox]) box.addEventListener('change', () => renda.letGo(box));
 
   function pad(n) { return String(n).padStart(2, '0'); }
   function localDate(d) { return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`; }
@@ -103,7 +103,7 @@
       // nothing was kept
     }
     kept = {challenges: [], sessions: {}};
-    forgetButton.blur();
+    renda.letGo(forgetButton);
     show();
   });
 
@@ -209,7 +209,7 @@
         button.title = 'The key script of this session, which renda98 --summary replays to these scores';
         button.addEventListener('click', () => {
           download(c.session);
-          button.blur();
+          renda.letGo(button);
         });
         action.append(button);
       }
