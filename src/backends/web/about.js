@@ -9,7 +9,7 @@
   texts.add({
     en: {
       about: `
-<h1>renda98: hammer a key, fling the ball</h1>
+<h1 id="about-title">renda98: hammer a key, fling the ball</h1>
 <p>A small key-hammering game from the PC-9801, brought back frame for frame. Hammer a key as fast as you can
 to pull the ball back, let it fly, and beat the best distance. The game itself says it has no purpose at all:
 play as long as you like.</p>
@@ -49,7 +49,7 @@ play as long as you like.</p>
     },
     ja: {
       about: `
-<h1>renda98: 連打して、ボールを飛ばせ</h1>
+<h1 id="about-title">renda98: 連打して、ボールを飛ばせ</h1>
 <p>PC-9801 の小さな連打ゲームを、一コマ違わず復活させました。キーをできるだけ速く連打してボールを引き、
 飛ばして、最高記録を超えましょう。ゲーム自身が言うとおり、目的は全く無いです。思う存分に遊んで行って下さい。</p>
 <h2>遊び方</h2>

@@ -324,7 +324,7 @@ Module.renda = (() => {
   // (bytes, named `name`) a replay of it, else played live.
   function startRun(script, name) {
     settings.options = readSettings(location.search).options;  // the player's keys as saved now
-    Object.assign(renda.scene, {title: false, mode: 0, played: 0});
+    Object.assign(renda.scene, {title: false, mode: 0, played: 0, screen: 0});
     renda.script = script;
     renda.scriptName = name;
     renda.stopAsked = false;
@@ -369,11 +369,12 @@ Module.renda = (() => {
     // element), and as the game's scene changes (renda.scene).
     hooks: {present: [], end: [], start: [], settings: [], scene: []},
     // Where the game is, as its side tells (page_scores.cpp): the title on
-    // or not, the mode (0 Space, 1 keypad 1 and 2 in turn) and the
-    // challenges finished in this run.
-    scene: {title: false, mode: 0, played: 0},
-    sceneChanged(title, mode, played) {
-      Object.assign(renda.scene, {title, mode, played});
+    // or not, the mode (0 Space, 1 keypad 1 and 2 in turn), the challenges
+    // finished in this run and the screen on (an index of kScreens).
+    scene: {title: false, mode: 0, played: 0, screen: 0},
+    kScreens: ['none', 'title', 'level', 'charge', 'flight', 'retry'],
+    sceneChanged(title, mode, played, screen) {
+      Object.assign(renda.scene, {title, mode, played, screen});
       for (const hook of renda.hooks.scene) hook();
     },
     openCanvas(rgba, bytes) {

@@ -28,6 +28,7 @@
   document.head.append(style);
   const panel = document.createElement('section');
   panel.id = 'scores';
+  panel.setAttribute('aria-label', 'Scores');
   panel.innerHTML = `
     <label><input type="checkbox" data-action="keep-scores"> Keep my scores</label>
     <button type="button" data-action="forget-scores" hidden>Forget my scores</button>
@@ -37,8 +38,8 @@
       <thead><tr><th>Mode</th><th>Today</th><th>Ever</th></tr></thead><tbody></tbody></table>
     <table id="challenges"><caption>Last challenges</caption>
       <thead><tr><th>#</th><th>Mode</th><th>Hits</th><th title="hits a second at the PC-98's 56.42 frames a second">/s 56.42</th>
-        <th class="fps"></th><th>Score</th><th></th></tr></thead><tbody></tbody></table>
-    <details id="summary" hidden><summary>Summary of the run</summary><pre></pre></details>`;
+        <th class="fps"></th><th>Score</th><th>Keys</th></tr></thead><tbody></tbody></table>
+    <details id="summary" hidden><summary>Summary of the run</summary><pre tabindex="0"></pre></details>`;
   (document.getElementById('side') || document.body).append(panel);
   const keepBox = panel.querySelector('[data-action=keep-scores]');
   const rateBox = panel.querySelector('[data-action=show-rate]');

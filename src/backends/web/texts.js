@@ -28,6 +28,14 @@ var Module = (() => {
       reset: 'Default keys',
       badMap: (message) => `map: ${message}`,
       language: 'Language',
+      screen_none: 'The game\'s screen',
+      screen_title: 'The game\'s screen: the title, where the mode is picked',
+      screen_level: 'The game\'s screen: the power gauge',
+      screen_charge: 'The game\'s screen: the charge, hammer to pull the ball back',
+      screen_flight: 'The game\'s screen: the ball\'s flight and its score',
+      screen_retry: 'The game\'s screen: play again? Space plays, ESC quits',
+      said: (n, score, hits, rate) => `Challenge ${n}: score ${score}, ${hits} ${hits === 1 ? 'hit' : 'hits'}, ` +
+                                      `${rate} a second`,
     },
     ja: {
       loading: '読み込み中…',
@@ -50,6 +58,13 @@ var Module = (() => {
       reset: '標準のキー',
       badMap: (message) => `map: ${message}`,
       language: '言語',
+      screen_none: 'ゲーム画面',
+      screen_title: 'ゲーム画面: タイトル（モードを選ぶ）',
+      screen_level: 'ゲーム画面: パワー',
+      screen_charge: 'ゲーム画面: 連打（連打でボールを引く）',
+      screen_flight: 'ゲーム画面: ボールが飛んで、ポイント',
+      screen_retry: 'ゲーム画面: もう一回？ スペースで遊ぶ、ESC でやめる',
+      said: (n, score, hits, rate) => `${n} 回目: ${score} ポイント、${hits} 回、毎秒 ${rate} 回`,
     },
   };
 
