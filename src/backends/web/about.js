@@ -86,6 +86,9 @@ play as long as you like.</p>
     },
   });
 
+  // Japanese runs on without spaces: its lines here are joined as they are.
+  texts.add({ja: {about: texts.textIn('ja', 'about').replace(/\n ?/g, '')}});
+
   const label = (node, key) => {
     node.textContent = texts.text(key);
     return node;
@@ -135,7 +138,15 @@ play as long as you like.</p>
                                    ['button[data-action=help]', 'help']]) {
       const button = document.querySelector(selector);
       if (button.textContent.length > 1) label(button, key);
+      else button.setAttribute('aria-label', texts.text(key));
       button.title = texts.text(key);
+    }
+    // The touch buttons: a word, or a sign with its name said.
+    for (const [key, word] of [['return', 'padReturn'], ['space', 'padSpace']]) {
+      label(document.querySelector(`#pad [data-key=${key}]`), word);
+    }
+    for (const [key, name] of [['up', 'cursorUp'], ['down', 'cursorDown'], ['kp1', 'keypad1'], ['kp2', 'keypad2']]) {
+      document.querySelector(`#pad [data-key=${key}]`).setAttribute('aria-label', texts.text(name));
     }
   }
 
