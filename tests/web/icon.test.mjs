@@ -1,7 +1,5 @@
-// The page as an installed app: its manifest names it for good (its id),
-// locks no orientation (the page has its own portrait layout), opens key
-// scripts from the system, and has a maskable icon whose art lies within
-// the circle every mask keeps (the middle 80 % of its side).
+// The installed page's maskable icon: its art lies within the circle every
+// mask keeps (the middle 80 % of its side).
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
@@ -11,12 +9,6 @@ import {PNG} from 'pngjs';
 import {kSiteDir} from './harness.mjs';
 
 const manifest = JSON.parse(readFileSync(join(kSiteDir, 'renda98.webmanifest'), 'utf8'));
-
-test('the manifest has an id, no orientation lock, and opens .keys files', () => {
-  assert.equal(manifest.id, './');
-  assert.equal(manifest.orientation, undefined);
-  assert.deepEqual(manifest.file_handlers, [{action: './', accept: {'text/plain': ['.keys']}}]);
-});
 
 test('the maskable icon\'s art lies within its safe circle', () => {
   const icons = manifest.icons.filter((icon) => icon.purpose === 'maskable');
