@@ -121,6 +121,29 @@ window_run "scale 2, 4:3" --scale 2 --aspect 4:3
 awk -v tall="$(cat "$scratch/together")" -v square="$square" 'BEGIN {
     printf "  the 4:3 picture, game and X server: %.2f x the 1:1 picture at scale 2 (target at most 1.3)\n", tall / square }'
 
+# The picture at no whole factor (sharp bilinear): fullscreen on a laptop's
+# 1366 x 768 screen, 1229 x 768 (1024 x 768 in 4:3), beside the whole-factor
+# picture at scale 1 on the same screen.
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$scratch/display2" 2>/dev/null &
+laptop_pid=$!
+i=0
+while [ ! -s "$scratch/display2" ] && [ "$i" -lt 50 ]; do
+    sleep 0.1
+    i=$((i + 1))
+done
+desktop_pid=$xvfb_pid desktop_display=$DISPLAY
+xvfb_pid=$laptop_pid
+DISPLAY=:$(cat "$scratch/display2")
+window_run "1366 x 768, scale 1" --scale 1
+whole=$(cat "$scratch/together")
+window_run "1366 x 768 fullscreen, sharp 1229 x 768" --fullscreen
+awk -v sharp="$(cat "$scratch/together")" -v whole="$whole" 'BEGIN {
+    printf "  the sharp picture, game and X server: %.2f x the whole-factor picture at scale 1\n", sharp / whole }'
+window_run "1366 x 768 fullscreen, sharp 1024 x 768, 4:3" --fullscreen --aspect 4:3
+kill "$laptop_pid" 2>/dev/null
+wait "$laptop_pid" 2>/dev/null
+xvfb_pid=$desktop_pid DISPLAY=$desktop_display
+
 # Key to screen: an XTest Space to the first changed pixel read back from the
 # X server, 40 presses spread over the frame. The game on its title at scale 1
 # (Space moves the mode marker, in the 15 x 65 pixels beside the menu that

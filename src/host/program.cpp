@@ -112,9 +112,12 @@ int run_program(int argc, char** argv) {
     std::unique_ptr<WindowHost> window;
     if (!options.headless) {
         std::string error;
-        window = open_window(
-            {{options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats, options.bindings},
-            error);
+        window = open_window({{options.scale, options.fullscreen, options.aspect_4_3},
+                              options.fps,
+                              options.stats,
+                              options.bindings,
+                              options.pause_on_focus_loss},
+                             error);
         if (!window) report(formatted(tr("cannot open a window: %s"), error.c_str()));
         graphics = window != nullptr;
     }
@@ -143,7 +146,7 @@ int run_program(int argc, char** argv) {
     if (window) watching.caption = [&window](const char* text) { window->caption(text); };
 #endif
     RunWatch watch(watching);
-    GameCore core({&watch, graphics, options.fps});
+    GameCore core({&watch, graphics});
     watch.watch_core(core);
     Trace& trace = core.trace();
     if (!options.trace_path.empty()) {
