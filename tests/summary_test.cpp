@@ -114,6 +114,13 @@ constexpr char kReturnAtTheStop[] = R"(0 char 13
 601 char 27
 )";
 
+// kNoHit's challenge as a recording of a session stopped while its ball
+// rolls (frame 250), or once it has stopped (frame 290): the summary plays
+// to the end the recording marks, where the session stopped, and counts
+// only what was played.
+constexpr char kStoppedRolling[] = "0 char 13\n49 char 32\n50 char 32\n51 down return\n52 up return\n250 end\n";
+constexpr char kStoppedAfterTheStop[] = "0 char 13\n49 char 32\n50 char 32\n51 down return\n52 up return\n290 end\n";
+
 struct SummaryCase {
     const char* name;
     std::string script;
@@ -143,6 +150,11 @@ const std::vector<SummaryCase>& summary_cases() {
          {"1\tspace\t16.000000\t0\t0\t0.00\t0.00\t5.000000\t320.665714\t320.665714",
           "2\tspace\t16.000000\t1\t2\t28.21\t30.00\t5.400000\t373.868571\t373.868571",
           "total\t\t\t1\t2\t28.21\t30.00\t\t\t373.868571"}},
+        {"a session stopped while the ball rolls", kStoppedRolling, {"total\t\t\t0\t0\t0.00\t0.00\t\t\t  0.000000"}},
+        {"a session stopped once the ball stopped",
+         kStoppedAfterTheStop,
+         {"1\tspace\t16.000000\t0\t0\t0.00\t0.00\t5.000000\t320.665714\t320.665714",
+          "total\t\t\t0\t0\t0.00\t0.00\t\t\t320.665714"}},
         {"three challenges, a best not beaten, then beaten",
          kThreeChallenges,
          {"1\tspace\t16.000000\t1\t2\t28.21\t30.00\t5.400000\t373.868571\t373.868571",

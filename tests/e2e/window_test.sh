@@ -106,7 +106,7 @@ wait_frames 5
 kill -s TERM "$game_pid"
 wait_for_exit 30
 calls | grep -q '^getch' && fail "a window key reached the game as a character: $(calls | grep -m 1 '^getch')"
-leaked=$(grep -E '^[0-9]' "$work/keys.rec" | grep -Ev ' (down|up) grph$')
+leaked=$(grep -E '^[0-9]' "$work/keys.rec" | grep -Ev ' (down|up) grph$| end$')
 [ -z "$leaked" ] || fail "a window key reached the game's keyboard: $leaked"
 echo "ok: Alt+Return, F11 and F12 toggle and save and reach nothing of the game"
 
@@ -182,15 +182,23 @@ echo "ok: --scale 3 opens at scale 2 on a $screen_size screen, saying so"
 
 # --- A signal ends the run at once and cleanly, from any scene: status 0
 # and the whole trace written, ending in the middle of a frame of the title
-# (the platform closes graphics; the game never called closegraph).
-for signal in TERM INT; do
-    start_game --scale 2
+# (the platform closes graphics; the game never called closegraph). HUP is
+# the terminal the game was started from closing.
+# The recording ends where the run did, and replays headless to the trace.
+for signal in TERM INT HUP; do
+    rm -f "$work/signal.keys"
+    start_game --scale 2 --record "$work/signal.keys"
     kill -s "$signal" "$game_pid"
     wait_for_exit 30
     [ "$status" -eq 0 ] || fail "SIG$signal ended the game with status $status, not 0"
     [ -z "$(tail -c 1 "$work/trace")" ] || fail "after SIG$signal the trace ends in the middle of a line"
     calls | grep -q '^closegraph$' && fail "after SIG$signal the trace shows a closegraph the game never called"
-    echo "ok: SIG$signal ends the run with status 0"
+    # At most a few minutes of the title past the end, were it played past.
+    "$renda98" --headless --frames 20000 --keys "$work/signal.keys" --trace "$work/signal.trace" ||
+        fail "the recording of the run ended by SIG$signal does not replay"
+    cmp -s "$work/trace" "$work/signal.trace" ||
+        fail "after SIG$signal the recording replays to another trace (the recording ends: $(tail -n 1 "$work/signal.keys"))"
+    echo "ok: SIG$signal ends the run with status 0, its recording replays to its trace"
 done
 
 echo "window test passed in $(($(date +%s) - started))s"

@@ -234,8 +234,9 @@ start_other_window() {
 # it has drawn its title; its window id into `window`.
 start_game() {
     rm -f "$work/trace"
-    # A job started with & would ignore SIGINT, as a player's game does not.
-    env --default-signal=INT "$renda98" --trace "$work/trace" "$@" \
+    # A job started with & would ignore SIGINT, as a player's game does not;
+    # nor does it ignore SIGHUP, as a test run under nohup would have it.
+    env --default-signal=INT,HUP "$renda98" --trace "$work/trace" "$@" \
         >"$work/out" 2>"$work/err" &
     game_pid=$!
     wait_until 60 "title screen in the trace" has_text "$title_hex"
