@@ -7,13 +7,14 @@
 # screen's height or width; a --scale asked for is the largest whole factor
 # up to it that fits, with a word on stderr when it does not.
 #
-#   desktop_test.sh RENDA98 XWD_COMPARE
+#   desktop_test.sh RENDA98 XWD_COMPARE X11_POKE
 #
 # Every wait is keyed off what the game and the X server say, bounded in time.
 set -u
 
 renda98=$(realpath "$1")
 xwd_compare=$(realpath "$2")
+x11_poke=$(realpath "$3")
 total_limit=300  # seconds for the whole test
 . "$(dirname "$0")/xplay.sh"
 

@@ -7,7 +7,7 @@
 # traces as it does headless, and a session played and recorded with
 # pauses, keys pressed during them left out, replays headless to its trace.
 #
-#   pause_test.sh RENDA98 XWD_COMPARE
+#   pause_test.sh RENDA98 XWD_COMPARE X11_POKE
 #
 # Every wait is keyed off what the game writes (its trace, its title, its
 # messages) and bounded in time.
@@ -15,6 +15,7 @@ set -u
 
 renda98=$(realpath "$1")
 xwd_compare=$(realpath "$2")
+x11_poke=$(realpath "$3")
 demo=$(realpath "$(dirname "$0")/../../demos/space.keys")
 total_limit=240  # seconds for the whole test
 . "$(dirname "$0")/xplay.sh"

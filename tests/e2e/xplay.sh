@@ -138,11 +138,12 @@ running_title() { xdotool getwindowname "$window" 2>/dev/null | grep -qx 'renda9
 shots() { grep -c 'screenshot saved to' "$work/err"; }
 more_shots() { [ "$(shots)" -gt "$1" ]; }
 # One F12 and its answer: the window has gone round its loop since (the
-# screenshot goes into the current directory).
+# screenshot goes into the current directory). Typed by x11_poke (the
+# caller sets `x11_poke`), whose presses are never taken for an auto-repeat.
 answered() {
     local before
     before=$(shots)
-    key F12
+    "$x11_poke" tap "$window" F12 || fail "x11_poke could not type F12"
     wait_until 30 "a screenshot saved $1" more_shots "$before"
 }
 # held_still WHAT: the window answers twice more and no frame has run.
@@ -156,23 +157,20 @@ held_still() {
     held_at=$at
 }
 # shows_flip [4:3] N OPTION...: the window's whole picture, filling it at
-# any size, held with N flips in the trace, is the headless page of flip N
-# or N + 1 (run with OPTIONs; which one, by where the last frame's lines
-# fall), box-filtered back to 640 x 400: nothing is drawn over it.
+# any size, held with N flips in the trace (the frames run: each begins with
+# its flip), is the headless page of flip N + 1, the first that shows what
+# frame N drew (run with OPTIONs), box-filtered back to 640 x 400: nothing
+# is drawn over it.
 shows_flip() {
-    local shape="" n at
+    local shape="" n
     [ "$1" = 4:3 ] && { shape=4:3; shift; }
-    n=$1
+    n=$(($1 + 1))
     shift
     xwd -id "$window" -silent -out "$work/held.xwd" || fail "xwd could not dump the window"
-    for at in "$n" $((n + 1)); do
-        "$renda98" --headless --frames $((at + 1)) --snap "$at:$work/held.png" "$@" >/dev/null 2>&1 ||
-            fail "headless snap failed"
-        # shellcheck disable=SC2086
-        "$xwd_compare" "$work/held.xwd" "$work/held.png" 0 0 640 400 fitted $shape >"$work/compare.log" 2>&1 &&
-            return 0
-    done
-    fail "the paused window shows neither flip $n nor $((n + 1)) as drawn headless: $(cat "$work/compare.log")"
+    "$renda98" --headless --frames "$n" --snap "$n:$work/held.png" "$@" >/dev/null 2>&1 || fail "headless snap failed"
+    # shellcheck disable=SC2086
+    "$xwd_compare" "$work/held.xwd" "$work/held.png" 0 0 640 400 fitted $shape >"$work/compare.log" 2>&1 ||
+        fail "the held window does not show flip $n as drawn headless: $(cat "$work/compare.log")"
 }
 game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "backends/window/frame_schedule.hpp"
 #include "backends/window/gamepad.hpp"
 #include "backends/window/help_screen.hpp"
 #include "backends/window/hold.hpp"
@@ -39,16 +40,12 @@ std::string current_directory() {
     return ec ? std::string(".") : dir.string();
 }
 
-// Steps are run as late before their deadline as this allows: the step's
-// own time (the last one's) and this much for a sleep that wakes late.
-constexpr std::chrono::microseconds kWakeMargin{2000};
-
-class Window final : public WindowHost {
+class Window final : public WindowHost, private WaitClock {
 public:
     Window(const WindowSettings& settings, std::unique_ptr<Video> video, std::unique_ptr<Gamepads> pads)
         : video_(std::move(video)),
           pads_(std::move(pads)),
-          pace_(settings.fps),
+          schedule_(settings.fps, *this),
           inputs_(settings.bindings),
           hold_(settings.pause_on_focus_loss) {
         if (settings.stats) stats_.emplace();
@@ -72,21 +69,18 @@ public:
     int run(GameCore& core, const std::vector<ScriptedEvent>* script, uint64_t frames) override {
         live_ = script == nullptr;
         if (script != nullptr) core.input(*script);
-        std::chrono::nanoseconds step_time{};
         // The window closed, SIGINT or SIGTERM: the run ends at once.
         while (!core.ended() && core.frames() < frames) {
             if (hold_.help()) help_.draw_over(core.page(), help_page_);
             if (!show(hold_.help() ? help_page_ : core.page())) return 0;
-            if (!wait_until(pace_.next_deadline() - step_time - kWakeMargin)) return 0;
+            if (!schedule_.wait_to_run()) return 0;
             if (!take_events(core.live_keys())) return 0;
             // The game stands still, its trace so far on the disk.
             if (hold_.held()) {
                 core.trace().flush();
                 continue;
             }
-            const PaceClock::time_point start = PaceClock::now();
-            core.step();
-            step_time = PaceClock::now() - start;
+            schedule_.run([&core] { core.step(); });
         }
         return core.status();
     }
@@ -96,8 +90,7 @@ private:
     bool show(const Page& page) {
         shown_ = page;
         video_->draw(page);
-        if (!wait_until(pace_.due(PaceClock::now()))) return false;
-        video_->present();
+        if (!schedule_.present([this] { video_->present(); })) return false;
         if (stats_) {
             if (stats_->frames() == 0) cpu_at_first_frame_ = process_cpu_time();
             stats_->shown(PaceClock::now());
@@ -128,6 +121,9 @@ private:
         std::this_thread::sleep_until(deadline);
         return true;
     }
+
+    PaceClock::time_point now() override { return PaceClock::now(); }
+    bool sleep_until(PaceClock::time_point deadline) override { return wait_until(deadline); }
 
     // The window's events since the last frame, those kept while it waited
     // first; false once it is closed.
@@ -236,7 +232,7 @@ private:
 
     std::unique_ptr<Video> video_;
     std::unique_ptr<Gamepads> pads_;  // closed before the video stops SDL
-    Pace pace_;
+    FrameSchedule schedule_;
     InputMap inputs_;
     Hold hold_;
     HelpScreen help_;
