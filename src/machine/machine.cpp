@@ -88,9 +88,12 @@ void Machine::outtextxy(int16_t px, int16_t py, const char* text) {
     // Most texts are the same bytes every frame: each is decoded, drawn into
     // its strip and written out for the trace once.
     size_t length = 0;
-    const uint64_t hash = TextCache::hash(text, length);
-    TextCache::Text* kept = length <= TextCache::kMaxBytes ? texts_.find({text, length}, hash) : nullptr;
-    if (kept == nullptr) length += std::strlen(text + length);
+    TextCache::Text* kept = pages_[active_].same_text(px, py, text, length);
+    if (kept == nullptr) {
+        const uint64_t hash = TextCache::hash(text, length);
+        kept = length <= TextCache::kMaxBytes ? texts_.find({text, length}, hash) : nullptr;
+        if (kept == nullptr) length += std::strlen(text + length);
+    }
     if (trace_.on()) {
         if (kept != nullptr) {
             trace_.text_words(px, py, texts_.trace_words(*kept));

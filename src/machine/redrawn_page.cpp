@@ -97,26 +97,14 @@ void RedrawnPage::clear() {
 }
 
 void RedrawnPage::circle(int16_t cx, int16_t cy, int16_t r) {
-    Call& call = *more();
-    call.kind = Call::Kind::circle;
-    call.what = Call::kCircle;
-    call.a = cx;
-    call.b = cy;
-    call.c = r;
-    call.d = 0;
+    Call& call = next_call(Call::Kind::circle, Call::kCircle, cx, cy, r, 0);
     call.set_box(cx - r, cy - r, cx + r, cy + r);
     if (&call == &aside_) add_now(call, nullptr, 0);
 }
 
 void RedrawnPage::text(int16_t x, int16_t y, const char* bytes, size_t length, TextCache::Text* kept) {
-    Call& call = *more();
-    call.kind = Call::Kind::text;
-    call.what = kept ? kept->id() + Call::kFirstText : 0;
+    Call& call = next_call(Call::Kind::text, kept ? kept->id() + Call::kFirstText : 0, x, y, 0, 0);
     call.slot = kept ? texts_.slot_of(*kept) : uint16_t{0};
-    call.a = x;
-    call.b = y;
-    call.c = 0;
-    call.d = 0;
     // A text not kept may run to the right edge.
     const int right = kept ? x + kept->width() - 1 : kScreenWidth - 1;
     call.set_box(x, y, right, y + kCellHeight - 1);

@@ -29,15 +29,7 @@ public:
     // clearviewport: the page is what the calls from here on draw.
     void clear();
     void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-        // Written in its place, field by field: a call put together aside
-        // and copied in would be read back wider than it was written.
-        Call& call = *more();
-        call.kind = Call::Kind::line;
-        call.what = Call::kLine;
-        call.a = x1;
-        call.b = y1;
-        call.c = x2;
-        call.d = y2;
+        Call& call = next_call(Call::Kind::line, Call::kLine, x1, y1, x2, y2);
         call.set_box(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
         if (&call == &aside_) add_now(call, nullptr, 0);
     }
@@ -45,6 +37,17 @@ public:
     // `kept` is the cache's text for `bytes` (which end at a NUL), or null
     // when it is not kept.
     void text(int16_t x, int16_t y, const char* bytes, size_t length, TextCache::Text* kept);
+
+    // The kept text of the call that came in this place last time, when it
+    // drew `bytes` at (x, y) too, with their length; else null.
+    TextCache::Text* same_text(int16_t x, int16_t y, const char* bytes, size_t& length) {
+        if (!pending_ || !shown_known_ || next_.count >= shown_.count) return nullptr;
+        const Call& was = shown_.calls[next_.count];
+        if (was.kind != Call::Kind::text || was.what == 0 || was.a != x || was.b != y) return nullptr;
+        if (std::strncmp(shown_.text_of(was), bytes, was.text_length + size_t{1}) != 0) return nullptr;
+        length = was.text_length;
+        return texts_.still(was.slot, was.what - Call::kFirstText);
+    }
 
     // The page as its calls since the last clear draw it.
     const Page& pixels();
@@ -124,6 +127,19 @@ private:
     Call* more() {
         Call* call = pending_ ? next_.more() : nullptr;
         return call != nullptr ? call : &aside_;
+    }
+    // The next call with its kind and values, written in its place field by
+    // field: a call put together aside and copied in would be read back
+    // wider than it was written.
+    Call& next_call(Call::Kind kind, uint64_t what, int16_t a, int16_t b, int16_t c, int16_t d) {
+        Call& call = *more();
+        call.kind = kind;
+        call.what = what;
+        call.a = a;
+        call.b = b;
+        call.c = c;
+        call.d = d;
+        return call;
     }
     void add_now(const Call& call, const char* bytes, size_t length);
     // Draws the call, whose text (when it is one) has the bytes `text`.
