@@ -215,6 +215,10 @@ ProcessRun run_binary(const std::string& binary, const std::vector<std::string>&
             const rlimit limit{launch.max_file_bytes, launch.max_file_bytes};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (launch.max_data_bytes != RLIM_INFINITY) {
+            const rlimit limit{launch.max_data_bytes, launch.max_data_bytes};
+            setrlimit(RLIMIT_DATA, &limit);
+        }
         if (user != nullptr && (setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0)) {
             _exit(126);
         }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -184,6 +185,7 @@ TEST(Scores, DamagedLinesSkippedAndNeverRewritten) {
         "2026-12-19T10:02:00+0000\tjumping\t16.000000\t1\t28.21\t900.000000\tsessions/b.keys\t2\n"
         "2026-12-19T10:03:00+0000\talternating\t16.000000\t1\t28.21\t1e9\tsessions/c.keys\t3\n"
         "2026-12-19T10:04:00+0000\talternating\t16.000000\t1\t28.21\t700.000000\tsessions/d.keys\t4\n"
+        "2026-12-19T10:04:30+0000\tspace\t16.000000\t1\t28.21\t900.000000\tsessions/e.keys\t5\textra\n"
         "2026-12-19T10:05:00+0000\tspace\t16.0";
     std::ofstream(state.scores(), std::ios::binary) << before;
 
@@ -194,6 +196,7 @@ TEST(Scores, DamagedLinesSkippedAndNeverRewritten) {
                                                    "renda98: " + state.scores() + ":4: a damaged line, skipped",
                                                    "renda98: " + state.scores() + ":5: a damaged line, skipped",
                                                    "renda98: " + state.scores() + ":7: a damaged line, skipped",
+                                                   "renda98: " + state.scores() + ":8: a damaged line, skipped",
                                                }));
     EXPECT_EQ(harness::split_lines(bests.out),
               (std::vector<std::string>{
@@ -203,7 +206,7 @@ TEST(Scores, DamagedLinesSkippedAndNeverRewritten) {
 
     const harness::ProcessRun played = state.run({"--headless", "--scores"}, quick_challenges(1));
     EXPECT_EQ(played.status, 0);
-    EXPECT_EQ(harness::split_lines(played.err).size(), 4u);  // the same warnings
+    EXPECT_EQ(harness::split_lines(played.err).size(), 5u);  // the same warnings
     const std::string after = harness::slurp(state.scores());
     ASSERT_TRUE(after.starts_with(before));
     const std::vector<std::string> added = harness::split_lines(after.substr(before.size()));
@@ -252,6 +255,65 @@ TEST(Scores, AScoresFileThatCannotBeReadIsRefusedAtOnce) {
         EXPECT_EQ(played.err, refusal);
         EXPECT_EQ(played.out, "") << c.what << ": the game must not start";
     }
+}
+
+// --bests reads the file as a stream, a piece at a time: a file of 64 MiB
+// (some 600,000 scores) is read in 32 MiB of data, as `ulimit -d` counts it,
+// where the whole file once was held twice. (Not under AddressSanitizer,
+// whose shadow memory counts as data.)
+TEST(Scores, BestsReadTheScoresFileAsAStream) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory is over any limit of data";
+#endif
+    const State state;
+    fs::create_directories(state.folder());
+    {
+        std::ofstream out(state.scores(), std::ios::binary);
+        std::string line;
+        for (int n = 0; out.tellp() < (64 << 20); ++n) {
+            line = "2026-12-19T10:00:00+0000\tspace\t16.000000\t1\t28.21\t" + std::to_string(400 + n % 1000) +
+                   ".000000\tsessions/" + std::to_string(n) + ".keys\t1\n";
+            out << line;
+        }
+    }
+    harness::Launch small_data = state.launch();
+    small_data.max_data_bytes = 32 << 20;
+    const harness::ProcessRun bests = harness::run_game({"--bests"}, {}, small_data);
+    EXPECT_EQ(bests.status, 0) << bests.err;
+    EXPECT_EQ(bests.err, "");
+    EXPECT_EQ(harness::split_lines(bests.out),
+              (std::vector<std::string>{
+                  "space mode: today's best none, best ever 1399.000000 (sessions/999.keys)",
+                  "alternating mode: today's best none, best ever none",
+              }));
+}
+
+// A tie does not take the best from the score that made it first: the
+// bests name the earlier session, today's as the best ever.
+TEST(Scores, ATieLeavesTheBestToTheEarlierScore) {
+    const State state;
+    fs::create_directories(state.folder());
+    const auto today = [] {
+        char date[16] = "";
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        if (localtime_r(&now, &local) != nullptr) std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+        return std::string(date);
+    };
+    const std::string day = today();
+    std::ofstream(state.scores())
+        << "2026-12-19T10:00:00+0000\tspace\t16.000000\t1\t28.21\t500.000000\tsessions/a.keys\t1\n"
+           "2026-12-19T11:00:00+0000\tspace\t16.000000\t1\t28.21\t500.000000\tsessions/b.keys\t1\n"
+        << day << "T09:00:00+0000\talternating\t16.000000\t1\t28.21\t300.000000\tsessions/c.keys\t1\n"
+        << day << "T10:00:00+0000\talternating\t16.000000\t1\t28.21\t300.000000\tsessions/d.keys\t1\n";
+    const harness::ProcessRun bests = state.run({"--bests"});
+    if (today() != day) GTEST_SKIP() << "the day changed while the test ran";
+    EXPECT_EQ(bests.err, "");
+    EXPECT_EQ(harness::split_lines(bests.out),
+              (std::vector<std::string>{
+                  "space mode: today's best none, best ever 500.000000 (sessions/a.keys)",
+                  "alternating mode: today's best 300.000000 (sessions/c.keys), best ever 300.000000 (sessions/c.keys)",
+              }));
 }
 
 // Scores that could not be kept are refused before the game, naming the file

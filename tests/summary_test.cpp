@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/summary.hpp"
 #include "harness.hpp"
 #include "three_challenges.hpp"
 
@@ -169,6 +170,25 @@ std::string written(const harness::TempDir& dir, const std::string& name, const 
     const std::string path = dir / name;
     std::ofstream(path) << text;
     return path;
+}
+
+// The table's score and best as the flight screen prints them, %10f: ten
+// characters at least, spaces first. No challenge of the game scores under
+// 100 (the slowest launch rolls to 320.665714), so the width shows only in
+// the format itself.
+TEST(Summary, RowsWriteTheScoreAndTheBestAsTheFlightScreenPrintsThem) {
+    platform::ChallengeResult result;
+    result.challenger = 7;
+    result.power = Extended{16};
+    result.launch_speed = Extended{5};
+    result.point = 42.5;
+    result.best = 1599.157205;
+    EXPECT_EQ(platform::summary_row(result, 60.0),
+              "7\tspace\t16.000000\t0\t0\t0.00\t0.00\t5.000000\t 42.500000\t1599.157205");
+    result.point = 1599.157205;
+    result.best = 42.5;
+    EXPECT_EQ(platform::summary_row(result, 60.0),
+              "7\tspace\t16.000000\t0\t0\t0.00\t0.00\t5.000000\t1599.157205\t 42.500000");
 }
 
 TEST(Summary, HandMadeScriptsGiveWhatTheRulesGive) {

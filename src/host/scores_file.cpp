@@ -1,6 +1,7 @@
 #include "host/scores_file.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +88,28 @@ std::string score_text(const std::optional<KeptScore>& kept) {
 // share one.
 std::string session_name() {
     return std::string(kSessions) + "/" + local_time("%Y-%m-%d-%H%M%S") + "-" + std::to_string(::getpid()) + ".keys";
+}
+
+// Makes the scores file at `path` with its header in it. It appears whole,
+// made under a name of its own and linked into place: another game that
+// appends at once never writes before the header, nor has its line written
+// over by it. One that made the file first has made it for both.
+bool create_scores_file(const std::string& path, std::string& failure) {
+    const std::string own = path + "." + std::to_string(::getpid()) + ".new";
+    const int fd = ::open(own.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        failure = std::strerror(errno);
+        return false;
+    }
+    const ssize_t n = ::write(fd, kScoresHeader, sizeof kScoresHeader - 1);
+    const int write_errno = errno;
+    const bool whole = ::close(fd) == 0 && n == static_cast<ssize_t>(sizeof kScoresHeader - 1);
+    const bool linked = whole && (::link(own.c_str(), path.c_str()) == 0 || errno == EEXIST);
+    const int link_errno = errno;
+    ::unlink(own.c_str());
+    if (!whole) failure = n < 0 ? std::strerror(write_errno) : tr("the line was cut short");
+    if (whole && !linked) failure = std::strerror(link_errno);
+    return linked;
 }
 
 }  // namespace
@@ -243,16 +266,7 @@ void ScoreKeeper::keep(const ChallengeResult& result) {
     // The recording first: every kept score can be replayed.
     if (!session_.flush()) return;
     const std::string& path = scores_path_;
-    const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (created >= 0) {
-        const ssize_t n = ::write(created, kScoresHeader, sizeof kScoresHeader - 1);
-        const int write_errno = errno;
-        ::close(created);
-        if (n != static_cast<ssize_t>(sizeof kScoresHeader - 1)) {
-            failure_ = n < 0 ? std::strerror(write_errno) : tr("the line was cut short");
-            return;
-        }
-    }
+    if (::access(path.c_str(), F_OK) != 0 && !create_scores_file(path, failure_)) return;
     KeptScore kept{local_date_time(), result.mode, result.point, session_name_};
     char numbers[160];
     std::snprintf(numbers, sizeof numbers, "%f\t%u\t%.2f\t%f", double(result.power), static_cast<unsigned>(result.hits),
@@ -265,7 +279,11 @@ void ScoreKeeper::keep(const ChallengeResult& result) {
         return;
     }
     // After a line cut short (a game that died mid-write) this one starts
-    // a line of its own; the cut one stays as it is, and is skipped.
+    // a line of its own; the cut one stays as it is, and is skipped. The
+    // look at the last byte and the write go together, under a lock: a
+    // line another game is writing at once is no line cut short. (A lock
+    // the file's system does not offer leaves the look as it was.)
+    ::flock(fd, LOCK_EX);
     char last = '\n';
     if (const off_t size = ::lseek(fd, 0, SEEK_END); size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
         line.insert(0, 1, '\n');

@@ -3,7 +3,7 @@
 # container: a headless sway (its own software renderer, no input devices),
 # run as an unprivileged user as sway must be. The window must open and the
 # trace show its frames drawn; in fullscreen the screen (grim) must show the
-# title as the headless run draws it.
+# title as the headless run draws it, filling the screen.
 #
 #   wayland_test.sh RENDA98 XWD_COMPARE
 set -u
