@@ -27,8 +27,8 @@ play as long as you like.</p>
 <ul>
 <li><b>Keyboard:</b> the keys as named above. The main-row 1 and 2 are not the keypad's: on a laptop without a
  keypad, Z and X can play keypad 1 and 2. Click "No keypad? Z and X as 1 and 2" above the picture (it is offered
- at the title, and when you press the main-row 1 or 2 in the alternating mode; at the first title it counts at
- once, later from the next run), or choose the "No keypad" keys below, or add
+ at the title, and when you press the main-row 1 or 2 in the alternating mode; it counts from your next key), or
+ choose the "No keypad" keys below, or add
  <code>?map=KeyZ=kp1&amp;map=KeyX=kp2</code> to the page's address.</li>
 <li><b>Touch:</b> the buttons beside or below the picture; keypad 1 is under the left thumb, keypad 2 under the
  right.</li>
@@ -65,8 +65,8 @@ play as long as you like.</p>
 <ul>
 <li><b>キーボード:</b> 上のとおり。上の段の 1 と 2 はテンキーではありません。テンキーのないノートパソコンでは、
  Z と X をテンキーの１と２にできます。画面の上の「テンキーなし？ Z と X を１と２に」を押す（タイトル画面と、
- 「１と２を交互に連打！」で上の段の 1 か 2 を押したときに出ます。最初のタイトル画面ならすぐに、その後なら次の回から
- 使えます）か、下の「テンキーなし」を選ぶか、ページのアドレスに
+ 「１と２を交互に連打！」で上の段の 1 か 2 を押したときに出ます。次に押すキーから使えます）か、
+ 下の「テンキーなし」を選ぶか、ページのアドレスに
  <code>?map=KeyZ=kp1&amp;map=KeyX=kp2</code> を付けてください。</li>
 <li><b>タッチ:</b> 画面の横または下のボタン。左の親指の下にテンキーの１、右の親指の下に２。</li>
 <li><b>ゲームパッド:</b> A（下のボタン）がスペース、B（右）とスタートがリターン、バック（セレクト）が ESC、

@@ -319,6 +319,7 @@ Module.renda = (() => {
   let ready = false;  // the module is loaded and its runtime up
   Module.onRuntimeInitialized = () => (ready = true);
   let nextRun = null;  // what starts once the run on now has ended
+  let keysChanged = false;  // the player's keys saved anew while a run is on
 
   // A new run from the title, as a fresh start of the program: with `script`
   // (bytes, named `name`) a replay of it, else played live.
@@ -329,6 +330,7 @@ Module.renda = (() => {
     renda.scriptName = name;
     renda.stopAsked = false;
     recording = [];
+    keysChanged = false;
     download.hidden = true;
     again.hidden = true;
     Object.assign(stats, {firstFrameAt: 0, frames: 0, presents: 0, firstShown: 0, lastShown: 0, workTotal: 0,
@@ -460,9 +462,18 @@ Module.renda = (() => {
     },
     // A replay of `script` from the title.
     replay(script, name) { startNext(script, name); },
-    // A new run played live from the title, with the player's keys as saved
-    // now (settings.js, once new keys are chosen at the first title).
-    restart() { startNext(null, ''); },
+    // The player's keys as saved now, from the next key taken in: every key
+    // held is let go of first, as it was pressed with the keys before.
+    useSavedKeys() {
+      settings.options = readSettings(location.search).options;
+      releaseAll();
+      keysChanged = true;
+    },
+    takeKeysChanged() {
+      const changed = keysChanged;
+      keysChanged = false;
+      return changed;
+    },
     // Runs `run` once the first frame is out, or the page has failed
     // without one: at once (in a task of its own) when that has happened.
     afterFirstFrame(run) {

@@ -42,6 +42,8 @@ EM_JS(void, page_option_copy, (int i, char* out, int size),
       { stringToUTF8(Module.renda.settings.options[i], out, size); });
 // The player asked for another run (a replay) while this one is on.
 EM_JS(bool, page_stop_asked, (), { return Module.renda.stopAsked; });
+// The player chose new keys while this run is on (once each time).
+EM_JS(bool, page_keys_changed, (), { return Module.renda.takeKeysChanged(); });
 // clang-format on
 
 // The key script the page fetched (keys=FILE); none when it has none. False
@@ -128,6 +130,11 @@ EM_BOOL end(PageRun& run) {
 // keys gathered just before. The run ends as flip `frames` + 1 would begin,
 // or when the game ends; false then.
 EM_BOOL run_frames(PageRun& run, uint64_t due, double t, double start) {
+    if (page_keys_changed()) {
+        // The keys the page saved are the page's own, and parse.
+        const std::optional<platform::Options> options = page_options();
+        if (options) run.host.rebind(options->bindings);
+    }
     run.host.take_keys(run.core.live_keys(), run.live);
     const uint64_t reached = run.shown;
     for (; due > 0 && run.shown < run.frames; --due) {
