@@ -135,7 +135,7 @@ play as long as you like.</p>
   function relabel() {
     for (const [selector, key] of [['button[data-action=again]', 'again'], ['#download', 'download'],
                                    ['button[data-action=fullscreen]', 'fullscreen'],
-                                   ['button[data-action=help]', 'help']]) {
+                                   ['button[data-action=pause]', 'pause'], ['button[data-action=help]', 'help']]) {
       const button = document.querySelector(selector);
       if (button.textContent.length > 1) label(button, key);
       else button.setAttribute('aria-label', texts.text(key));
@@ -154,14 +154,55 @@ play as long as you like.</p>
     renda.letGo(event.currentTarget);
     about.scrollIntoView({behavior: 'smooth'});
   });
+  // ---- The first visit's how to play, over the picture, until closed ----
+  const kHintSeen = 'renda98.hintSeen';
+  let hint = null;
+  function showHint() {
+    let seen = true;
+    try {
+      seen = localStorage.getItem(kHintSeen) === 'yes';
+    } catch {
+      // storage refused: no hint, rather than one at every visit
+    }
+    if (seen || renda.scriptName || !renda.canStart()) return;  // a replay is watched, not played
+    hint = document.createElement('p');
+    hint.id = 'hint';
+    hint.setAttribute('role', 'note');
+    const words = document.createElement('span');
+    const close = document.createElement('button');
+    close.type = 'button';
+    close.dataset.action = 'close-hint';
+    close.textContent = '×';
+    close.addEventListener('click', () => {
+      try {
+        localStorage.setItem(kHintSeen, 'yes');
+      } catch {
+        // not kept for the next visit
+      }
+      hint.remove();
+      hint = null;
+    });
+    hint.append(words, close);
+    document.getElementById('stage').append(hint);
+    labelHint();
+  }
+  function labelHint() {
+    if (!hint) return;
+    hint.querySelector('span').textContent = texts.text('hint');
+    hint.querySelector('button').setAttribute('aria-label', texts.text('hintClose'));
+    hint.querySelector('button').title = texts.text('hintClose');
+  }
+
   texts.onChange(() => {
     render();
     relabel();
+    labelHint();
   });
   // The other scripts add their settings once all are loaded; the text
   // waits for the game's first frame, below which it lies.
   window.addEventListener('DOMContentLoaded', () => renda.afterFirstFrame(() => {
     render();
     relabel();
+    showHint();
   }));
 })();

@@ -162,7 +162,12 @@ Module.renda = (() => {
     return !onControl && !event.ctrlKey && !event.altKey && !event.metaKey && event.key !== 'Tab';
   }
   window.addEventListener('keydown', (event) => {
-    if (event.repeat ? !pressedForGame.has(event.code) : !forTheGame(event)) return;
+    if (event.code === 'Pause' && !event.repeat && forTheGame(event)) {
+      event.preventDefault();
+      setPaused(!paused);
+      return;
+    }
+    if (paused || (event.repeat ? !pressedForGame.has(event.code) : !forTheGame(event))) return;
     pressedForGame.add(event.code);
     hostKey(event.repeat ? kHostRepeat : kHostPress, event);
   });
@@ -186,6 +191,26 @@ Module.renda = (() => {
   };
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', () => document.hidden && releaseAll());
+
+  // ---- Pause: the pause button or key, or the page hidden ----------------
+
+  // While paused the game runs no frame and takes no key, so a run with
+  // pauses is the run without them; the keys held as it pauses are let go
+  // of. A page hidden pauses and stays paused until the player goes on.
+  let paused = false;
+  const pauseButton = document.querySelector('button[data-action=pause]');
+  function setPaused(on) {
+    if (on === paused) return;
+    paused = on;
+    if (on) releaseAll();
+    pauseButton.setAttribute('aria-pressed', String(on));
+    renda.showNote(on ? text('paused') : '', 'pause');
+  }
+  pauseButton.addEventListener('click', () => {
+    setPaused(!paused);
+    letGo(pauseButton);
+  });
+  document.addEventListener('visibilitychange', () => document.hidden && running && setPaused(true));
 
   // Touch buttons: each is held while any finger (or pointer) is on it.
   function bindPad() {
@@ -331,6 +356,7 @@ Module.renda = (() => {
     renda.stopAsked = false;
     recording = [];
     keysChanged = false;
+    setPaused(false);
     download.hidden = true;
     again.hidden = true;
     Object.assign(stats, {firstFrameAt: 0, frames: 0, presents: 0, firstShown: 0, lastShown: 0, workTotal: 0,
@@ -365,6 +391,7 @@ Module.renda = (() => {
     scriptName: '',
     stats,
     stopAsked: false,
+    get paused() { return paused; },
     // What the page's other scripts run at each frame shown (given the rows
     // that changed, as present's), at each end, as each new run starts after
     // the first, to add their settings to the page's (given the settings'

@@ -23,6 +23,11 @@ var Module = (() => {
       noKeypad: 'No keypad: Z and X as keypad 1 and 2',
       noKeypadOffer: 'No keypad? Z and X as 1 and 2',
       noKeypadNow: 'Z and X play keypad 1 and 2 now.',
+      paused: 'Paused: the pause button or the Pause key goes on.',
+      pause: 'Pause',
+      hint: 'How to play: Space or the arrows pick the mode, Return starts. Space twice sets the power; then hammer ' +
+            'Space (or keypad 1 and 2 in turn) to pull the ball back, and Return lets it fly.',
+      hintClose: 'Close the how to play',
       keys: 'Keys',
       bindPrompt: (key) => `Press the key for ${key}…`,
       reset: 'Default keys',
@@ -85,6 +90,11 @@ var Module = (() => {
       noKeypad: 'テンキーなし: Z と X をテンキーの１と２に',
       noKeypadOffer: 'テンキーなし？ Z と X を１と２に',
       noKeypadNow: 'これから Z と X がテンキーの１と２になります。',
+      paused: '一時停止中: 一時停止ボタンか Pause キーで続けます。',
+      pause: '一時停止',
+      hint: '遊び方: スペースか矢印キーでモードを選んで、リターンでスタート。スペース二回でパワーを決めたら、' +
+            'スペース（またはテンキーの１と２を交互に）を連打してボールを引き、リターンで飛ばします。',
+      hintClose: '遊び方を閉じる',
       keys: 'キー',
       bindPrompt: (key) => `${key} にするキーを押してください…`,
       reset: '標準のキー',
