@@ -119,6 +119,39 @@ Module.renda = (() => {
     return bytes;
   }
 
+  // ---- A replay link: the key script in the address's fragment ----------
+
+  // #replay= and the key script's bytes, compressed with raw DEFLATE and
+  // written in base64url without padding: a link to the page that replays a
+  // session, made by the page (share.js) and by the window's --share. Read
+  // with the same limit as keys=; what does not decompress is refused, and
+  // what does is parsed as any key script is.
+  const kReplayLink = '#replay=';
+  async function linkScript(fragment) {
+    const written = fragment.slice(kReplayLink.length);
+    const damaged = new Error(text('badLink'));
+    if (!/^[A-Za-z0-9_-]+$/.test(written) || written.length % 4 === 1) throw damaged;
+    const base64 = written.replace(/-/g, '+').replace(/_/g, '/') + '='.repeat((4 - (written.length % 4)) % 4);
+    const compressed = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const stream = new Blob([compressed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+    try {
+      return await readLimited(stream, kMaxScriptBytes, new Error(text('longLink')));
+    } catch (error) {
+      throw error.message === text('longLink') ? error : damaged;
+    }
+  }
+
+  // Bytes as a replay link's fragment (#replay=...).
+  async function replayFragment(bytes) {
+    const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+    const compressed = new Uint8Array(await new Response(stream).arrayBuffer());
+    let binary = '';
+    for (let i = 0; i < compressed.length; i += 0x8000) {
+      binary += String.fromCharCode(...compressed.subarray(i, i + 0x8000));
+    }
+    return kReplayLink + btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+
   let settings = readSettings(location.search);
 
   // ---- Keys ------------------------------------------------------------
@@ -323,12 +356,14 @@ Module.renda = (() => {
     firstFrameDone();
   } else {
     setState('loading', text('loading'));
-    if (settings.keys) {
+    // A replay link plays in place of keys=.
+    const linked = location.hash.startsWith(kReplayLink);
+    if (settings.keys || linked) {
       Module.preRun = [() => {
         addRunDependency('keys');
-        fetchScript(settings.keys).then((bytes) => {
+        (linked ? linkScript(location.hash) : fetchScript(settings.keys)).then((bytes) => {
           renda.script = bytes;
-          renda.scriptName = settings.keys;
+          renda.scriptName = linked ? text('linkName') : settings.keys;
           removeRunDependency('keys');
         }, (error) => renda.fail(error.message));
       }];
@@ -460,6 +495,13 @@ Module.renda = (() => {
     // A PC-98 key ({scan, code}) going down or up, from a source other than
     // the keyboard and the touch buttons (a gamepad).
     pressKey(key, down) { queue.push(down ? kKeyDown : kKeyUp, key.scan, key.code); },
+    // The key script of the run so far, as Download keys gives it.
+    recorded() { return recording.join('\n') + '\n'; },
+    // A link to this page that replays `script` (a string or bytes).
+    async replayLink(script) {
+      const bytes = typeof script === 'string' ? new TextEncoder().encode(script) : script;
+      return new URL(location.pathname + await replayFragment(bytes), location.origin).href;
+    },
     record(line) {
       recording.push(line);
       if (!line.startsWith('#')) download.hidden = false;  // a key played, not the comments above them
