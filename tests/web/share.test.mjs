@@ -1,7 +1,8 @@
 // A session shared as a link: the page's link to a session played in it is
 // its key script, raw DEFLATE in base64url after #replay=; Share copies it at
-// a desktop; opened, it replays the session to the trace the program gives
-// of the same script (--headless --keys), summary and all; a link that holds
+// a desktop; the window's --share prints one for the same script; opened,
+// either replays the session to the trace the program gives of the script
+// (--headless --keys), summary and all; a link that holds
 // no key script, or one over the page's limit, is refused with a message and
 // nothing runs.
 import assert from 'node:assert/strict';
@@ -75,16 +76,24 @@ describe('a replay link', {concurrency: kPagesAtOnce}, () => {
          writeFileSync(keys, recorded);
          const native = (await run(kRenda98, ['--headless', '--keys', keys, '--trace', '-'], {maxBuffer: 1 << 28}))
            .stdout.split('\n').slice(0, -1);
-         const replay = await openGame(chromium.browser, chromium.site, `?trace=1${url.hash}`, {locale: 'en-US'});
-         await replay.ended;
-         const traced = replay.lines.slice(0, -1);
-         const first = native.findIndex((line, i) => traced[i] !== line);
-         assert.equal(first, -1, `line ${first + 1}: the program '${native[first]}', the link '${traced[first]}'`);
-         assert.equal(traced.length, native.length);
-         await replay.page.waitForSelector('#summary:not([hidden])', {state: 'attached'});
+         // The window's --share prints a link to the page named in its settings.
+         const settings = join(folder, 'renda98.conf');
+         writeFileSync(settings, `page-url = ${chromium.site.url}\n`);
+         const shared = new URL((await run(kRenda98, ['--share', keys, '--config', settings])).stdout.trim());
+         assert.equal(shared.href, href, 'the page\'s own link');
+         assert.deepEqual(inflateRawSync(Buffer.from(shared.hash.slice('#replay='.length), 'base64url')), recorded);
          const summary = await run(kRenda98, ['--summary', keys, '--summary-format', 'tsv']);
-         assert.equal(await replay.page.textContent('#summary pre'), summary.stdout);
-         await replay.close();
+         for (const [by, hash] of [['the page', url.hash], ['--share', shared.hash]]) {
+           const replay = await openGame(chromium.browser, chromium.site, `?trace=1${hash}`, {locale: 'en-US'});
+           await replay.ended;
+           const traced = replay.lines.slice(0, -1);
+           const first = native.findIndex((line, i) => traced[i] !== line);
+           assert.equal(first, -1, `${by}: line ${first + 1}: the program '${native[first]}', the link '${traced[first]}'`);
+           assert.equal(traced.length, native.length, by);
+           await replay.page.waitForSelector('#summary:not([hidden])', {state: 'attached'});
+           assert.equal(await replay.page.textContent('#summary pre'), summary.stdout, by);
+           await replay.close();
+         }
        });
 
   for (const [what, hash, message] of [
