@@ -114,6 +114,10 @@
     view.style.left = `${Math.max(0, onGrid(room.left + window.scrollX, roomX - cssWidth))}px`;
     view.style.top = `${Math.max(0, onGrid(room.top + window.scrollY, roomY - cssHeight))}px`;
     view.classList.add('placed');
+    // Where the picture is, for what lies over it (the first visit's hint).
+    stage.style.setProperty('--view-left', view.style.left);
+    stage.style.setProperty('--view-bottom', `${roomY - parseFloat(view.style.top) - cssHeight}px`);
+    stage.style.setProperty('--view-width', `${cssWidth}px`);
     renda.showNote(note);
   }
 

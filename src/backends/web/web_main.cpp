@@ -42,6 +42,10 @@ EM_JS(void, page_option_copy, (int i, char* out, int size),
       { stringToUTF8(Module.renda.settings.options[i], out, size); });
 // The player asked for another run (a replay) while this one is on.
 EM_JS(bool, page_stop_asked, (), { return Module.renda.stopAsked; });
+// The player paused the game, or the page is hidden.
+EM_JS(bool, page_paused, (), { return Module.renda.paused; });
+// The player chose new keys while this run is on (once each time).
+EM_JS(bool, page_keys_changed, (), { return Module.renda.takeKeysChanged(); });
 // clang-format on
 
 // The key script the page fetched (keys=FILE); none when it has none. False
@@ -128,6 +132,11 @@ EM_BOOL end(PageRun& run) {
 // keys gathered just before. The run ends as flip `frames` + 1 would begin,
 // or when the game ends; false then.
 EM_BOOL run_frames(PageRun& run, uint64_t due, double t, double start) {
+    if (page_keys_changed()) {
+        // The keys the page saved are the page's own, and parse.
+        const std::optional<platform::Options> options = page_options();
+        if (options) run.host.rebind(options->bindings);
+    }
     run.host.take_keys(run.core.live_keys(), run.live);
     const uint64_t reached = run.shown;
     for (; due > 0 && run.shown < run.frames; --due) {
@@ -149,6 +158,9 @@ EM_BOOL run_frames(PageRun& run, uint64_t due, double t, double start) {
 EM_BOOL display_frame(double t, void* data) {
     PageRun& run = *static_cast<PageRun*>(data);
     if (page_stop_asked()) return end(run);
+    // Paused, the game's time stands still: no frame runs, none is due, and
+    // the first display frame after is a stall to the pace, running one.
+    if (page_paused()) return EM_TRUE;
     const double start = emscripten_get_now();
     const uint64_t due = run.pace.frames_at(t);
     return due == 0 ? EM_TRUE : run_frames(run, due, t, start);
