@@ -125,12 +125,14 @@ EM_BOOL end(PageRun& run) {
 // and the page the last flip reached shows put on the canvas. Each flip's
 // page is shown at the display frame of its deadline (several flips in one
 // display frame show their last), the frame after it run then, with the
-// keys gathered just before. The run ends as flip `frames` + 1 would begin,
-// or when the game ends; false then.
+// keys that came by its deadline: several frames in one display frame each
+// take the keys of their own period, as the machine would have sensed them.
+// The run ends as flip `frames` + 1 would begin, or when the game ends;
+// false then.
 EM_BOOL run_frames(PageRun& run, uint64_t due, double t, double start) {
-    run.host.take_keys(run.core.live_keys(), run.live);
     const uint64_t reached = run.shown;
-    for (; due > 0 && run.shown < run.frames; --due) {
+    for (uint64_t i = 0; i < due && run.shown < run.frames; ++i) {
+        run.host.take_keys(run.core.live_keys(), run.live, run.pace.deadline_of(i, due));
         if (run.shown > 0) run.core.step();
         if (run.core.ended()) break;
         ++run.shown;
