@@ -452,6 +452,15 @@ Module.renda = (() => {
     },
     // A replay of `script` from the title.
     replay(script, name) { startNext(script, name); },
+    // Why the bytes `script` do not parse as a key script, as a run would
+    // read them; '' when they do, or before the module is up to say.
+    checkKeys(script) {
+      if (!ready) return '';
+      renda.checking = script;
+      Module._renda98_check_keys();
+      renda.checking = null;
+      return renda.checked;
+    },
     // A new run played live from the title, with the player's keys as saved
     // now (settings.js, once new keys are chosen at the first title).
     restart() { startNext(null, ''); },

@@ -18,6 +18,7 @@
 #include "core/game_core.hpp"
 #include "formats/keyscript.hpp"
 #include "host/options.hpp"
+#include "messages/printable.hpp"
 
 namespace {
 
@@ -42,7 +43,18 @@ EM_JS(void, page_option_copy, (int i, char* out, int size),
       { stringToUTF8(Module.renda.settings.options[i], out, size); });
 // The player asked for another run (a replay) while this one is on.
 EM_JS(bool, page_stop_asked, (), { return Module.renda.stopAsked; });
+// A replay the player picked, checked before anything stops for it.
+EM_JS(int, page_checking_size, (), { return Module.renda.checking.length; });
+EM_JS(void, page_checking_copy, (char* out), { HEAPU8.set(Module.renda.checking, out); });
+EM_JS(void, page_checked, (const char* reason), { Module.renda.checked = UTF8ToString(reason); });
 // clang-format on
+
+// Why `script` did not parse, as the page shows it: the bytes quoted from
+// the script that no one could read written as \xNN, as a terminal shows
+// them.
+std::string script_error(const platform::ParseResult& script) {
+    return platform::printable("line " + std::to_string(script.error_line) + ": " + script.error);
+}
 
 // The key script the page fetched (keys=FILE); none when it has none. False
 // when it does not parse, the reason shown in the page.
@@ -53,7 +65,7 @@ bool page_script(std::optional<std::vector<platform::ScriptedEvent>>& events) {
     page_script_copy(text.data());
     platform::ParseResult script = platform::parse_keyscript(text);
     if (!script.error.empty()) {
-        page_failed(("keys: line " + std::to_string(script.error_line) + ": " + script.error).c_str());
+        page_failed(("keys: " + script_error(script)).c_str());
         return false;
     }
     events = std::move(script.events);
@@ -157,6 +169,16 @@ EM_BOOL display_frame(double t, void* data) {
 }
 
 }  // namespace
+
+// Whether the key script the page holds in renda.checking parses, as a run
+// would read it: the page is told why not (renda.checked, empty when it
+// does), so that a replay refused stops nothing.
+extern "C" EMSCRIPTEN_KEEPALIVE void renda98_check_keys() {
+    std::string text(static_cast<size_t>(page_checking_size()), '\0');
+    page_checking_copy(text.data());
+    const platform::ParseResult script = platform::parse_keyscript(text);
+    page_checked(script.error.empty() ? "" : script_error(script).c_str());
+}
 
 int main() {
     const std::optional<platform::Options> options = page_options();
