@@ -78,7 +78,11 @@ describe('the front door', {concurrency: 1}, () => {
     });
     assert.equal(manifest.name, 'renda98');
     assert.match(manifest.display, /^(fullscreen|standalone)$/);
-    assert.equal(manifest.orientation, 'landscape');
+    assert.equal(manifest.id, './');
+    // No lock: a phone keeps the page's own portrait layout.
+    assert.equal(manifest.orientation, undefined);
+    // Key scripts opened from the system, as replays.
+    assert.deepEqual(manifest.file_handlers, [{action: './', accept: {'text/plain': ['.keys']}}]);
     for (const icon of [...manifest.icons, {src: 'icon-32.png', sizes: '32x32'}]) {
       const size = await game.page.evaluate(async (src) => {
         const image = new Image();

@@ -72,14 +72,15 @@ const kLinesShown = 16;
 
 // The game's page at `query` (e.g. '?trace=1'), in a context of its own
 // (`contextOptions`: touch and the like; `prepare(context)` runs before the
-// page opens: routes, init scripts). `lines` collects the page's
-// console.log lines in order. Every wait on them gives up at the limit of
-// the test that opened the page, saying what it waited for and the last
-// lines seen.
+// page opens: routes, init scripts); the browser's language is English
+// unless `contextOptions` says otherwise, whatever the machine's locale.
+// `lines` collects the page's console.log lines in order. Every wait on them
+// gives up at the limit of the test that opened the page, saying what it
+// waited for and the last lines seen.
 export async function openGame(browser, site, query, contextOptions = {}, prepare = async () => {}) {
   const giveUpAt = testLimits.getStore() ?? Date.now() + kDefaultLimit - kReportMargin;
   const left = () => Math.max(1, giveUpAt - Date.now());
-  const context = await browser.newContext(contextOptions);
+  const context = await browser.newContext({locale: 'en-US', ...contextOptions});
   // A loaded machine may take long; each wait of the driver ends on its
   // event, bounded by the test's limit.
   context.setDefaultTimeout(left());
