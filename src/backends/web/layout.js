@@ -79,9 +79,9 @@
       shown = whole / ratio;
     }
     // At a whole factor the picture is whole device pixels; else whole CSS
-    // pixels, the view's canvas as many pixels as the device shows for them.
-    // Either way at whole CSS pixels, centred in its room, where browsers
-    // put an element without resampling it.
+    // pixels, as many device pixels as the device shows for them. Either
+    // way at whole CSS pixels, centred in its room, where browsers put an
+    // element without resampling it.
     const atWhole = Math.abs(shown * ratio - Math.round(shown * ratio)) < 1e-9;
     const step = wholeDeviceStep(ratio);
     const cssWidth = atWhole ? 640 * shown : step * Math.floor((640 * shown) / step);
@@ -93,6 +93,7 @@
     const onGrid = (from, free) => step * Math.round((from + free / 2) / step) - from;
     view.style.left = `${Math.max(0, onGrid(room.left + window.scrollX, roomX - cssWidth))}px`;
     view.style.top = `${Math.max(0, onGrid(room.top + window.scrollY, roomY - cssHeight))}px`;
+    view.classList.add('placed');
     renda.showNote(note);
   }
 
@@ -132,7 +133,7 @@
   const fullscreen = document.querySelector('button[data-action=fullscreen]');
   fullscreen.hidden = !document.fullscreenEnabled;
   fullscreen.addEventListener('click', async () => {
-    fullscreen.blur();  // Space and Return are the game's, not the button's
+    renda.letGo(fullscreen);
     if (document.fullscreenElement) {
       await document.exitFullscreen();
       return;
