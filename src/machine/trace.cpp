@@ -14,12 +14,17 @@ Trace::~Trace() = default;
 
 bool Trace::open_file(const std::string& path, std::string& error) {
     if (path == "-") {
-        out_.open_stdout();
-    } else if (!out_.open(path, error)) {
-        return false;
+        open_stdout();
+        return true;
     }
+    if (!out_.open(path, error)) return false;
     on_ = true;
     return true;
+}
+
+void Trace::open_stdout() {
+    out_.open_stdout();
+    on_ = true;
 }
 
 void Trace::open_memory() { on_ = true; }

@@ -28,6 +28,8 @@ public:
     // Once a write has failed, failed() says so and the machine stops the
     // run.
     bool open_file(const std::string& path, std::string& error);
+    // Traces to stdout (what open_file("-") does, without the file code).
+    void open_stdout();
     // Traces into memory; `contents` returns it.
     void open_memory();
     bool on() const { return on_; }

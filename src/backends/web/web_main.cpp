@@ -200,8 +200,7 @@ int main() {
     // A game in the page goes on until the player leaves it, unless frames= says.
     auto* run = new PageRun(!events, *options);
     if (page_setting("trace") != 0) {
-        std::string error;
-        run->core.trace().open_file("-", error);  // the page's console, a display frame's lines at a time
+        run->core.trace().open_stdout();  // the page's console, a display frame's lines at a time
         run->core.trace().set_flush_at(4096);
     }
     if (!run->canvas) {
