@@ -1,34 +1,87 @@
 #include "core/game_core.hpp"
 
+#include <array>
+#include <atomic>
+
+#include "core/key_log.hpp"
+#include "core/state_digest.hpp"
+#include "formats/state_file.hpp"
 #include "game/game.hpp"
 #include "machine/machine.hpp"
+#include "messages/messages.hpp"
 
 namespace platform {
+
+namespace {
+
+// Every run made in the process has a number of its own, so that a state
+// taken of one is never put into another (a core made later may sit where
+// an earlier one was).
+std::atomic<uint64_t> runs_made{0};
+
+// The most frames a state is played up to when it loads: a day at 60
+// frames a second.
+constexpr uint64_t kMaxFrames = 60ull * 60 * 60 * 24;
+
+}  // namespace
 
 // Declared in this order so that each part is made after what it stands on
 // and gone before it.
 struct GameCore::Run {
-    explicit Run(const CoreOptions& options)
-        : fps(options.fps),
-          machine(trace, options.observer, options.graphics),
+    Run(const CoreOptions& options, Trace& trace)
+        : serial(++runs_made),
+          log(options.observer),
+          machine(trace, &log, options.graphics),
           game(machine),
           main(game.run_challenges()),
           driver(main) {}
 
-    double fps;
-    Trace trace;
+    uint64_t serial;
+    KeyLog log;
     Machine machine;
     Game game;
     Scene main;
     FrameDriver driver;
-    LiveKeys live{machine};
 };
 
-GameCore::GameCore(const CoreOptions& options) : run_(std::make_unique<Run>(options)) {}
+struct CoreState::Data {
+    explicit Data(const FrameDriver& at) : driver(at) {}
+    uint64_t run = 0;
+    Machine::Snapshot machine;
+    Globals globals;
+    Scorecard scorecard;
+    FrameArena frames;
+    FrameDriver driver;
+    size_t keys = 0;  // events the keyboard had taken
+    uint64_t keys_hash = 0;
+};
+
+CoreState::CoreState() = default;
+CoreState::~CoreState() = default;
+CoreState::CoreState(CoreState&&) noexcept = default;
+CoreState& CoreState::operator=(CoreState&&) noexcept = default;
+uint64_t CoreState::frame() const { return data_ ? data_->machine.flips : 0; }
+
+// The states save_portable wrote last, each with what names it in the bytes.
+struct GameCore::Recent {
+    struct Entry {
+        CoreState state;
+        uint64_t digest = 0;
+        uint32_t pending = 0;
+    };
+    static constexpr size_t kKept = 4;
+    std::array<Entry, kKept> entries;
+    size_t next = 0;
+};
+
+GameCore::GameCore(const CoreOptions& options)
+    : options_(options), trace_(std::make_unique<Trace>()), run_(make_run()) {}
 GameCore::~GameCore() = default;
 
-Trace& GameCore::trace() { return run_->trace; }
-const Trace& GameCore::trace() const { return run_->trace; }
+std::unique_ptr<GameCore::Run> GameCore::make_run() const { return std::make_unique<Run>(options_, *trace_); }
+
+Trace& GameCore::trace() { return *trace_; }
+const Trace& GameCore::trace() const { return *trace_; }
 Stamp GameCore::at() const { return run_->machine.at(); }
 
 void GameCore::input(const ScriptedEvent& event) { run_->machine.queue(event); }
@@ -39,7 +92,7 @@ void GameCore::input(std::span<const ScriptedEvent> events) {
 
 void GameCore::release_all() { run_->machine.queue_release_all(run_->machine.at()); }
 
-KeySink& GameCore::live_keys() { return run_->live; }
+KeySink& GameCore::live_keys() { return live_; }
 
 void GameCore::step() {
     if (ended()) return;
@@ -55,7 +108,7 @@ const Page& GameCore::page() const { return ended() ? run_->machine.visual_page(
 const Keyboard& GameCore::keyboard() const { return run_->machine.keyboard(); }
 bool GameCore::ended() const { return run_->machine.stopped() || run_->driver.done(); }
 int GameCore::status() const { return run_->machine.stop_status(); }
-double GameCore::fps() const { return run_->fps; }
+double GameCore::fps() const { return options_.fps; }
 
 GameReading GameCore::reading() const {
     const Game& game = run_->game;
@@ -64,7 +117,156 @@ GameReading GameCore::reading() const {
             game.nin,  game.ero,      game.hiki,         game.top.value(), card.on_title};
 }
 
-void GameCore::LiveKeys::apply(const KeyEvent& event) { machine_.queue({machine_.at(), event}); }
-void GameCore::LiveKeys::release_all() { machine_.queue_release_all(machine_.at()); }
+void GameCore::LiveKeys::apply(const KeyEvent& event) { core_.input({core_.at(), event}); }
+void GameCore::LiveKeys::release_all() { core_.release_all(); }
+
+void GameCore::set_quiet(bool quiet) {
+    quiet_ = quiet;
+    run_->log.set_quiet(quiet);
+    trace_->set_muted(quiet);
+}
+
+bool GameCore::save(CoreState& state, std::string& error) const {
+    const Run& run = *run_;
+    if (!run.game.frames.holds_all()) {
+        error = tr("the game's scenes did not fit in their room; this run cannot be saved");
+        return false;
+    }
+    if (state.data_ == nullptr) state.data_ = std::make_unique<CoreState::Data>(run.driver);
+    CoreState::Data& data = *state.data_;
+    data.run = run.serial;
+    run.machine.save(data.machine);
+    data.globals = run.game;
+    data.scorecard = run.game.scorecard;
+    data.frames = run.game.frames;
+    data.driver = run.driver;
+    data.keys = run.log.size();
+    data.keys_hash = run.log.hash_at(data.keys);
+    return true;
+}
+
+bool GameCore::load(const CoreState& state, std::string& error) {
+    Run& run = *run_;
+    const CoreState::Data* data = state.data_.get();
+    if (data == nullptr || data->run != run.serial) {
+        error = tr("the state was saved of another run");
+        return false;
+    }
+    if (run.log.size() < data->keys || run.log.hash_at(data->keys) != data->keys_hash) {
+        error = tr("the keys played before the state have been played otherwise since");
+        return false;
+    }
+    // The scenes' frames sit in the arena and point only into this run, so
+    // their bytes put back in place are the scenes as they were.
+    run.machine.load(data->machine);
+    static_cast<Globals&>(run.game) = data->globals;
+    run.game.scorecard = data->scorecard;
+    run.game.frames = data->frames;
+    run.driver = data->driver;
+    run.log.truncate(data->keys);
+    return true;
+}
+
+uint64_t GameCore::digest(const CoreState& state) const {
+    const CoreState::Data& d = *state.data_;
+    return state_digest(d.machine, d.globals, d.scorecard);
+}
+
+size_t GameCore::portable_size() const {
+    return state_file::size_for(run_->log.size() + run_->machine.pending().size());
+}
+
+bool GameCore::save_portable(std::vector<uint8_t>& into, std::string& error) {
+    into.resize(portable_size());
+    return save_portable(std::span(into), error);
+}
+
+bool GameCore::save_portable(std::span<uint8_t> into, std::string& error) {
+    const size_t size = portable_size();
+    if (size > state_file::kMaxBytes || frames() > kMaxFrames) {
+        error = formatted(tr("the run has taken %zu key events in %llu frames, more than a state keeps"),
+                          run_->log.size(), static_cast<unsigned long long>(frames()));
+        return false;
+    }
+    if (into.size() != size) {
+        error = formatted(tr("a state of this run takes %zu bytes, not %zu"), size, into.size());
+        return false;
+    }
+    if (recent_ == nullptr) recent_ = std::make_unique<Recent>();
+    Recent::Entry& entry = recent_->entries[recent_->next];
+    if (!save(entry.state, error)) return false;
+    entry.digest = digest(entry.state);
+    const Run& run = *run_;
+    const std::span<const Machine::Queued> pending = run.machine.pending();
+    entry.pending = static_cast<uint32_t>(pending.size());
+    std::span<uint8_t> at = into.subspan(state_file::kHeaderBytes);
+    auto put = [&at](const state_file::Event& event) {
+        const bool fits = state_file::put_event(event, at.first<state_file::kEventBytes>());
+        at = at.subspan(state_file::kEventBytes);
+        return fits;
+    };
+    bool fits = true;
+    for (size_t i = 0; i < run.log.size(); ++i) fits = put({run.log[i]}) && fits;
+    for (const Machine::Queued& queued : pending) fits = put({queued.scripted, queued.release_all}) && fits;
+    if (!fits) {
+        error = tr("a key event of the run is stamped past what a state keeps");
+        return false;
+    }
+    state_file::put_header({frames(), entry.digest, static_cast<uint32_t>(run.log.size()), entry.pending},
+                           RENDA98_VERSION, into);
+    recent_->next = (recent_->next + 1) % Recent::kKept;
+    return true;
+}
+
+bool GameCore::load_portable(std::span<const uint8_t> bytes, std::string& error) {
+    state_file::Parsed parsed;
+    if (!state_file::parse(bytes, RENDA98_VERSION, parsed, error)) return false;
+    const state_file::Header& h = parsed.header;
+    if (h.frame > kMaxFrames) {
+        error = formatted(tr("the state is of frame %llu, past the %llu a state may reach"),
+                          static_cast<unsigned long long>(h.frame), static_cast<unsigned long long>(kMaxFrames));
+        return false;
+    }
+    // One this core saved lately: put back in place.
+    if (recent_ != nullptr) {
+        for (const Recent::Entry& entry : recent_->entries) {
+            const CoreState::Data* data = entry.state.data_.get();
+            if (data == nullptr || data->machine.flips != h.frame || data->keys != h.taken ||
+                data->keys_hash != parsed.taken_hash || entry.digest != h.digest || entry.pending != h.pending)
+                continue;
+            std::string ignored;
+            if (load(entry.state, ignored)) return true;
+        }
+    }
+    // Any other: the run played again from its start, quietly, in a machine
+    // of its own.
+    std::unique_ptr<Run> fresh = make_run();
+    fresh->log.set_quiet(true);
+    trace_->set_muted(true);
+    for (size_t i = 0; i < h.taken; ++i) fresh->machine.queue(parsed.event(i).scripted);
+    while (fresh->machine.flips() < h.frame && !fresh->machine.stopped() && !fresh->driver.done()) fresh->driver.step();
+    trace_->set_muted(quiet_);
+    for (size_t i = h.taken; i < size_t{h.taken} + h.pending; ++i) {
+        const state_file::Event e = parsed.event(i);
+        if (e.release_all)
+            fresh->machine.queue_release_all(e.scripted.at);
+        else
+            fresh->machine.queue(e.scripted);
+    }
+    bool same = fresh->machine.flips() == h.frame && fresh->log.size() == h.taken &&
+                fresh->log.hash_at(h.taken) == parsed.taken_hash;
+    if (same) {
+        std::swap(run_, fresh);
+        CoreState check;
+        same = save(check, error) && digest(check) == h.digest;
+        if (!same) std::swap(run_, fresh);
+    }
+    if (!same) {
+        error = tr("the state does not play to the point it names in this version of the game");
+        return false;
+    }
+    run_->log.set_quiet(quiet_);
+    return true;
+}
 
 }  // namespace platform

@@ -1,0 +1,18 @@
+#include "core/key_log.hpp"
+
+namespace platform {
+
+KeyLog::KeyLog(KeyObserver* host) : host_(host) { taken_.reserve(4096); }
+
+bool KeyLog::key_taken(const ScriptedEvent& event) {
+    taken_.push_back({event, state_file::hash_event({event}, hash_at(taken_.size()))});
+    return quiet_ || host_ == nullptr || host_->key_taken(event);
+}
+
+bool KeyLog::frame_begun() { return quiet_ || host_ == nullptr || host_->frame_begun(); }
+
+bool KeyLog::polled(Stamp at, const Keyboard& keyboard) {
+    return quiet_ || host_ == nullptr || host_->polled(at, keyboard);
+}
+
+}  // namespace platform
