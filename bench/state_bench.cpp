@@ -95,4 +95,24 @@ void load_bytes_again(benchmark::State& state) {
 }
 BENCHMARK(load_bytes_again)->Name("state/load bytes, same core")->Unit(benchmark::kMicrosecond);
 
+// A second core running one frame ahead of a first, as a frontend's second
+// instance does: each frame the first saves, the second loads and runs on.
+// After a thousand frames of the title; the load plays on from the state the
+// second core loaded a frame earlier.
+void second_core_frame(benchmark::State& state) {
+    GameCore first, second;
+    while (first.frames() < 1000) first.step();
+    std::vector<uint8_t> bytes;
+    std::string error;
+    for (auto _ : state) {
+        first.step();
+        first.save_portable(bytes, error);
+        if (!second.load_portable(bytes, error)) state.SkipWithError(error.c_str());
+        second.set_quiet(true);
+        second.step();
+        second.set_quiet(false);
+    }
+}
+BENCHMARK(second_core_frame)->Name("state/frame of a second core ahead")->Unit(benchmark::kMicrosecond);
+
 }  // namespace

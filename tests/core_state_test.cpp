@@ -55,8 +55,8 @@ void play_on(GameCore& core, const Uninterrupted& want, const char* how) {
     while (!core.ended()) {
         core.step();
         ASSERT_LT(core.frames(), want.pages.size()) << how << ": the run goes on past its end";
-        ASSERT_EQ(page_hash(core.page()), want.pages[core.frames()]) << how << ": the page after frame "
-                                                                     << core.frames();
+        ASSERT_EQ(page_hash(core.page()), want.pages[core.frames()])
+            << how << ": the page after frame " << core.frames();
     }
     EXPECT_EQ(core.frames() + 1, want.pages.size()) << how << ": the run ends at the same frame";
 }
@@ -168,6 +168,41 @@ TEST(CoreStates, LiveKeysAndAKeyStillQueuedLoadIntoAFreshCore) {
     EXPECT_TRUE(fresh.page().bits == through.page().bits);
 }
 
+// Bytes of another core that played the same keys load into a core that
+// kept states of its own, ahead of the bytes' point and behind it, as they
+// load into a fresh one.
+TEST(CoreStates, BytesOfTheSameKeysLoadForwardAndBackIntoACoreThatKeptStates) {
+    const std::vector<ScriptedEvent> script = events_of(harness::slurp(kSource + "/demos/space.keys"));
+    const Uninterrupted want = play(script);
+    GameCore other;
+    other.input(script);
+    std::vector<std::pair<uint64_t, std::vector<uint8_t>>> states;
+    std::string error;
+    for (const uint64_t frame : {100u, 530u, 700u, 1200u}) {
+        while (other.frames() < frame) other.step();
+        states.emplace_back(frame, std::vector<uint8_t>{});
+        ASSERT_TRUE(other.save_portable(states.back().second, error)) << error;
+    }
+    for (const size_t first : {0u, 1u, 2u, 3u}) {
+        for (const size_t then : {3u, 1u, 2u, 0u}) {
+            SCOPED_TRACE(testing::Message() << "frame " << states[first].first << ", then " << states[then].first);
+            GameCore core;
+            core.trace().open_memory();
+            core.input(script);
+            std::vector<uint8_t> own;
+            for (int i = 0; i < 50; ++i) core.step();
+            ASSERT_TRUE(core.save_portable(own, error)) << error;
+            for (int i = 0; i < 800; ++i) core.step();
+            ASSERT_TRUE(core.load_portable(states[first].second, error)) << error;
+            ASSERT_TRUE(core.load_portable(states[then].second, error)) << error;
+            const size_t traced = core.trace().contents().size();
+            ASSERT_NO_FATAL_FAILURE(play_on(core, want, "loaded"));
+            EXPECT_TRUE(std::string_view(core.trace().contents()).substr(traced) ==
+                        std::string_view(want.trace).substr(want.trace_at[states[then].first]));
+        }
+    }
+}
+
 // Counts what an observer (a recording) is told.
 struct Counting final : KeyObserver {
     bool key_taken(const ScriptedEvent&) override { return ++keys, true; }
@@ -260,31 +295,25 @@ TEST(CoreStates, BadStatesAreRefusedWholeWithWhatIsWrong) {
         {"another version", [](auto b) { return b[24] = '9', resealed(b); }, "saved by renda98 9"},
         {"too large", [](auto b) { return b.resize(state_file::kMaxBytes + 1), b; }, "more than"},
         {"says it is too large", [](auto b) { return b[14] = 0x40, b; }, "more than"},
-        {"an unknown kind of key event",
-         [first_event](auto b) { return b[first_event + 8] = 7, resealed(b); },
+        {"an unknown kind of key event", [first_event](auto b) { return b[first_event + 8] = 7, resealed(b); },
          "unknown kind"},
-        {"a scan code past the keyboard",
-         [first_event](auto b) { return b[first_event + 9] = 0x90, resealed(b); },
+        {"a scan code past the keyboard", [first_event](auto b) { return b[first_event + 9] = 0x90, resealed(b); },
          "scan code"},
         {"events out of order",
          [first_event](auto b) { return b[first_event + 12 + 0] = 0xFF, b[first_event + 12 + 1] = 0xFF, resealed(b); },
          "out of order"},
-        {"a count that does not fit",
-         [](auto b) { return b[64] += 1, resealed(b); },
-         "count of key events"},
+        {"a count that does not fit", [](auto b) { return b[64] += 1, resealed(b); }, "count of key events"},
         {"a digest of another state", [](auto b) { return b[56] ^= 1, resealed(b); }, "does not play"},
-        {"another key",
-         [first_event](auto b) { return b[first_event + 9] = 0x20, resealed(b); },
-         "does not play"},
-        {"a frame past the day",
-         [](auto b) { return b[52] = 1, resealed(b); },
-         "past the"},
+        {"another key", [first_event](auto b) { return b[first_event + 9] = 0x20, resealed(b); }, "does not play"},
+        {"a frame past the day", [](auto b) { return b[52] = 1, resealed(b); }, "past the"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The same keys, and states of its own kept: a state of the source
+        // would play on from one of them.
         GameCore core;
         core.trace().open_memory();
-        core.input(events_of(harness::slurp(kSource + "/demos/keypad.keys")));
+        core.input(events_of(harness::slurp(kSource + "/demos/space.keys")));
         for (int i = 0; i < 123; ++i) core.step();
         std::vector<uint8_t> before;
         ASSERT_TRUE(core.save_portable(before, error)) << error;

@@ -1,5 +1,6 @@
 #include "core/game_core.hpp"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -62,16 +63,38 @@ CoreState::CoreState(CoreState&&) noexcept = default;
 CoreState& CoreState::operator=(CoreState&&) noexcept = default;
 uint64_t CoreState::frame() const { return data_ ? data_->machine.flips : 0; }
 
-// The states save_portable wrote last, each with what names it in the bytes.
+// States of this core kept in place beside the bytes it saved or loaded
+// last, and one every few seconds of the frames it really played: bytes of
+// one of them load in place, and bytes of a later point of the same keys
+// play on from the nearest one before, rather than from the run's start
+// (a frontend's rewind, a second core running ahead of a first).
 struct GameCore::Recent {
     struct Entry {
         CoreState state;
         uint64_t digest = 0;
         uint32_t pending = 0;
     };
-    static constexpr size_t kKept = 4;
-    std::array<Entry, kKept> entries;
-    size_t next = 0;
+    static constexpr uint64_t kMarkEvery = 256;
+    std::array<Entry, 8> kept;
+    std::array<Entry, 16> marks;
+    size_t next_kept = 0;
+    size_t next_mark = 0;
+    // The run as it was before a load that may fail.
+    CoreState undo;
+    std::vector<KeyLog::Entry> undo_log;
+    CoreState check;
+
+    Entry& keep() {
+        Entry& e = kept[next_kept];
+        next_kept = (next_kept + 1) % kept.size();
+        return e;
+    }
+    Entry& mark() {
+        Entry& e = marks[next_mark];
+        next_mark = (next_mark + 1) % marks.size();
+        return e;
+    }
+    const Entry* nearest(const state_file::Parsed& parsed, uint64_t serial) const;
 };
 
 GameCore::GameCore(const CoreOptions& options)
@@ -97,6 +120,15 @@ KeySink& GameCore::live_keys() { return live_; }
 void GameCore::step() {
     if (ended()) return;
     run_->driver.step();
+    if (recent_ != nullptr && !quiet_ && frames() % Recent::kMarkEvery == 0) {
+        Recent::Entry& mark = recent_->mark();
+        std::string ignored;
+        mark.state.data_.reset();
+        if (save(mark.state, ignored)) {
+            mark.digest = digest(mark.state);
+            mark.pending = static_cast<uint32_t>(run_->machine.pending().size());
+        }
+    }
 }
 
 uint64_t GameCore::frames() const { return run_->machine.flips(); }
@@ -156,15 +188,21 @@ bool GameCore::load(const CoreState& state, std::string& error) {
         error = tr("the keys played before the state have been played otherwise since");
         return false;
     }
-    // The scenes' frames sit in the arena and point only into this run, so
-    // their bytes put back in place are the scenes as they were.
-    run.machine.load(data->machine);
-    static_cast<Globals&>(run.game) = data->globals;
-    run.game.scorecard = data->scorecard;
-    run.game.frames = data->frames;
-    run.driver = data->driver;
+    put_back(state);
     run.log.truncate(data->keys);
     return true;
+}
+
+void GameCore::put_back(const CoreState& state) {
+    // The scenes' frames sit in the arena and point only into this run, so
+    // their bytes put back in place are the scenes as they were.
+    const CoreState::Data& data = *state.data_;
+    Run& run = *run_;
+    run.machine.load(data.machine);
+    static_cast<Globals&>(run.game) = data.globals;
+    run.game.scorecard = data.scorecard;
+    run.game.frames = data.frames;
+    run.driver = data.driver;
 }
 
 uint64_t GameCore::digest(const CoreState& state) const {
@@ -193,7 +231,7 @@ bool GameCore::save_portable(std::span<uint8_t> into, std::string& error) {
         return false;
     }
     if (recent_ == nullptr) recent_ = std::make_unique<Recent>();
-    Recent::Entry& entry = recent_->entries[recent_->next];
+    Recent::Entry& entry = recent_->keep();
     if (!save(entry.state, error)) return false;
     entry.digest = digest(entry.state);
     const Run& run = *run_;
@@ -214,7 +252,6 @@ bool GameCore::save_portable(std::span<uint8_t> into, std::string& error) {
     }
     state_file::put_header({frames(), entry.digest, static_cast<uint32_t>(run.log.size()), entry.pending},
                            RENDA98_VERSION, into);
-    recent_->next = (recent_->next + 1) % Recent::kKept;
     return true;
 }
 
@@ -227,46 +264,125 @@ bool GameCore::load_portable(std::span<const uint8_t> bytes, std::string& error)
                           static_cast<unsigned long long>(h.frame), static_cast<unsigned long long>(kMaxFrames));
         return false;
     }
-    // One this core saved lately: put back in place.
-    if (recent_ != nullptr) {
-        for (const Recent::Entry& entry : recent_->entries) {
-            const CoreState::Data* data = entry.state.data_.get();
-            if (data == nullptr || data->machine.flips != h.frame || data->keys != h.taken ||
-                data->keys_hash != parsed.taken_hash || entry.digest != h.digest || entry.pending != h.pending)
-                continue;
-            std::string ignored;
-            if (load(entry.state, ignored)) return true;
+    if (recent_ == nullptr) recent_ = std::make_unique<Recent>();
+    const bool loaded = load_kept(parsed) || play_again(parsed, error);
+    if (loaded) {
+        // Kept, so that a state of the next frame plays on from here.
+        Recent::Entry& entry = recent_->keep();
+        std::string ignored;
+        if (save(entry.state, ignored)) {
+            entry.digest = h.digest;
+            entry.pending = h.pending;
         }
     }
-    // Any other: the run played again from its start, quietly, in a machine
-    // of its own.
+    return loaded;
+}
+
+// The kept state of run `serial` nearest before the bytes' point whose keys
+// are theirs, or null.
+const GameCore::Recent::Entry* GameCore::Recent::nearest(const state_file::Parsed& parsed, uint64_t serial) const {
+    std::array<const Entry*, std::tuple_size_v<decltype(kept)> + std::tuple_size_v<decltype(marks)>> fits{};
+    size_t count = 0;
+    const auto consider = [&](const Entry& entry) {
+        const CoreState::Data* data = entry.state.data_.get();
+        if (data != nullptr && data->run == serial && data->machine.flips <= parsed.header.frame &&
+            data->keys <= parsed.header.taken)
+            fits[count++] = &entry;
+    };
+    for (const Entry& entry : kept) consider(entry);
+    for (const Entry& entry : marks) consider(entry);
+    std::sort(fits.begin(), fits.begin() + static_cast<std::ptrdiff_t>(count),
+              [](const Entry* a, const Entry* b) { return a->state.data_->keys < b->state.data_->keys; });
+    // The hash of the bytes' first events, gone through once.
+    const Recent::Entry* best = nullptr;
+    uint64_t hash = state_file::kHashStart;
+    size_t hashed = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Entry* entry = fits[i];
+        const CoreState::Data& data = *entry->state.data_;
+        hash = state_file::hash_bytes(
+            parsed.events.subspan(hashed * state_file::kEventBytes, (data.keys - hashed) * state_file::kEventBytes),
+            hash);
+        hashed = data.keys;
+        if (hash == data.keys_hash && (best == nullptr || data.machine.flips >= best->state.data_->machine.flips))
+            best = entry;
+    }
+    return best;
+}
+
+bool GameCore::load_kept(const state_file::Parsed& parsed) {
+    const state_file::Header& h = parsed.header;
+    const Recent::Entry* entry = recent_->nearest(parsed, run_->serial);
+    if (entry == nullptr) return false;
+    const CoreState::Data& data = *entry->state.data_;
+    Run& run = *run_;
+    std::string ignored;
+    if (!save(recent_->undo, ignored)) return false;
+    recent_->undo_log = run.log.entries();
+    put_back(entry->state);
+    if (run.log.size() >= data.keys && run.log.hash_at(data.keys) == data.keys_hash) {
+        run.log.truncate(data.keys);
+    } else {
+        run.log.truncate(0);
+        for (size_t i = 0; i < data.keys; ++i) run.log.append(parsed.event(i).scripted);
+    }
+    const bool exact = data.machine.flips == h.frame && data.keys == h.taken && entry->digest == h.digest &&
+                       entry->pending == h.pending;
+    if (exact) return true;
+    // On from there, quietly, with the bytes' keys in place of those queued.
+    run.machine.clear_queue();
+    for (size_t i = data.keys; i < h.taken; ++i) run.machine.queue(parsed.event(i).scripted);
+    const bool was_quiet = quiet_;
+    set_quiet(true);
+    while (frames() < h.frame && !ended()) run.driver.step();
+    set_quiet(was_quiet);
+    queue_pending(parsed);
+    if (arrived(parsed)) return true;
+    put_back(recent_->undo);
+    run.log.assign(recent_->undo_log);
+    return false;
+}
+
+bool GameCore::play_again(const state_file::Parsed& parsed, std::string& error) {
+    const state_file::Header& h = parsed.header;
+    // The run played again from its start, quietly, in a machine of its own.
     std::unique_ptr<Run> fresh = make_run();
     fresh->log.set_quiet(true);
     trace_->set_muted(true);
     for (size_t i = 0; i < h.taken; ++i) fresh->machine.queue(parsed.event(i).scripted);
     while (fresh->machine.flips() < h.frame && !fresh->machine.stopped() && !fresh->driver.done()) fresh->driver.step();
     trace_->set_muted(quiet_);
-    for (size_t i = h.taken; i < size_t{h.taken} + h.pending; ++i) {
-        const state_file::Event e = parsed.event(i);
-        if (e.release_all)
-            fresh->machine.queue_release_all(e.scripted.at);
-        else
-            fresh->machine.queue(e.scripted);
-    }
-    bool same = fresh->machine.flips() == h.frame && fresh->log.size() == h.taken &&
-                fresh->log.hash_at(h.taken) == parsed.taken_hash;
-    if (same) {
+    std::swap(run_, fresh);
+    queue_pending(parsed);
+    if (!arrived(parsed)) {
         std::swap(run_, fresh);
-        CoreState check;
-        same = save(check, error) && digest(check) == h.digest;
-        if (!same) std::swap(run_, fresh);
-    }
-    if (!same) {
         error = tr("the state does not play to the point it names in this version of the game");
         return false;
     }
     run_->log.set_quiet(quiet_);
     return true;
+}
+
+void GameCore::queue_pending(const state_file::Parsed& parsed) {
+    const state_file::Header& h = parsed.header;
+    for (size_t i = h.taken; i < size_t{h.taken} + h.pending; ++i) {
+        const state_file::Event e = parsed.event(i);
+        if (e.release_all)
+            run_->machine.queue_release_all(e.scripted.at);
+        else
+            run_->machine.queue(e.scripted);
+    }
+}
+
+// Whether the run stands where the bytes say: at their frame, with their
+// keys taken in and the state they name.
+bool GameCore::arrived(const state_file::Parsed& parsed) {
+    const state_file::Header& h = parsed.header;
+    const Run& run = *run_;
+    std::string ignored;
+    return run.machine.flips() == h.frame && run.log.size() == h.taken &&
+           run.log.hash_at(h.taken) == parsed.taken_hash && save(recent_->check, ignored) &&
+           digest(recent_->check) == h.digest;
 }
 
 }  // namespace platform

@@ -23,6 +23,9 @@ namespace platform {
 
 class Machine;
 class GameCore;
+namespace state_file {
+struct Parsed;
+}
 
 // A state of a whole run between two frames, for the very core it was taken
 // of (run-ahead takes one every frame): a copy of the core's own memory, put
@@ -180,6 +183,11 @@ private:
     struct Recent;
     std::unique_ptr<Run> make_run() const;
     uint64_t digest(const CoreState& state) const;
+    void put_back(const CoreState& state);
+    bool load_kept(const state_file::Parsed& parsed);
+    bool play_again(const state_file::Parsed& parsed, std::string& error);
+    void queue_pending(const state_file::Parsed& parsed);
+    bool arrived(const state_file::Parsed& parsed);
 
     CoreOptions options_;
     std::unique_ptr<Trace> trace_;

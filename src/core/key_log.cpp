@@ -4,8 +4,12 @@ namespace platform {
 
 KeyLog::KeyLog(KeyObserver* host) : host_(host) { taken_.reserve(4096); }
 
-bool KeyLog::key_taken(const ScriptedEvent& event) {
+void KeyLog::append(const ScriptedEvent& event) {
     taken_.push_back({event, state_file::hash_event({event}, hash_at(taken_.size()))});
+}
+
+bool KeyLog::key_taken(const ScriptedEvent& event) {
+    append(event);
     return quiet_ || host_ == nullptr || host_->key_taken(event);
 }
 

@@ -30,12 +30,17 @@ public:
     // Forgets the events past the first `n` (a state of an earlier point
     // put back).
     void truncate(size_t n) { taken_.resize(n); }
+    // An event taken in another run of the same keys, told to nobody.
+    void append(const ScriptedEvent& event);
 
-private:
     struct Entry {
         ScriptedEvent event;
         uint64_t hash;
     };
+    const std::vector<Entry>& entries() const { return taken_; }
+    void assign(const std::vector<Entry>& entries) { taken_.assign(entries.begin(), entries.end()); }
+
+private:
     KeyObserver* host_;
     bool quiet_ = false;
     std::vector<Entry> taken_;

@@ -67,6 +67,11 @@ public:
 
     void save(Snapshot& into) const;
     void load(const Snapshot& from);
+    // Forgets the events queued and not yet taken in.
+    void clear_queue() {
+        queue_.clear();
+        queue_head_ = 0;
+    }
 
     uint64_t flips() const { return flips_; }
     const Page& page(int index) const { return pages_[index & 1]; }
