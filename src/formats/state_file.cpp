@@ -138,7 +138,8 @@ bool parse(std::span<const uint8_t> bytes, const char* version, Parsed& parsed, 
         return false;
     }
     if (const auto field = version_field(version); std::memcmp(at + 24, field.data(), field.size()) != 0) {
-        const std::string saved(reinterpret_cast<const char*>(at + 24), strnlen(reinterpret_cast<const char*>(at + 24), kVersionBytes));
+        const std::string saved(reinterpret_cast<const char*>(at + 24),
+                                strnlen(reinterpret_cast<const char*>(at + 24), kVersionBytes));
         error = formatted(tr("the state was saved by renda98 %s; this is renda98 %s"), saved.c_str(), version);
         return false;
     }
@@ -158,7 +159,8 @@ bool parse(std::span<const uint8_t> bytes, const char* version, Parsed& parsed, 
             return false;
         }
         if (i < h.taken && (event[11] & kReleaseAll) != 0) {
-            error = formatted(tr("the state is damaged: %s (event %zu)"), tr(N_("a key event with unknown flags")), i + 1);
+            error =
+                formatted(tr("the state is damaged: %s (event %zu)"), tr(N_("a key event with unknown flags")), i + 1);
             return false;
         }
         const Stamp stamp = stamp_of(event);
