@@ -25,6 +25,7 @@ struct Options {
     double fps = 60.0;                 // window: frames a second
     bool stats = false;                // window: pace summary on stderr at exit
     std::vector<KeyBinding> bindings;  // window: --map, in order given
+    int run_ahead = 0;                 // window: frames shown ahead of the game's own
     std::string summary_path;          // key script to replay headless and summarise; empty: none
     bool summary_tsv = false;          // the summary as a tab-separated table
     bool scores = false;               // keep each finished challenge in the player's scores file

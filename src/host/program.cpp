@@ -92,9 +92,12 @@ int run_program(int argc, char** argv) {
     std::unique_ptr<WindowHost> window;
     if (!options.headless) {
         std::string error;
-        window = open_window(
-            {{options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats, options.bindings},
-            error);
+        window = open_window({{options.scale, options.fullscreen, options.aspect_4_3},
+                              options.fps,
+                              options.stats,
+                              options.bindings,
+                              options.run_ahead},
+                             error);
         if (!window) report(formatted(tr("cannot open a window: %s"), error.c_str()));
         graphics = window != nullptr;
     }

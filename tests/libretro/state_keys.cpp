@@ -4,8 +4,8 @@
 // holds.
 //
 //   state_keys FILE
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>

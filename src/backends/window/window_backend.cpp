@@ -18,6 +18,7 @@
 #include "backends/window/remap.hpp"
 #include "backends/window/screenshot.hpp"
 #include "backends/window/video.hpp"
+#include "core/run_ahead.hpp"
 #include "messages/messages.hpp"
 #include "messages/report.hpp"
 
@@ -44,7 +45,11 @@ constexpr std::chrono::microseconds kWakeMargin{2000};
 class Window final : public WindowHost {
 public:
     Window(const WindowSettings& settings, std::unique_ptr<Video> video, std::unique_ptr<Gamepads> pads)
-        : video_(std::move(video)), pads_(std::move(pads)), pace_(settings.fps), inputs_(settings.bindings) {
+        : video_(std::move(video)),
+          pads_(std::move(pads)),
+          pace_(settings.fps),
+          inputs_(settings.bindings),
+          ahead_(settings.run_ahead) {
         if (settings.stats) stats_.emplace();
         arrived_.reserve(kEventsKept);
     }
@@ -66,11 +71,11 @@ public:
         std::chrono::nanoseconds step_time{};
         // The window closed, SIGINT or SIGTERM: the run ends at once.
         while (!core.ended() && core.frames() < frames) {
-            if (!show(core.page())) return 0;
+            if (!show(ahead_.page(core))) return 0;
             if (!wait_until(pace_.next_deadline() - step_time - kWakeMargin)) return 0;
             if (!take_events(core.live_keys())) return 0;
             const PaceClock::time_point start = PaceClock::now();
-            core.step();
+            ahead_.step(core);
             step_time = PaceClock::now() - start;
         }
         return core.status();
@@ -191,6 +196,7 @@ private:
     Pace pace_;
     InputMap inputs_;
     KeyHolders holders_;  // the keys and pad buttons holding each PC-98 key
+    RunAhead ahead_;      // --run-ahead
     std::optional<PaceStats> stats_;
     std::chrono::nanoseconds cpu_at_first_frame_{};
     Page shown_;                                  // what the screen shows, for F12

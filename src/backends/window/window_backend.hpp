@@ -19,6 +19,7 @@ struct WindowSettings {
     double fps = 60.0;                 // frames a second
     bool stats = false;                // pace summary on stderr at exit
     std::vector<KeyBinding> bindings;  // the player's keys and pad buttons, in order given
+    int run_ahead = 0;                 // frames shown ahead of the game's own
 };
 
 class WindowHost {
