@@ -1,7 +1,9 @@
 #!/bin/bash
 # Debian's RetroArch using the core's save states on a virtual X screen:
 # with run-ahead, in one instance and with a second one, the screenshot
-# after N frames is the headless snap one flip later than without it; a
+# after N frames is the headless snap one flip later than without it;
+# rewound past a Return, the game is back on the title with the keys of
+# before it; a
 # state saved to slot 0 mid-charge and loaded again after more hammering
 # takes the game back to it, hammering gone, and each state RetroArch saved
 # loads into a new RetroArch whose first frame is the headless snap of the
@@ -129,15 +131,16 @@ diff <(grep -v '^#' "$work/slot0.keys") <(grep -v '^#' "$work/slot2.keys") >"$wo
 [ "$(frame_of 2)" -ge "$(frame_of 0)" ] || fail "slot 2 ($(frame_of 2)) is before slot 0 ($(frame_of 0))"
 echo "ok: slot 0 saved mid-charge at frame $(frame_of 0) and loaded after more hammering takes the game back, its keys those of slot 0"
 
-# Each slot into a new RetroArch, as its auto state: RetroArch loads it
-# once its first frames have run, at a frame of its own choosing, so its
-# screenshot after 20 frames is the snap of the state's keys at one of the
-# 20 flips after the state's frame, and the log says it was loaded.
-frames=20
-for slot in 0 1 2; do
+# loads_in_new_retroarch SLOT: the slot into a new RetroArch, as its auto
+# state. RetroArch loads it once its first frames have run, at a frame of
+# its own choosing, so its screenshot after 20 frames is the snap of the
+# state's keys at one of the 20 flips after the state's frame, and the log
+# says it was loaded.
+loads_in_new_retroarch() {
+    local slot=$1 frames=20 first flip shown snaps=()
     cp "$work/retroarch.cfg" "$work/load.cfg"
     echo 'savestate_auto_load = "true"' >>"$work/load.cfg"
-    cp "$(slot_file $slot)" "$work/states/renda98.state.auto"
+    cp "$(slot_file "$slot")" "$work/states/renda98.state.auto"
     rm -f "$work/shots/loaded.png"
     timeout 120 retroarch -v -c "$work/load.cfg" -L "$core" --max-frames=$frames --max-frames-ss \
         --max-frames-ss-path="$work/shots/loaded.png" >"$work/retroarch.log" 2>&1 ||
@@ -145,8 +148,7 @@ for slot in 0 1 2; do
     [ -s "$work/shots/loaded.png" ] || fail "RetroArch saved no screenshot"
     grep -q '\[State\]: Loading state "'"$work/states/renda98.state.auto" "$work/retroarch.log" ||
         fail "RetroArch did not load slot $slot"
-    first=$(($(frame_of $slot) + 2))
-    snaps=()
+    first=$(($(frame_of "$slot") + 2))
     for flip in $(seq $first $((first + frames - 1))); do snaps+=(--snap "$flip:$work/want$flip.png"); done
     "$renda98" --headless --keys "$work/slot$slot.keys" --frames $((first + frames)) "${snaps[@]}" ||
         fail "no headless snaps of slot $slot's keys"
@@ -154,6 +156,45 @@ for slot in 0 1 2; do
     for flip in $(seq $first $((first + frames - 1))); do
         "$png_same" "$work/shots/loaded.png" "$work/want$flip.png" 2>/dev/null && shown=$flip && break
     done
-    [ -n "$shown" ] || fail "slot $slot loaded into a new RetroArch shows none of the snaps of flips $first to $((first + frames - 1))"
-    echo "ok: slot $slot (frame $(frame_of $slot)) loads into a new RetroArch, which shows the snap of flip $shown"
-done
+    [ -n "$shown" ] ||
+        fail "slot $slot loaded into a new RetroArch shows none of the snaps of flips $first to $((first + frames - 1))"
+    echo "ok: slot $slot (frame $(frame_of "$slot")) loads into a new RetroArch, which shows the snap of flip $shown"
+}
+for slot in 0 1 2; do loads_in_new_retroarch $slot; done
+
+# Rewind, on RetroArch's own key (R) with the keyboard shared between its
+# keys and the game's: Return leaves the title, R held takes the game back
+# onto it, and a state saved then holds no Return.
+# (RetroArch takes the first line of a setting: the game focus is turned
+# off in place.)
+sed 's/^input_auto_game_focus = .*/input_auto_game_focus = "0"/' "$work/slots.cfg" >"$work/rewind.cfg"
+cat >>"$work/rewind.cfg" <<CFG
+rewind_enable = "true"
+rewind_granularity = "1"
+input_rewind = "r"
+CFG
+"$renda98" --headless --frames 100 --snap 60:"$work/title.png" || fail "no title snap"
+shows_title() {
+    xwd -id "$window" -silent -out "$work/window.xwd" 2>"$work/compare.log" &&
+        "$xwd_compare" "$work/window.xwd" "$work/title.png" 0 0 400 200 >"$work/compare.log" 2>&1
+}
+left_title() { ! shows_title; }
+rm -f "$work/states/"*
+retroarch -v -c "$work/rewind.cfg" -L "$core" <"$work/commands" >"$work/retroarch.log" 2>&1 &
+game_pid=$!
+saves=0
+wait_until 60 "RetroArch's window" find_window
+wait_until 30 "the title" shows_title
+xdotool windowfocus --sync "$window" || fail "xdotool could not focus RetroArch's window"
+typed Return
+wait_until 30 "the title gone after Return" left_title
+xdotool keydown r || fail "xdotool could not hold R"
+wait_until 30 "the title again while R is held" shows_title
+xdotool keyup r || fail "xdotool could not let R go"
+save 0
+stop "$game_pid"
+game_pid=""
+grep -q ' return' "$work/slot0.keys" && fail "rewound, the game still holds the Return: $(cat "$work/slot0.keys")"
+echo "ok: rewound past the Return, the game is back on the title at frame $(frame_of 0), no Return in its keys"
+loads_in_new_retroarch 0
+
