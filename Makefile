@@ -30,7 +30,7 @@ EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 WHOLE_GAME_TESTS = ThreeChallenges.*:Demos.*:PowerGaugeInTheGame.*:Runner.*:Recording.*:Variants/*:Summary.*
 
 .PHONY: all deps deps-build build build-portable build-arm64 test test-quick test-sanitize test-portable \
-	test-arm64 format-check fuzz bench play demo install uninstall deb deb-check clean \
+	test-arm64 test-debug format-check fuzz bench play demo install uninstall deb deb-check clean \
 	deps-web web web-play test-web bench-web libretro
 
 all: build
@@ -80,7 +80,8 @@ web-play: web
 	@python3 tools/web_serve.py '$(WEB_PORT)' '$(WEB_SITE)'
 
 # The whole suite: the source's formatting, the tests in the release build,
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, the browser
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the debug
+# build's quick tests, the browser
 # build in Chromium, then each fuzzer on top of its corpus; then the build
 # with the software extended real, and the ARM64 build under its emulator.
 test: deps build
@@ -88,6 +89,7 @@ test: deps build
 	cmake --build $(BUILD) -j $(JOBS) --target test_programs
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitize
+	$(MAKE) --no-print-directory test-debug
 	$(MAKE) --no-print-directory test-web
 	$(MAKE) --no-print-directory fuzz
 	$(MAKE) --no-print-directory test-portable
@@ -130,6 +132,13 @@ test-sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENDA98_SANITIZE=ON -DRENDA98_WERROR=ON
 	cmake --build build-asan -j $(JOBS) --target all test_programs
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+# The debug build (no optimisation, its own warnings errors too) and its
+# quick tests.
+test-debug: deps
+	cmake -S . -B build-debug -DCMAKE_BUILD_TYPE=Debug -DRENDA98_WERROR=ON
+	cmake --build build-debug -j $(JOBS) --target all test_programs
+	ctest --test-dir build-debug --output-on-failure -j $(JOBS) -LE slow
 
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DRENDA98_FUZZ=ON \
@@ -180,4 +189,4 @@ deb-check: deb
 	sh tools/check_deb.sh dist/renda98_*.deb
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-portable build-arm64 $(WEB_BUILD) $(WEB_SITE) $(LIBRETRO_BUILD) dist
+	rm -rf $(BUILD) build-asan build-debug build-fuzz build-portable build-arm64 $(WEB_BUILD) $(WEB_SITE) $(LIBRETRO_BUILD) dist

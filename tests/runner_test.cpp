@@ -134,6 +134,11 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--snap", "3:" + (dir / "adir.png")},
          "cannot write snap '" + dir / "adir.png" + "': Is a directory"},
         {{"--headless", "--snap", "3:" + (dir / "pipe.png")}, "pipe.png': it is not a regular file"},
+        // A pipe is written only while something reads it: never waited on.
+        {{"--headless", "--trace", dir / "pipe"},
+         "cannot write trace '" + dir / "pipe" + "': no one reads the named pipe"},
+        {{"--headless", "--record", dir / "pipe"},
+         "cannot write recording '" + dir / "pipe" + "': no one reads the named pipe"},
         {{"--headless", "--stats=yes"}, "--stats takes no value"},
         {{"--headless", "--map", "Z"}, "--map wants HOST=KEY (say Z=kp1 or pad:a=space), not 'Z'"},
         {{"--headless", "--map", "=kp1"}, "--map wants HOST=KEY"},

@@ -140,13 +140,38 @@ const Page& GameCore::page() const { return ended() ? run_->machine.visual_page(
 const Keyboard& GameCore::keyboard() const { return run_->machine.keyboard(); }
 bool GameCore::ended() const { return run_->machine.stopped() || run_->driver.done(); }
 int GameCore::status() const { return run_->machine.stop_status(); }
-double GameCore::fps() const { return options_.fps; }
+
+namespace {
+
+// The game's own mark of its screen, as the core tells it.
+GameScreen screen_of(ScreenOn screen) {
+    switch (screen) {
+        case ScreenOn::none: return GameScreen::none;
+        case ScreenOn::title: return GameScreen::title;
+        case ScreenOn::level: return GameScreen::level;
+        case ScreenOn::charge: return GameScreen::charge;
+        case ScreenOn::flight: return GameScreen::flight;
+        case ScreenOn::retry: return GameScreen::retry;
+    }
+    return GameScreen::none;
+}
+
+}  // namespace
 
 GameReading GameCore::reading() const {
     const Game& game = run_->game;
     const Scorecard& card = game.scorecard;
-    return {card.hits, card.launches, card.launch_speed, card.stops,       card.point.value(),
-            game.nin,  game.ero,      game.hiki,         game.top.value(), card.on_title};
+    return {card.hits,
+            card.launches,
+            card.launch_speed,
+            card.stops,
+            static_cast<double>(card.point),
+            game.nin,
+            game.ero,
+            game.hiki,
+            static_cast<double>(game.top),
+            card.screen == ScreenOn::title,
+            screen_of(card.screen)};
 }
 
 void GameCore::LiveKeys::apply(const KeyEvent& event) { core_.input({core_.at(), event}); }

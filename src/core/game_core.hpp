@@ -55,16 +55,16 @@ struct CoreOptions {
     // the game's first drawing call stops the run as the PC-98's graphics
     // library does, with its message on stdout and status 255.
     bool graphics = true;
-    // The frames a second the host is asked to keep. Deliberate: the game
-    // has no clock and counts every speed per frame, so this pace is its
-    // speed; the game never reads it.
-    double fps = 60.0;
 };
 
 // What the game has counted of its challenges (the charge screen's pulls and
 // launches, the flight screen's stops and its last score), the shared state
 // a challenge's figures come from, as the game left them, and whether the
 // title screen is on.
+// The game's screens, as its challenge goes through them; none before the
+// first and after the last.
+enum class GameScreen : uint8_t { none, title, level, charge, flight, retry };
+
 struct GameReading {
     uint32_t hits = 0;
     uint32_t launches = 0;
@@ -75,7 +75,8 @@ struct GameReading {
     int16_t ero = 0;
     Extended hiki{0};
     double top = 0.0;
-    bool on_title = false;  // the title screen is on (from its first frame to the Return that ends it)
+    bool on_title = false;                 // the title screen is on (from its first frame to the Return that ends it)
+    GameScreen screen = GameScreen::none;  // the screen on, from its first frame to the end of its last
 };
 
 class GameCore {
@@ -127,7 +128,6 @@ public:
     // The run's exit status once ended: 0 after the game's own end, 2 when
     // the trace or the observer could not be written, 255 without graphics.
     int status() const;
-    double fps() const;
     // The game's counts and shared state now: after a step, or from an
     // observer as a page flip begins.
     GameReading reading() const;

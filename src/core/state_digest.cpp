@@ -39,7 +39,7 @@ public:
         }
     }
     void real(Double v) {
-        const double d = v.value();
+        const double d = static_cast<double>(v);
         bytes(&d, sizeof d);
     }
     uint64_t value() const { return hash_; }
@@ -77,7 +77,7 @@ uint64_t state_digest(const Machine::Snapshot& machine, const Globals& globals, 
     d.real(globals.hiki);
     d.real(globals.modo);
     d.word(scorecard.hits | static_cast<uint64_t>(scorecard.launches) << 32);
-    d.word(scorecard.stops | static_cast<uint64_t>(scorecard.on_title) << 32);
+    d.word(scorecard.stops | static_cast<uint64_t>(scorecard.screen) << 32);
     d.real(scorecard.launch_speed);
     d.real(scorecard.point);
     return d.value();

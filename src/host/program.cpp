@@ -1,5 +1,6 @@
 #include "host/program.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -34,13 +35,28 @@ int fail(const std::string& message) {
     return 2;
 }
 
+// A closed terminal (SIGHUP) ends the run as SIGTERM does: in a window at
+// once and cleanly, every file written whole. A hang-up the shell has the
+// game ignore (nohup) stays ignored.
+void hang_up(int) { std::raise(SIGTERM); }
+
+void end_on_hang_up() {
+    struct sigaction now {};
+    if (::sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return;
+    struct sigaction handled {};
+    handled.sa_handler = hang_up;
+    sigemptyset(&handled.sa_mask);
+    handled.sa_flags = SA_RESTART;
+    ::sigaction(SIGHUP, &handled, nullptr);
+}
+
 // --bests: what the scores file keeps, its damaged lines reported.
 int print_bests() {
     const std::string folder = scores_folder();
     if (folder.empty()) return fail(tr("no kept scores: neither XDG_STATE_HOME nor HOME is set"));
-    std::vector<std::string> warnings;
-    const Bests bests = kept_bests(folder, warnings);
-    for (const std::string& warning : warnings) report(warning);
+    Bests bests;
+    std::string error;
+    if (!kept_bests(folder, bests, report, error)) return fail(error);
     std::fputs(bests_text(bests).c_str(), stdout);
     return 0;
 }
@@ -72,9 +88,12 @@ int run_program(int argc, char** argv) {
     if (options.overwrite && options.record_path.empty()) return fail(tr("--overwrite goes with --record"));
     // A write past `ulimit -f` fails, as a full disk does, and is reported.
     std::signal(SIGXFSZ, SIG_IGN);
-    if (std::string error = check_run_files(options, parsed.settings_path); !error.empty()) return fail(error);
+    end_on_hang_up();
+    HeldPipes pipes;
+    if (std::string error = check_run_files(options, parsed.settings_path, pipes); !error.empty()) return fail(error);
 
     std::optional<std::vector<ScriptedEvent>> events;
+    std::optional<uint64_t> script_end;  // where the recorded run ended
     if (!options.keys_path.empty()) {
         std::string text, error;
         if (!read_script(options.keys_path, text, error)) return fail(error);
@@ -84,6 +103,7 @@ int run_program(int argc, char** argv) {
             return fail(name + ":" + std::to_string(script.error_line) + ": " + script.error);
         }
         events = std::move(script.events);
+        script_end = script.end;
     }
     // The window first: a core without one stops at the game's first
     // drawing call, as the PC-98 does without its graphics driver.
@@ -96,6 +116,7 @@ int run_program(int argc, char** argv) {
                               options.fps,
                               options.stats,
                               options.bindings,
+                              options.pause_on_focus_loss,
                               options.run_ahead},
                              error);
         if (!window) report(formatted(tr("cannot open a window: %s"), error.c_str()));
@@ -114,11 +135,8 @@ int run_program(int argc, char** argv) {
     if (options.scores) {
         const std::string folder = scores_folder();
         if (folder.empty()) return fail(tr("--scores: neither XDG_STATE_HOME nor HOME says where to keep them"));
-        std::vector<std::string> warnings;
         std::string error;
-        const bool opened = keeper.emplace().open(folder, recording_header(argc, argv), warnings, error);
-        for (const std::string& warning : warnings) report(warning);
-        if (!opened) return fail(formatted(tr("cannot keep scores in '%s': %s"), folder.c_str(), error.c_str()));
+        if (!keeper.emplace().open(folder, recording_header(argc, argv), report, error)) return fail(error);
     }
     RunWatch::Settings watching{recorder ? &*recorder : nullptr,
                                 keeper ? &*keeper : nullptr,
@@ -129,7 +147,7 @@ int run_program(int argc, char** argv) {
     if (window) watching.caption = [&window](const char* text) { window->caption(text); };
 #endif
     RunWatch watch(watching);
-    GameCore core({&watch, graphics, options.fps});
+    GameCore core({&watch, graphics});
     watch.watch_core(core);
     Trace& trace = core.trace();
     if (!options.trace_path.empty()) {
@@ -138,7 +156,9 @@ int run_program(int argc, char** argv) {
             return fail(formatted(tr("cannot write trace '%s': %s"), options.trace_path.c_str(), error.c_str()));
         }
     }
-    const uint64_t frames = frame_limit(options);
+    // A headless replay of a recording stops where its run did, not after.
+    const uint64_t frames =
+        options.headless && script_end ? std::min(frame_limit(options), *script_end) : frame_limit(options);
 
     int status = 0;
     std::vector<std::string> snap_failures;
@@ -174,9 +194,7 @@ int run_program(int argc, char** argv) {
         failures.push_back(
             formatted(tr("writing recording '%s' failed: %s"), options.record_path.c_str(), recorder->error().c_str()));
     }
-    if (keeper && !keeper->commit()) {
-        failures.push_back(formatted(tr("keeping scores failed: %s"), keeper->error().c_str()));
-    }
+    if (keeper && !keeper->commit()) failures.push_back(keeper->error());
     failures.insert(failures.end(), snap_failures.begin(), snap_failures.end());
     for (const auto& failure : failures) {
         report(failure);

@@ -1,5 +1,6 @@
 #include "host/writable.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,29 @@ bool check_writable(const std::string& path, InPlace in_place, std::string& erro
         error = std::strerror(errno);
         return false;
     }
+    return true;
+}
+
+bool check_appendable(const std::string& path, std::string& error) {
+    if (!check_writable(path, InPlace::refused, error)) return false;
+    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+HeldPipes::~HeldPipes() {
+    for (const int fd : held_) ::close(fd);
+}
+
+bool HeldPipes::hold(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ENXIO ? tr("no one reads the named pipe") : std::strerror(errno);
+        return false;
+    }
+    held_.push_back(fd);
     return true;
 }
 

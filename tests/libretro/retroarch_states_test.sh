@@ -18,8 +18,6 @@ xwd_compare=$4
 state_keys=$5
 total_limit=240
 . "$(dirname "$0")/../e2e/xplay.sh"
-export HOME="$work/home"
-mkdir -p "$HOME" "$work/shots"
 . "$(dirname "$0")/retroarch_config.sh"
 # RetroArch knows what the core's states are from its info file, found
 # beside the core; its copy of the core for a second instance goes into the

@@ -13,9 +13,6 @@ xwd_compare=$3
 png_same=$4
 total_limit=240
 . "$(dirname "$0")/../e2e/xplay.sh"
-export HOME="$work/home"
-mkdir -p "$HOME" "$work/shots"
-
 . "$(dirname "$0")/retroarch_config.sh"
 
 start_xvfb

@@ -70,7 +70,7 @@ float asked_aspect() {
 void log_refusal(const std::string& why) {
     retro_log_callback log{};
     if (!environment(RETRO_ENVIRONMENT_GET_LOG_INTERFACE, &log) || log.log == nullptr) return;
-    log.log(RETRO_LOG_WARN, "%s\n", formatted(tr("renda98: the state is not loaded: %s"), why.c_str()).c_str());
+    log.log(RETRO_LOG_WARN, "[renda98] %s\n", formatted(tr("the state is not loaded: %s"), why.c_str()).c_str());
 }
 
 retro_game_geometry geometry() { return {kScreenWidth, kScreenHeight, kScreenWidth, kScreenHeight, core.aspect}; }
@@ -101,7 +101,7 @@ void describe_inputs() {
 
 void start_game() {
     core.game.reset();
-    core.game = std::make_unique<GameCore>(CoreOptions{nullptr, true, kFps});
+    core.game = std::make_unique<GameCore>(CoreOptions{nullptr, true});
     core.shutdown_asked = false;
     core.sent.reset();
     core.input = RetroInput();
@@ -157,6 +157,7 @@ RENDA98_EXPORT void retro_get_system_av_info(retro_system_av_info* info) {
 RENDA98_EXPORT void retro_set_controller_port_device(unsigned, unsigned) {}
 
 RENDA98_EXPORT bool retro_load_game(const retro_game_info*) {
+    core.game.reset();  // a load that fails leaves no game to run
     auto format = RETRO_PIXEL_FORMAT_XRGB8888;
     if (!platform::environment(RETRO_ENVIRONMENT_SET_PIXEL_FORMAT, &format)) return false;
     bool can_dupe = false;
@@ -170,17 +171,29 @@ RENDA98_EXPORT bool retro_load_game(const retro_game_info*) {
 
 RENDA98_EXPORT bool retro_load_game_special(unsigned, const retro_game_info*, size_t) { return false; }
 RENDA98_EXPORT void retro_unload_game() { core.game.reset(); }
-RENDA98_EXPORT void retro_reset() { platform::start_game(); }
+RENDA98_EXPORT void retro_reset() {
+    if (core.game) platform::start_game();
+}
 
+// A frontend may run the core with no game loaded (before the load, after an
+// unload or a load that failed): nothing runs, nothing is sent. A callback
+// the frontend never set is not called: without the input ones the pad is
+// not read, without the video one no picture goes.
 RENDA98_EXPORT void retro_run() {
+    if (!core.game) {
+        core.input.clear();
+        return;
+    }
     bool changed = false;
     if (platform::environment(RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE, &changed) && changed) {
         core.aspect = platform::asked_aspect();
         retro_game_geometry g = platform::geometry();
         platform::environment(RETRO_ENVIRONMENT_SET_GEOMETRY, &g);
     }
-    core.cb.input_poll();
-    core.input.poll_pad([](unsigned id) { return core.cb.input_state(0, RETRO_DEVICE_JOYPAD, 0, id) != 0; });
+    if (core.cb.input_poll) core.cb.input_poll();
+    if (core.cb.input_state) {
+        core.input.poll_pad([](unsigned id) { return core.cb.input_state(0, RETRO_DEVICE_JOYPAD, 0, id) != 0; });
+    }
     platform::GameCore& game = *core.game;
     for (const platform::KeyEvent& event : core.input.events()) game.input({game.at(), event});
     core.input.clear();
@@ -189,7 +202,7 @@ RENDA98_EXPORT void retro_run() {
         core.shutdown_asked = true;
         platform::environment(RETRO_ENVIRONMENT_SHUTDOWN, nullptr);
     }
-    platform::send_picture(game.page());
+    if (core.cb.video) platform::send_picture(game.page());
     if (core.cb.audio_batch) core.cb.audio_batch(core.silence.data(), platform::kSamplesPerFrame);
 }
 
