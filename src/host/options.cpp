@@ -208,6 +208,15 @@ constexpr OptionSpec kOptions[] = {
          return std::string();
      },
      Where::also_settings_file},
+    {"--run-ahead", "N",
+     N_("window: show each frame N frames ahead (1 to 4), played on with the keys held: a key shows N frames sooner"),
+     [](Options& o, std::string_view v) {
+         uint64_t n = 0;
+         if (!parse_count(v, 1, 4, n)) return refused(tr("--run-ahead wants a whole number from 1 to 4, not '%s'"), v);
+         o.run_ahead = static_cast<int>(n);
+         return std::string();
+     },
+     Where::also_settings_file},
     {"--pause-on-focus-loss", "", N_("window: pause while another window has the keyboard (Pause pauses at any time)"),
      [](Options& o, std::string_view v) {
          o.pause_on_focus_loss = v != "no";

@@ -119,6 +119,34 @@ void Machine::queue_release_all(Stamp at) {
     queue_.back().release_all = true;
 }
 
+void Machine::save(Snapshot& into) const {
+    into.pages = {pages_[0], pages_[1]};
+    into.active = active_;
+    into.visual = visual_;
+    into.open = open_;
+    into.keyboard = keyboard_;
+    const std::span<const Queued> waiting = pending();
+    into.queue.assign(waiting.begin(), waiting.end());
+    into.flips = flips_;
+    into.polls = polls_;
+    into.stop_status = stop_status_;
+}
+
+void Machine::load(const Snapshot& from) {
+    pages_[0] = from.pages[0];
+    pages_[1] = from.pages[1];
+    active_ = from.active;
+    visual_ = from.visual;
+    open_ = from.open;
+    keyboard_ = from.keyboard;
+    // Within the room the queue already has, as a long run's queue stays.
+    queue_.assign(from.queue.begin(), from.queue.end());
+    queue_head_ = 0;
+    flips_ = from.flips;
+    polls_ = from.polls;
+    stop_status_ = from.stop_status;
+}
+
 void Machine::take_events() {
     const Stamp now = at();
     if (observer_ != nullptr && !observer_->polled(now, keyboard_)) stop(2);

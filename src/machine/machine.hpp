@@ -4,7 +4,9 @@
 // and the host puts the pages on show.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "machine/key_input.hpp"
@@ -19,6 +21,25 @@ namespace platform {
 
 class Machine {
 public:
+    struct Queued {
+        ScriptedEvent scripted;
+        bool release_all = false;
+    };
+    // The machine's whole state between two frames, to be put back into the
+    // same machine: both pages, the keyboard, the events still to come and
+    // the counts. Its room is kept from one save to the next.
+    struct Snapshot {
+        std::array<Page, 2> pages;
+        int active = 0;
+        int visual = 0;
+        bool open = false;
+        Keyboard keyboard;
+        std::vector<Queued> queue;
+        uint64_t flips = 0;
+        uint32_t polls = 0;
+        int stop_status = 0;
+    };
+
     // `observer`, when given, is told of every key event the keyboard takes
     // in, of every poll and of every page flip. `graphics`: whether
     // initgraph finds a screen to open.
@@ -43,6 +64,16 @@ public:
     void queue_release_all(Stamp at);
     // The point of the run the next key event comes in at.
     Stamp at() const { return {flips_, polls_}; }
+    // The events queued and not yet taken in, in order.
+    std::span<const Queued> pending() const { return std::span(queue_).subspan(queue_head_); }
+
+    void save(Snapshot& into) const;
+    void load(const Snapshot& from);
+    // Forgets the events queued and not yet taken in.
+    void clear_queue() {
+        queue_.clear();
+        queue_head_ = 0;
+    }
 
     uint64_t flips() const { return flips_; }
     // Each page as the calls on it have drawn it.
@@ -59,11 +90,6 @@ public:
     int stop_status() const { return stop_status_; }
 
 private:
-    struct Queued {
-        ScriptedEvent scripted;
-        bool release_all = false;
-    };
-
     // True when the call may go on; a trace that could not be written stops
     // the run here.
     bool running() {

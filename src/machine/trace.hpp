@@ -32,7 +32,10 @@ public:
     void open_stdout();
     // Traces into memory; `contents` returns it.
     void open_memory();
-    bool on() const { return on_; }
+    bool on() const { return on_ && !muted_; }
+    // While muted, calls write nothing (frames the host runs only to look
+    // ahead, or again to reach a saved point).
+    void set_muted(bool muted) { muted_ = muted; }
     bool failed() const { return failed_; }
     // Writes out whenever `bytes` are waiting (64 KiB unless set); a window
     // run keeps it small, so the trace can be followed while the game plays.
@@ -73,6 +76,7 @@ private:
     void end_line();
 
     bool on_ = false;
+    bool muted_ = false;
     bool failed_ = false;
     BufferedWriter out_;
     std::string& buffer_ = out_.pending();

@@ -24,6 +24,8 @@ struct CoreFunctions {
     bool (*load_game)(const retro_game_info*);
     void (*unload_game)();
     size_t (*serialize_size)();
+    bool (*serialize)(void*, size_t);
+    bool (*unserialize)(const void*, size_t);
 };
 
 namespace {
@@ -60,6 +62,8 @@ Frontend::Frontend(const std::string& path, std::map<std::string, std::string> o
     resolve(library_, "retro_load_game", c.load_game);
     resolve(library_, "retro_unload_game", c.unload_game);
     resolve(library_, "retro_serialize_size", c.serialize_size);
+    resolve(library_, "retro_serialize", c.serialize);
+    resolve(library_, "retro_unserialize", c.unserialize);
     if (c.api_version() != RETRO_API_VERSION) throw std::runtime_error("the core is not of libretro API version 1");
     // The order RetroArch calls them in.
     c.set_environment(environment);
@@ -216,5 +220,14 @@ int16_t Frontend::input_state(unsigned port, unsigned device, unsigned /*index*/
     if (port != 0 || device != RETRO_DEVICE_JOYPAD || id >= 16) return 0;
     return (f.pad_held_ >> id) & 1;
 }
+
+size_t Frontend::serialize_size() const { return core_->serialize_size(); }
+
+bool Frontend::serialize(std::vector<uint8_t>& state) const {
+    state.assign(core_->serialize_size(), 0);
+    return core_->serialize(state.data(), state.size());
+}
+
+bool Frontend::unserialize(const std::vector<uint8_t>& state) { return core_->unserialize(state.data(), state.size()); }
 
 }  // namespace test_frontend

@@ -81,6 +81,11 @@ public:
     // The geometry of the last SET_GEOMETRY, aspect 0 when none came.
     float geometry_aspect() const { return geometry_aspect_; }
     void change_option(const std::string& key, const std::string& value);
+    // Save states, as RetroArch takes them: into a buffer of the size the
+    // core names.
+    size_t serialize_size() const;
+    bool serialize(std::vector<uint8_t>& state) const;
+    bool unserialize(const std::vector<uint8_t>& state);
 
 private:
     static bool environment(unsigned command, void* data);
