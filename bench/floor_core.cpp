@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "backends/libretro/libretro_api.hpp"
+#include <libretro.h>
 
 #define FLOOR_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -32,6 +32,36 @@ namespace {
 
 Frontend* active = nullptr;
 
+std::string text(const char* s) { return s != nullptr ? s : ""; }
+
+template <class Definition>
+CoreOption option_of(const Definition& d) {
+    CoreOption o{text(d.key), text(d.desc), {}, {}, {}, text(d.default_value)};
+    if constexpr (requires { d.category_key; }) {
+        o.desc_categorized = text(d.desc_categorized);
+        o.category = text(d.category_key);
+    }
+    for (const retro_core_option_value& v : d.values) {
+        if (v.value == nullptr) break;
+        o.values.emplace_back(v.value, text(v.label));
+    }
+    return o;
+}
+
+// A list of definitions ended by one of no key.
+template <class Definition>
+std::vector<CoreOption> options_of(const Definition* d) {
+    std::vector<CoreOption> options;
+    for (; d != nullptr && d->key != nullptr; ++d) options.push_back(option_of(*d));
+    return options;
+}
+
+std::map<std::string, std::string> categories_of(const retro_core_option_v2_category* c) {
+    std::map<std::string, std::string> categories;
+    for (; c != nullptr && c->key != nullptr; ++c) categories[c->key] = text(c->desc);
+    return categories;
+}
+
 template <class F>
 void resolve(void* library, const char* name, F& function) {
     function = reinterpret_cast<F>(dlsym(library, name));
@@ -104,6 +134,7 @@ void Frontend::pad(unsigned id, bool held) {
 
 void Frontend::run() {
     ++runs_;
+    input_calls_ = 0;
     core_->run();
 }
 
@@ -139,7 +170,31 @@ bool Frontend::environment(unsigned command, void* data) {
             for (auto* v = static_cast<const retro_variable*>(data); v->key != nullptr; ++v) {
                 f.variables_.push_back(std::string(v->key) + "=" + v->value);
             }
+            f.core_options_.command = command;
             return true;
+        case RETRO_ENVIRONMENT_GET_CORE_OPTIONS_VERSION:
+            if (f.start_.options_version < 0) return false;
+            *static_cast<unsigned*>(data) = static_cast<unsigned>(f.start_.options_version);
+            return true;
+        case RETRO_ENVIRONMENT_GET_LANGUAGE: *static_cast<unsigned*>(data) = f.start_.language; return true;
+        case RETRO_ENVIRONMENT_SET_CORE_OPTIONS_V2_INTL: {
+            if (f.start_.options_version < 2) return false;
+            const auto* intl = static_cast<const retro_core_options_v2_intl*>(data);
+            f.core_options_ = {command, options_of(intl->us->definitions), {}, categories_of(intl->us->categories), {}};
+            if (intl->local != nullptr) {
+                f.core_options_.local = options_of(intl->local->definitions);
+                f.core_options_.local_categories = categories_of(intl->local->categories);
+            }
+            return true;  // categories shown
+        }
+        case RETRO_ENVIRONMENT_SET_CORE_OPTIONS_INTL: {
+            if (f.start_.options_version < 1) return false;
+            const auto* intl = static_cast<const retro_core_options_intl*>(data);
+            f.core_options_ = {command, options_of(intl->us), options_of(intl->local), {}, {}};
+            return true;
+        }
+        // As RetroArch answers: true, and nothing written.
+        case RETRO_ENVIRONMENT_GET_INPUT_BITMASKS: return f.start_.bitmasks;
         case RETRO_ENVIRONMENT_GET_VARIABLE: {
             auto* v = static_cast<retro_variable*>(data);
             const auto it = f.options_.find(v->key);
@@ -216,8 +271,11 @@ size_t Frontend::audio_batch(const int16_t* data, size_t frames) {
 }
 
 int16_t Frontend::input_state(unsigned port, unsigned device, unsigned /*index*/, unsigned id) {
-    const Frontend& f = *active;
-    if (port != 0 || device != RETRO_DEVICE_JOYPAD || id >= 16) return 0;
+    Frontend& f = *active;
+    ++f.input_calls_;
+    if (port != 0 || device != RETRO_DEVICE_JOYPAD) return 0;
+    if (id == RETRO_DEVICE_ID_JOYPAD_MASK) return f.start_.bitmasks ? static_cast<int16_t>(f.pad_held_) : 0;
+    if (id >= 16) return 0;
     return (f.pad_held_ >> id) & 1;
 }
 

@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "backends/libretro/libretro_api.hpp"
+#include <libretro.h>
 #include "machine/raster.hpp"
 
 namespace test_frontend {
@@ -29,6 +30,31 @@ struct Start {
     bool pixel_format = true;  // take the core's XRGB8888 (refused, no load succeeds)
     bool video = true;         // set the video callback
     bool input = true;         // set the input poll and state callbacks
+    // The core options interface the frontend has (RetroArch's is 2); -1:
+    // it does not answer the question.
+    int options_version = 2;
+    unsigned language = RETRO_LANGUAGE_ENGLISH;
+    bool bitmasks = true;  // the pad read whole (RETRO_DEVICE_ID_JOYPAD_MASK)
+};
+
+// An option as the core describes it through the core options interfaces.
+struct CoreOption {
+    std::string key;
+    std::string desc;
+    std::string desc_categorized;
+    std::string category;
+    std::vector<std::pair<std::string, std::string>> values;  // value, label
+    std::string default_value;
+};
+
+// What the core told of its options: through which command, in English
+// and in the frontend's language, and the categories.
+struct CoreOptions {
+    unsigned command = 0;  // RETRO_ENVIRONMENT_SET_CORE_OPTIONS_V2_INTL, ...; 0: none
+    std::vector<CoreOption> english;
+    std::vector<CoreOption> local;                        // empty when the core gave none
+    std::map<std::string, std::string> categories;        // key: description, in English
+    std::map<std::string, std::string> local_categories;  // the same in the frontend's language
 };
 
 class Frontend {
@@ -59,6 +85,9 @@ public:
     const retro_system_info& system_info() const { return system_info_; }
     retro_system_av_info av_info() const;
     const std::vector<std::string>& variables() const { return variables_; }
+    const CoreOptions& core_options() const { return core_options_; }
+    // The input state calls of the last run.
+    unsigned input_calls() const { return input_calls_; }
     // The pad buttons the core names, by RetroPad id.
     const std::map<unsigned, std::string>& pad_descriptions() const { return pad_descriptions_; }
     bool has_keyboard_callback() const { return keyboard_ != nullptr; }
@@ -104,6 +133,8 @@ private:
     bool xrgb8888_ = false;
     retro_system_info system_info_{};
     std::vector<std::string> variables_;
+    CoreOptions core_options_;
+    unsigned input_calls_ = 0;
     std::map<unsigned, std::string> pad_descriptions_;
     retro_keyboard_event_t keyboard_ = nullptr;
     uint16_t pad_held_ = 0;

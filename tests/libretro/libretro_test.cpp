@@ -200,9 +200,6 @@ TEST(LibretroCore, DescribesItselfToTheFrontend) {
     EXPECT_EQ(av.geometry.max_height, 400u);
     EXPECT_EQ(av.timing.fps, 60.0);
     EXPECT_EQ(av.timing.sample_rate, 48000.0);
-    ASSERT_EQ(frontend.variables().size(), 1u);
-    EXPECT_TRUE(frontend.variables()[0].starts_with("renda98_aspect=")) << frontend.variables()[0];
-    EXPECT_TRUE(frontend.variables()[0].ends_with("; 1:1|4:3")) << frontend.variables()[0];
     const std::map<unsigned, std::string>& pad = frontend.pad_descriptions();
     for (const unsigned id : {RETRO_DEVICE_ID_JOYPAD_B, RETRO_DEVICE_ID_JOYPAD_A, RETRO_DEVICE_ID_JOYPAD_START,
                               RETRO_DEVICE_ID_JOYPAD_SELECT, RETRO_DEVICE_ID_JOYPAD_UP, RETRO_DEVICE_ID_JOYPAD_DOWN,
@@ -210,6 +207,74 @@ TEST(LibretroCore, DescribesItselfToTheFrontend) {
         EXPECT_TRUE(pad.contains(id)) << "the RetroPad's button " << id << " is described";
     }
     EXPECT_EQ(pad.size(), 8u);
+}
+
+// The options through each interface a frontend may have: options v2 with
+// the category, in English and, for a Japanese frontend, in Japanese; a
+// frontend of version 1 gets them without the category, one of none (or one
+// that does not answer) the variables of old. The key and the values are the
+// same in every one, the first value the default.
+TEST(LibretroCore, OptionsThroughTheNewestInterfaceTheFrontendHas) {
+    const std::vector<std::pair<std::string, std::string>> kValues = {{"1:1", "1:1 (square pixels)"},
+                                                                      {"4:3", "4:3 (as on a PC-98 monitor)"}};
+    const std::vector<std::pair<std::string, std::string>> kJapaneseValues = {{"1:1", "1:1（正方形の画素）"},
+                                                                              {"4:3", "4:3（PC-98 のモニターと同じ）"}};
+    const std::string kDesc = "Aspect (4:3: pixels 1.2 times as tall, as on a PC-98 monitor)";
+    const std::string kJapaneseDesc = "縦横比（4:3 は PC-98 のモニターのように画素を 1.2 倍縦長に）";
+    struct Case {
+        const char* name;
+        int version;  // -1: no answer
+        unsigned language;
+        unsigned command;
+        std::string variable;  // the variable of old, when it is that
+    };
+    const Case cases[] = {
+        {"v2, English", 2, RETRO_LANGUAGE_ENGLISH, RETRO_ENVIRONMENT_SET_CORE_OPTIONS_V2_INTL, ""},
+        {"v2, Japanese", 2, RETRO_LANGUAGE_JAPANESE, RETRO_ENVIRONMENT_SET_CORE_OPTIONS_V2_INTL, ""},
+        {"v1, Japanese", 1, RETRO_LANGUAGE_JAPANESE, RETRO_ENVIRONMENT_SET_CORE_OPTIONS_INTL, ""},
+        {"v0, English", 0, RETRO_LANGUAGE_ENGLISH, RETRO_ENVIRONMENT_SET_VARIABLES,
+         "renda98_aspect=" + kDesc + "; 1:1|4:3"},
+        {"no answer, Japanese", -1, RETRO_LANGUAGE_JAPANESE, RETRO_ENVIRONMENT_SET_VARIABLES,
+         "renda98_aspect=" + kJapaneseDesc + "; 1:1|4:3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frontend frontend(kCore, {}, Start{.options_version = c.version, .language = c.language});
+        const test_frontend::CoreOptions& options = frontend.core_options();
+        EXPECT_EQ(options.command, c.command);
+        if (!c.variable.empty()) {
+            ASSERT_EQ(frontend.variables().size(), 1u);
+            EXPECT_EQ(frontend.variables()[0], c.variable);
+            continue;
+        }
+        EXPECT_TRUE(frontend.variables().empty()) << "the variables of old besides the newer interface";
+        ASSERT_EQ(options.english.size(), 1u);
+        const test_frontend::CoreOption& aspect = options.english[0];
+        EXPECT_EQ(aspect.key, "renda98_aspect");
+        EXPECT_EQ(aspect.desc, kDesc);
+        EXPECT_EQ(aspect.values, kValues);
+        EXPECT_EQ(aspect.default_value, "1:1");
+        const bool v2 = c.version >= 2;
+        if (v2) {
+            EXPECT_EQ(aspect.desc_categorized, "Aspect");
+            EXPECT_EQ(aspect.category, "picture");
+            EXPECT_EQ(options.categories, (std::map<std::string, std::string>{{"picture", "Picture"}}));
+        }
+        if (c.language == RETRO_LANGUAGE_ENGLISH) {
+            EXPECT_TRUE(options.local.empty()) << "the English options given again as the frontend's language";
+            continue;
+        }
+        ASSERT_EQ(options.local.size(), 1u);
+        const test_frontend::CoreOption& japanese = options.local[0];
+        EXPECT_EQ(japanese.key, "renda98_aspect");
+        EXPECT_EQ(japanese.desc, kJapaneseDesc);
+        EXPECT_EQ(japanese.values, kJapaneseValues);
+        if (v2) {
+            EXPECT_EQ(japanese.desc_categorized, "縦横比");
+            EXPECT_EQ(japanese.category, "picture");
+            EXPECT_EQ(options.local_categories, (std::map<std::string, std::string>{{"picture", "画面"}}));
+        }
+    }
 }
 
 TEST(LibretroCore, AspectIsTheOptionsPixelShape) {
@@ -339,6 +404,44 @@ TEST(LibretroCore, KeyOnKeyboardAndPadIsOnePress) {
         ASSERT_EQ(frontend.page().bits, want.shown[n].bits)
             << "run " << n << ": " << difference(frontend.page(), want.shown[n]);
     }
+}
+
+// The pad read whole in one call a frame, where the frontend offers it, and
+// button by button where it does not: a game hammered at random on the pad
+// plays alike both ways, picture for picture and to the same state.
+TEST(LibretroCore, PadReadWholeOrButtonByButtonPlaysAlike) {
+    constexpr uint64_t kFrames = 1500;
+    const unsigned kButtons[] = {RETRO_DEVICE_ID_JOYPAD_B,  RETRO_DEVICE_ID_JOYPAD_A,    RETRO_DEVICE_ID_JOYPAD_START,
+                                 RETRO_DEVICE_ID_JOYPAD_UP, RETRO_DEVICE_ID_JOYPAD_DOWN, RETRO_DEVICE_ID_JOYPAD_L,
+                                 RETRO_DEVICE_ID_JOYPAD_R};
+    struct Played {
+        std::vector<Page> pages;
+        std::vector<uint8_t> state;
+    };
+    const auto play = [&](bool bitmasks) {
+        Played played;
+        Frontend frontend(kCore, {}, Start{.bitmasks = bitmasks});
+        std::mt19937 random(98);
+        std::uniform_int_distribution<size_t> pick(0, std::size(kButtons) - 1);
+        for (uint64_t n = 1; n <= kFrames; ++n) {
+            // A button goes down or up every other frame or so.
+            if (random() % 2 == 0) frontend.pad(kButtons[pick(random)], random() % 2 == 0);
+            frontend.run();
+            EXPECT_EQ(frontend.input_calls(), bitmasks ? 1u : 8u) << "run " << n;
+            played.pages.push_back(frontend.page());
+        }
+        EXPECT_TRUE(frontend.serialize(played.state));
+        return played;
+    };
+    const Played whole = play(true);
+    const Played each = play(false);
+    ASSERT_EQ(whole.pages.size(), each.pages.size());
+    for (size_t n = 0; n < whole.pages.size(); ++n) {
+        ASSERT_EQ(whole.pages[n].bits, each.pages[n].bits)
+            << "run " << n + 1 << ": " << difference(whole.pages[n], each.pages[n]);
+    }
+    EXPECT_EQ(whole.state, each.state) << "the key events of the run and the frame reached";
+    EXPECT_NE(whole.pages.front().bits, whole.pages.back().bits) << "the pad played nothing";
 }
 
 class LibretroVariants : public ::testing::TestWithParam<variant_games::Variant> {};

@@ -4,6 +4,7 @@
 // make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "backends/libretro/retro_input.hpp"
@@ -57,6 +58,11 @@ TEST(RetroKeys, EachKeyIsThePc98KeyAtItsPlace) {
         {RETROK_LSHIFT, 0x70, kNoChar},
         {RETROK_RCTRL, 0x74, kNoChar},
         {RETROK_PAUSE, 0x60, kNoChar},
+        // Break and SysRq: Pause and PrintScreen with Ctrl and Alt held.
+        {RETROK_BREAK, 0x60, kNoChar},
+        {RETROK_SYSREQ, 0x61, kNoChar},
+        {RETROK_PRINT, 0x61, kNoChar},
+        {RETROK_F12, kNoScan, kNoChar},
         // The PC-98 has no key where a US board has its backquote: it types
         // its character and senses nothing.
         {RETROK_BACKQUOTE, kNoScan, '`'},
@@ -72,6 +78,21 @@ TEST(RetroKeys, EachKeyIsThePc98KeyAtItsPlace) {
     EXPECT_EQ(platform::usage_of_retro_key(RETROK_UNKNOWN), 0);
     EXPECT_EQ(platform::usage_of_retro_key(RETROK_LAST), 0);
     EXPECT_EQ(platform::usage_of_retro_key(100000), 0);
+}
+
+// Every PC key of the table that libretro has a key code for is reached
+// through its code; the Japanese boards' own keys have none.
+TEST(RetroKeys, EveryKeyOfTheTableHasItsCode) {
+    const uint16_t kWithoutCode[] = {0x32, 0x85, 0x87, 0x88, 0x89, 0x8A, 0x8B};
+    for (const platform::HostKey& key : platform::host_keys()) {
+        SCOPED_TRACE(key.code);
+        bool reached = false;
+        for (unsigned keycode = 0; keycode < RETROK_LAST; ++keycode) {
+            reached = reached || platform::usage_of_retro_key(keycode) == key.usage;
+        }
+        EXPECT_EQ(reached,
+                  std::find(std::begin(kWithoutCode), std::end(kWithoutCode), key.usage) == std::end(kWithoutCode));
+    }
 }
 
 struct Step {
@@ -101,7 +122,7 @@ TEST(RetroInput, PressesRepeatsReleasesAndThePad) {
         {"a character of the last byte", {{From::key, true, RETROK_UNKNOWN, 0xFF, {{Kind::chr, kNoScan, 0xFF}}}}},
         {"the first character beyond one byte", {{From::key, true, RETROK_UNKNOWN, 0x100, {}}}},
         {"a character beyond one byte", {{From::key, true, RETROK_UNKNOWN, 0x3042, {}}}},
-        {"a key the table lacks, typing nothing", {{From::key, true, 319 /* RETROK_MENU */, 0, {}}}},
+        {"a key the table lacks, typing nothing", {{From::key, true, RETROK_MENU, 0, {}}}},
         {"a pad button",
          {{From::pad, true, RETRO_DEVICE_ID_JOYPAD_L, 0, {{Kind::down, 0x4A, '1'}}},
           {From::pad, false, RETRO_DEVICE_ID_JOYPAD_L, 0, {{Kind::up, 0x4A, kNoChar}}}}},

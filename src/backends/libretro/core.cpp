@@ -7,9 +7,10 @@
 #include <memory>
 #include <string>
 
+#include <libretro.h>
 #include "backends/libretro/frame_pixels.hpp"
-#include "backends/libretro/libretro_api.hpp"
 #include "backends/libretro/retro_input.hpp"
+#include "backends/libretro/retro_options.hpp"
 #include "backends/libretro/retro_state.hpp"
 #include "core/game_core.hpp"
 #include "messages/messages.hpp"
@@ -29,11 +30,6 @@ inline constexpr float kSquarePixels = 640.0f / 400.0f;
 // tall as wide.
 inline constexpr float kTallPixels = 4.0f / 3.0f;
 
-inline constexpr const char* kAspectKey = "renda98_aspect";
-inline constexpr const char* kAspectName = N_("Aspect (4:3: pixels 1.2 times as tall, as on a PC-98 monitor)");
-// The option's values, the first the default.
-inline constexpr const char* kAspectValues = "; 1:1|4:3";
-
 struct Callbacks {
     retro_environment_t environment = nullptr;
     retro_video_refresh_t video = nullptr;
@@ -45,6 +41,8 @@ struct Callbacks {
 struct Core {
     Callbacks cb;
     bool can_dupe = false;
+    bool pad_bitmask = false;  // the pad read whole, in one call a frame
+    CoreOptionTables options;
     float aspect = kSquarePixels;
     std::unique_ptr<GameCore> game;
     bool shutdown_asked = false;
@@ -61,7 +59,7 @@ bool environment(unsigned command, void* data) { return core.cb.environment && c
 float asked_aspect() {
     retro_variable variable{kAspectKey, nullptr};
     if (!environment(RETRO_ENVIRONMENT_GET_VARIABLE, &variable) || variable.value == nullptr) return kSquarePixels;
-    return std::strcmp(variable.value, "4:3") == 0 ? kTallPixels : kSquarePixels;
+    return std::strcmp(variable.value, kAspectTall) == 0 ? kTallPixels : kSquarePixels;
 }
 
 // Why a state was not loaded, in the frontend's log.
@@ -124,10 +122,7 @@ RENDA98_EXPORT void retro_set_environment(retro_environment_t environment) {
     core.cb.environment = environment;
     bool no_game = true;
     environment(RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME, &no_game);
-    // The frontend lists the option as the description, then its values.
-    static const std::string aspect = std::string(platform::tr(platform::kAspectName)) + platform::kAspectValues;
-    static const retro_variable variables[] = {{platform::kAspectKey, aspect.c_str()}, {nullptr, nullptr}};
-    environment(RETRO_ENVIRONMENT_SET_VARIABLES, const_cast<retro_variable*>(variables));
+    platform::announce_options(environment, core.options);
 }
 
 RENDA98_EXPORT void retro_set_video_refresh(retro_video_refresh_t video) { core.cb.video = video; }
@@ -156,6 +151,10 @@ RENDA98_EXPORT bool retro_load_game(const retro_game_info*) {
     if (!platform::environment(RETRO_ENVIRONMENT_SET_PIXEL_FORMAT, &format)) return false;
     bool can_dupe = false;
     core.can_dupe = platform::environment(RETRO_ENVIRONMENT_GET_CAN_DUPE, &can_dupe) && can_dupe;
+    // The answer is the frontend's word: RetroArch writes nothing into the
+    // boolean it is handed.
+    bool bitmasks = false;
+    core.pad_bitmask = platform::environment(RETRO_ENVIRONMENT_GET_INPUT_BITMASKS, &bitmasks);
     retro_keyboard_callback keyboard{platform::on_key};
     platform::environment(RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK, &keyboard);
     platform::describe_inputs();
@@ -185,7 +184,11 @@ RENDA98_EXPORT void retro_run() {
         platform::environment(RETRO_ENVIRONMENT_SET_GEOMETRY, &g);
     }
     if (core.cb.input_poll) core.cb.input_poll();
-    if (core.cb.input_state) {
+    if (core.cb.input_state && core.pad_bitmask) {
+        const auto held =
+            static_cast<uint16_t>(core.cb.input_state(0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_MASK));
+        core.input.poll_pad([held](unsigned id) { return ((held >> id) & 1) != 0; });
+    } else if (core.cb.input_state) {
         core.input.poll_pad([](unsigned id) { return core.cb.input_state(0, RETRO_DEVICE_JOYPAD, 0, id) != 0; });
     }
     platform::GameCore& game = *core.game;

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "backends/libretro/libretro_api.hpp"
+#include <libretro.h>
 #include "hostkeys/pad_defaults.hpp"
 #include "machine/keyboard.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "backends/libretro/libretro_api.hpp"
+#include <libretro.h>
 
 namespace platform {
 
@@ -13,7 +13,10 @@ struct RetroKeyUsage {
     uint16_t usage;
 };
 
-// The keys whose codes are not in one of the runs below.
+// The keys whose codes are not in one of the runs below. The keys of
+// libretro.h left out have no key of their own on a PC board (the Meta
+// keys, Mode, Compose, the Euro sign) or are characters typed with Shift,
+// which frontends report as the key's own code.
 // clang-format off
 constexpr RetroKeyUsage kSingleKeys[] = {
     {RETROK_RETURN, 0x28}, {RETROK_ESCAPE, 0x29}, {RETROK_BACKSPACE, 0x2A}, {RETROK_TAB, 0x2B},
@@ -27,6 +30,12 @@ constexpr RetroKeyUsage kSingleKeys[] = {
     {RETROK_KP_PLUS, 0x57}, {RETROK_KP_ENTER, 0x58}, {RETROK_KP0, 0x62}, {RETROK_KP_PERIOD, 0x63},
     {RETROK_KP_EQUALS, 0x67}, {RETROK_LCTRL, 0xE0}, {RETROK_LSHIFT, 0xE1}, {RETROK_LALT, 0xE2},
     {RETROK_RCTRL, 0xE4}, {RETROK_RSHIFT, 0xE5}, {RETROK_RALT, 0xE6},
+    {RETROK_CLEAR, 0x9C}, {RETROK_NUMLOCK, 0x53}, {RETROK_SCROLLOCK, 0x47}, {RETROK_LSUPER, 0xE3},
+    {RETROK_RSUPER, 0xE7}, {RETROK_HELP, 0x75}, {RETROK_MENU, 0x65}, {RETROK_POWER, 0x66},
+    {RETROK_UNDO, 0x7A}, {RETROK_OEM_102, 0x64},
+    // Break and SysRq are the Pause and PrintScreen keys pressed with Ctrl
+    // and Alt: the same keys, STOP and COPY.
+    {RETROK_BREAK, 0x48}, {RETROK_SYSREQ, 0x46},
 };
 // clang-format on
 
@@ -37,7 +46,8 @@ constexpr std::array<uint16_t, RETROK_LAST> make_usage_table() {
     for (unsigned c = RETROK_1; c <= RETROK_9; ++c) usages[c] = static_cast<uint16_t>(0x1E + (c - RETROK_1));
     usages[RETROK_0] = 0x27;
     for (unsigned c = RETROK_KP1; c <= RETROK_KP9; ++c) usages[c] = static_cast<uint16_t>(0x59 + (c - RETROK_KP1));
-    for (unsigned c = RETROK_F1; c <= RETROK_F10; ++c) usages[c] = static_cast<uint16_t>(0x3A + (c - RETROK_F1));
+    for (unsigned c = RETROK_F1; c <= RETROK_F12; ++c) usages[c] = static_cast<uint16_t>(0x3A + (c - RETROK_F1));
+    for (unsigned c = RETROK_F13; c <= RETROK_F15; ++c) usages[c] = static_cast<uint16_t>(0x68 + (c - RETROK_F13));
     for (const RetroKeyUsage& key : kSingleKeys) usages[key.keycode] = key.usage;
     return usages;
 }
