@@ -18,9 +18,10 @@ function keptTrace(name) {
 }
 
 describe('demos', {concurrency: kPagesAtOnce}, () => {
-for (const name of ['space', 'keypad']) {
-  test(`the ${name} demo replays in the page to its kept trace`, {timeout: 240_000}, async () => {
-    const game = await openGame(chromium.browser, chromium.site, `?keys=demos/${name}.keys&trace=1`);
+// Each also shown a frame ahead: the trace is the real frames' all the same.
+for (const [name, ahead] of [['space', ''], ['keypad', ''], ['space', '&run-ahead=1']]) {
+  test(`the ${name} demo replays in the page to its kept trace${ahead}`, {timeout: 240_000}, async () => {
+    const game = await openGame(chromium.browser, chromium.site, `?keys=demos/${name}.keys&trace=1${ahead}`);
     await game.ended;
     const kept = keptTrace(name);
     assert.equal(game.lines.at(-1), '# end');

@@ -29,7 +29,7 @@ Module.renda = (() => {
   // The program's own options the page takes, handed to its option parser
   // as --NAME=VALUE (their ranges and messages are the program's); trace is
   // the page's own: 1 writes the trace on the console.
-  const kOptions = ['keys', 'frames', 'fps', 'scale', 'aspect', 'map'];
+  const kOptions = ['keys', 'frames', 'fps', 'scale', 'aspect', 'map', 'run-ahead'];
   const kMaxScriptBytes = 64 << 20;
   const kSavedMaps = 'renda98.map';
 
