@@ -49,6 +49,11 @@ size=$(wc -c <"$scratch/trace")
 echo "trace to a file:  $t s, $(awk "BEGIN { printf \"%.0f\", $frames / $t }") frames/s (target 10000), $((size / frames)) trace bytes a frame"
 t=$(median_seconds 3 "$game" --headless --frames $frames)
 echo "no trace:         $t s, $(awk "BEGIN { printf \"%.0f\", $frames / $t }") frames/s"
+# What the trace's formatting adds: the same run tracing to /dev/null.
+t_null=$(median_seconds 3 "$game" --headless --frames $frames --trace /dev/null)
+awk -v null="$t_null" -v plain="$t" 'BEGIN {
+    r = null / plain
+    printf "trace to /dev/null: %s s, %.2f x the run without the trace (target at most 2: %s)\n", null, r, r <= 2 ? "met" : "NOT MET" }'
 t=$(median_seconds 3 "$game" --headless --keys "$here/all_scenes.keys" --trace "$scratch/trace")
 echo "every screen (bench/all_scenes.keys, 5000 frames) with the trace: $t s"
 

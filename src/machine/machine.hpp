@@ -12,7 +12,9 @@
 #include "machine/key_input.hpp"
 #include "machine/keyboard.hpp"
 #include "machine/raster.hpp"
+#include "machine/redrawn_page.hpp"
 #include "machine/stamp.hpp"
+#include "machine/text_cache.hpp"
 #include "machine/trace.hpp"
 
 namespace platform {
@@ -74,10 +76,11 @@ public:
     }
 
     uint64_t flips() const { return flips_; }
-    const Page& page(int index) const { return pages_[index & 1]; }
+    // Each page as the calls on it have drawn it.
+    const Page& page(int index) const { return pages_[index & 1].pixels(); }
     // The page drawn on now, and the one on show.
-    const Page& active_page() const { return pages_[active_]; }
-    const Page& visual_page() const { return pages_[visual_]; }
+    const Page& active_page() const { return pages_[active_].pixels(); }
+    const Page& visual_page() const { return pages_[visual_].pixels(); }
     const Keyboard& keyboard() const { return keyboard_; }
 
     // Whether the run was stopped from inside a call (no graphics, a trace
@@ -89,8 +92,13 @@ public:
 private:
     // True when the call may go on; a trace that could not be written stops
     // the run here.
-    bool running();
-    bool require_graphics();
+    bool running() {
+        if (trace_.failed()) stop(2);
+        return !stopped();
+    }
+    // True when graphics are open; otherwise the BGI library's own stop.
+    bool require_graphics() { return running() && (open_ || graphics_missing()); }
+    bool graphics_missing();
     void stop(int status);
     void take_events();
     void before_poll();
@@ -98,7 +106,9 @@ private:
     Trace& trace_;
     KeyObserver* observer_;
     bool graphics_;
-    Page pages_[2];
+    TextCache texts_;
+    // Drawn when looked at: a look changes nothing of what a page shows.
+    mutable RedrawnPage pages_[2]{RedrawnPage(texts_), RedrawnPage(texts_)};
     int active_ = 0;
     int visual_ = 0;
     bool open_ = false;

@@ -3,7 +3,7 @@
 # container: a headless sway (its own software renderer, no input devices),
 # run as an unprivileged user as sway must be. The window must open and the
 # trace show its frames drawn; in fullscreen the screen (grim) must show the
-# title as the headless run draws it.
+# title as the headless run draws it, filling the screen.
 #
 #   wayland_test.sh RENDA98 XWD_COMPARE
 set -u
@@ -49,7 +49,8 @@ has_text "$title_hex" || fail "on Wayland the title was never drawn"
 echo "ok: the window opens on Wayland without a GPU and shows 120 frames of the title"
 
 # The picture on the screen: the window in fullscreen covers the output, so
-# a screenshot of the output is one of the window. Its logo and instruction
+# a screenshot of the output is one of the window, the picture filling it
+# at no whole factor (1600 x 1000, 2.5 times). Its logo and instruction
 # line stand still, as the headless run draws them.
 "$renda98" --headless --frames 2 --snap 2:"$work/title.png" >/dev/null 2>&1 || fail "headless snap failed"
 # shellcheck disable=SC2086
@@ -62,7 +63,7 @@ on_screen() {
     rm -f "$work/shots/screen.ppm"
     env -i PATH="$PATH" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" "${as_user[@]}" \
         grim -t ppm "$work/shots/screen.ppm" 2>"$work/compare.log" &&
-        "$xwd_compare" "$work/shots/screen.ppm" "$work/title.png" 0 0 400 200 >"$work/compare.log" 2>&1
+        "$xwd_compare" "$work/shots/screen.ppm" "$work/title.png" 0 0 400 200 fitted >"$work/compare.log" 2>&1
 }
 wait_until 30 "the title on the screen as drawn headless" on_screen
 echo "ok: on Wayland in fullscreen: $(cat "$work/compare.log")"

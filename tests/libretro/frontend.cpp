@@ -175,16 +175,34 @@ void Frontend::video(const void* data, unsigned width, unsigned height, size_t p
                                     std::to_string(height) + ", pitch " + std::to_string(pitch));
         return;
     }
-    const auto* pixels = static_cast<const uint32_t*>(data);
-    f.page_.clear();
+    f.unread_ = static_cast<const uint32_t*>(data);
+    f.unread_run_ = f.runs_;
+}
+
+const Page& Frontend::page() const {
+    read_picture();
+    return page_;
+}
+
+const std::vector<std::string>& Frontend::picture_faults() const {
+    read_picture();
+    return picture_faults_;
+}
+
+void Frontend::read_picture() const {
+    if (unread_ == nullptr) return;
+    const uint32_t* pixels = unread_;
+    // Read once: a picture of NULL after it shows it again.
+    unread_ = nullptr;
+    page_.clear();
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
             const uint32_t p = pixels[y * kScreenWidth + x];
             if (p == platform::kXrgbInk) {
-                f.page_.row(y)[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-            } else if (p != platform::kXrgbBackground && f.picture_faults_.size() < 10) {
-                f.picture_faults_.push_back("run " + std::to_string(f.runs_) + ": a pixel of colour " +
-                                            std::to_string(p) + " at " + std::to_string(x) + "," + std::to_string(y));
+                page_.row(y)[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            } else if (p != platform::kXrgbBackground && picture_faults_.size() < 10) {
+                picture_faults_.push_back("run " + std::to_string(unread_run_) + ": a pixel of colour " +
+                                          std::to_string(p) + " at " + std::to_string(x) + "," + std::to_string(y));
             }
         }
     }

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "backends/libretro/frame_pixels.hpp"
@@ -50,8 +49,7 @@ struct Core {
     std::unique_ptr<GameCore> game;
     bool shutdown_asked = false;
     RetroInput input;
-    std::optional<Page> sent;  // the page the frontend has last been given
-    XrgbFrame frame{};
+    XrgbPicture picture;  // the picture the frontend has last been given
     std::array<int16_t, kSamplesPerFrame * 2> silence{};
 };
 
@@ -103,20 +101,16 @@ void start_game() {
     core.game.reset();
     core.game = std::make_unique<GameCore>(CoreOptions{nullptr, true});
     core.shutdown_asked = false;
-    core.sent.reset();
+    core.picture.forget();
     core.input = RetroInput();
 }
 
-// The picture of the page on show; a frontend that can show the last
-// picture again is spared an unchanged one.
+// The picture of the page on show, converted where it changed; a frontend
+// that can show the last picture again is spared an unchanged one.
 void send_picture(const Page& page) {
-    if (core.can_dupe && core.sent && core.sent->bits == page.bits) {
-        core.cb.video(nullptr, kScreenWidth, kScreenHeight, kScreenWidth * sizeof(uint32_t));
-        return;
-    }
-    to_xrgb(page, core.frame);
-    core.sent = page;
-    core.cb.video(core.frame.data(), kScreenWidth, kScreenHeight, kScreenWidth * sizeof(uint32_t));
+    const bool changed = core.picture.show(page);
+    core.cb.video(changed || !core.can_dupe ? core.picture.pixels() : nullptr, kScreenWidth, kScreenHeight,
+                  kScreenWidth * sizeof(uint32_t));
 }
 
 }  // namespace
