@@ -12,7 +12,7 @@
 
 #include "core/game_core.hpp"
 #include "formats/keyscript.hpp"
-#include "formats/state_file.hpp"
+#include "core/state_file.hpp"
 #include "harness.hpp"
 #include "variant_games.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "core/key_log.hpp"
 #include "core/state_digest.hpp"
-#include "formats/state_file.hpp"
+#include "core/state_file.hpp"
 #include "game/game.hpp"
 #include "machine/machine.hpp"
 #include "messages/messages.hpp"

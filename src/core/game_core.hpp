@@ -146,7 +146,7 @@ public:
     // loaded and other keys played).
     bool load(const CoreState& state, std::string& error);
 
-    // The run as bytes to keep in a file (see formats/state_file.hpp): they
+    // The run as bytes to keep in a file (see core/state_file.hpp): they
     // load into any core of the same version, in any process. The size of
     // the state now, at most state_file::kMaxBytes.
     size_t portable_size() const;

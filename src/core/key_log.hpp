@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "formats/state_file.hpp"
+#include "core/state_file.hpp"
 #include "machine/key_input.hpp"
 
 namespace platform {

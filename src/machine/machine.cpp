@@ -120,7 +120,7 @@ void Machine::queue_release_all(Stamp at) {
 }
 
 void Machine::save(Snapshot& into) const {
-    into.pages = {pages_[0], pages_[1]};
+    into.pages = {pages_[0].pixels(), pages_[1].pixels()};
     into.active = active_;
     into.visual = visual_;
     into.open = open_;
@@ -133,8 +133,8 @@ void Machine::save(Snapshot& into) const {
 }
 
 void Machine::load(const Snapshot& from) {
-    pages_[0] = from.pages[0];
-    pages_[1] = from.pages[1];
+    pages_[0].assign(from.pages[0]);
+    pages_[1].assign(from.pages[1]);
     active_ = from.active;
     visual_ = from.visual;
     open_ = from.open;

@@ -91,6 +91,14 @@ void RedrawnPage::reset() {
     pending_ = false;
 }
 
+void RedrawnPage::assign(const Page& page) {
+    page_ = page;
+    shown_.clear();
+    next_.clear();
+    shown_known_ = false;
+    pending_ = false;
+}
+
 void RedrawnPage::clear() {
     next_.clear();
     pending_ = true;

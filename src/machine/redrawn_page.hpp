@@ -26,6 +26,9 @@ public:
 
     // Blank, with nothing kept.
     void reset();
+    // The pixels of `page`, with no calls kept: the calls after the next
+    // clear draw it whole (a page put back from a saved state).
+    void assign(const Page& page);
     // clearviewport: the page is what the calls from here on draw.
     void clear();
     void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

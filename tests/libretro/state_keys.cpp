@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "formats/keyscript.hpp"
-#include "formats/state_file.hpp"
+#include "core/state_file.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

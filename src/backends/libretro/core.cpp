@@ -201,7 +201,7 @@ RENDA98_EXPORT void retro_run() {
 }
 
 // Save states: the key events of the run and the frame reached (see
-// formats/state_file.hpp), in a buffer of one size for the whole run, the
+// core/state_file.hpp), in a buffer of one size for the whole run, the
 // rest of it zeros.
 RENDA98_EXPORT size_t retro_serialize_size() { return platform::retro_state::kBytes; }
 RENDA98_EXPORT bool retro_serialize(void* data, size_t size) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/game_core.hpp"
-#include "formats/state_file.hpp"
+#include "core/state_file.hpp"
 
 namespace platform::retro_state {
 

@@ -1,4 +1,4 @@
-#include "formats/state_file.hpp"
+#include "core/state_file.hpp"
 
 #include <array>
 #include <cstring>
