@@ -23,7 +23,8 @@
   const card = document.createElement('a');
   card.dataset.action = 'score-card';
   card.download = 'renda98-score.png';
-  box.append(button, ' ', link, ' ', card);
+  // Each link goes on the page once it has somewhere to go.
+  box.append(button);
   document.getElementById('bests').before(box);
   const label = () => {
     button.textContent = texts.text('share');
@@ -58,6 +59,7 @@
       cardFile = new File([png], 'renda98-score.png', {type: 'image/png'});
       if (card.href) URL.revokeObjectURL(card.href);
       card.href = URL.createObjectURL(cardFile);
+      if (!card.isConnected) box.append(' ', card);
     }, 'image/png');
   }
   // The frame after the challenge's end is on the game's canvas by now.
@@ -75,6 +77,7 @@
     const href = await renda.replayLink(renda.recorded());
     if (asked !== made) return;
     link.href = href;
+    if (!link.isConnected) button.after(' ', link);
     box.hidden = false;
   }
 
