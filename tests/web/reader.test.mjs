@@ -55,13 +55,9 @@ describe('the page for a screen reader', {concurrency: kPagesAtOnce}, () => {
       await page.keyboard.press('Space');
       await page.keyboard.press('Space');
       await game.lineWhere((line) => line === 'pc98key 3 0 0');
-      // Each key held two frames, as the charge screen looks at the keys held.
-      const hold = async (key) => {
-        await page.keyboard.down(key);
-        await game.flips(2);
-        await page.keyboard.up(key);
-        await game.flips(1);
-      };
+      // Each key held until the charge screen has seen it down, then up.
+      const kSeen = {Space: ['pc98key 4 6 16', 'pc98key 4 6 0'], Enter: ['pc98key 4 3 16', null]};
+      const hold = (key) => game.hold(() => page.keyboard.down(key), () => page.keyboard.up(key), ...kSeen[key]);
       for (let i = 0; i < 5; ++i) await hold('Space');
       assert.match(await label(page), /charge/);
       found.challenge = await violations(page);
