@@ -119,6 +119,39 @@ Module.renda = (() => {
     return bytes;
   }
 
+  // ---- A replay link: the key script in the address's fragment ----------
+
+  // #replay= and the key script's bytes, compressed with raw DEFLATE and
+  // written in base64url without padding: a link to the page that replays a
+  // session, made by the page (share.js) and by the window's --share. Read
+  // with the same limit as keys=; what does not decompress is refused, and
+  // what does is parsed as any key script is.
+  const kReplayLink = '#replay=';
+  async function linkScript(fragment) {
+    const written = fragment.slice(kReplayLink.length);
+    const damaged = new Error(text('badLink'));
+    if (!/^[A-Za-z0-9_-]+$/.test(written) || written.length % 4 === 1) throw damaged;
+    const base64 = written.replace(/-/g, '+').replace(/_/g, '/') + '='.repeat((4 - (written.length % 4)) % 4);
+    const compressed = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const stream = new Blob([compressed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+    try {
+      return await readLimited(stream, kMaxScriptBytes, new Error(text('longLink')));
+    } catch (error) {
+      throw error.message === text('longLink') ? error : damaged;
+    }
+  }
+
+  // Bytes as a replay link's fragment (#replay=...).
+  async function replayFragment(bytes) {
+    const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+    const compressed = new Uint8Array(await new Response(stream).arrayBuffer());
+    let binary = '';
+    for (let i = 0; i < compressed.length; i += 0x8000) {
+      binary += String.fromCharCode(...compressed.subarray(i, i + 0x8000));
+    }
+    return kReplayLink + btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+
   let settings = readSettings(location.search);
 
   // ---- Keys ------------------------------------------------------------
@@ -174,7 +207,12 @@ Module.renda = (() => {
     return !onControl && !event.ctrlKey && !event.altKey && !event.metaKey && event.key !== 'Tab';
   }
   window.addEventListener('keydown', (event) => {
-    if (event.repeat ? !pressedForGame.has(event.code) : !forTheGame(event)) return;
+    if (event.code === 'Pause' && !event.repeat && forTheGame(event)) {
+      event.preventDefault();
+      setPaused(!paused);
+      return;
+    }
+    if (paused || (event.repeat ? !pressedForGame.has(event.code) : !forTheGame(event))) return;
     pressedForGame.add(event.code);
     hostKey(event.repeat ? kHostRepeat : kHostPress, event);
   });
@@ -198,6 +236,26 @@ Module.renda = (() => {
   };
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', () => document.hidden && releaseAll());
+
+  // ---- Pause: the pause button or key, or the page hidden ----------------
+
+  // While paused the game runs no frame and takes no key, so a run with
+  // pauses is the run without them; the keys held as it pauses are let go
+  // of. A page hidden pauses and stays paused until the player goes on.
+  let paused = false;
+  const pauseButton = document.querySelector('button[data-action=pause]');
+  function setPaused(on) {
+    if (on === paused) return;
+    paused = on;
+    if (on) releaseAll();
+    pauseButton.setAttribute('aria-pressed', String(on));
+    renda.showNote(on ? text('paused') : '', 'pause');
+  }
+  pauseButton.addEventListener('click', () => {
+    setPaused(!paused);
+    letGo(pauseButton);
+  });
+  document.addEventListener('visibilitychange', () => document.hidden && running && setPaused(true));
 
   // Touch buttons: each is held while any finger (or pointer) is on it.
   function bindPad() {
@@ -310,12 +368,14 @@ Module.renda = (() => {
     firstFrameDone();
   } else {
     setState('loading', text('loading'));
-    if (settings.keys) {
+    // A replay link plays in place of keys=.
+    const linked = location.hash.startsWith(kReplayLink);
+    if (settings.keys || linked) {
       Module.preRun = [() => {
         addRunDependency('keys');
-        fetchScript(settings.keys).then((bytes) => {
+        (linked ? linkScript(location.hash) : fetchScript(settings.keys)).then((bytes) => {
           renda.script = bytes;
-          renda.scriptName = settings.keys;
+          renda.scriptName = linked ? text('linkName') : settings.keys;
           removeRunDependency('keys');
         }, (error) => renda.fail(error.message));
       }];
@@ -331,6 +391,7 @@ Module.renda = (() => {
   let ready = false;  // the module is loaded and its runtime up
   Module.onRuntimeInitialized = () => (ready = true);
   let nextRun = null;  // what starts once the run on now has ended
+  let keysChanged = false;  // the player's keys saved anew while a run is on
 
   // A new run from the title, as a fresh start of the program: with `script`
   // (bytes, named `name`) a replay of it, else played live.
@@ -341,6 +402,8 @@ Module.renda = (() => {
     renda.scriptName = name;
     renda.stopAsked = false;
     recording = [];
+    keysChanged = false;
+    setPaused(false);
     download.hidden = true;
     again.hidden = true;
     Object.assign(stats, {firstFrameAt: 0, frames: 0, presents: 0, firstShown: 0, lastShown: 0, workTotal: 0,
@@ -375,6 +438,7 @@ Module.renda = (() => {
     scriptName: '',
     stats,
     stopAsked: false,
+    get paused() { return paused; },
     // What the page's other scripts run at each frame shown (given the rows
     // that changed, as present's), at each end, as each new run starts after
     // the first, to add their settings to the page's (given the settings'
@@ -448,6 +512,13 @@ Module.renda = (() => {
     // A PC-98 key ({scan, code}) going down or up, from a source other than
     // the keyboard and the touch buttons (a gamepad).
     pressKey(key, down) { enqueue(down ? kKeyDown : kKeyUp, key.scan, key.code); },
+    // The key script of the run so far, as Download keys gives it.
+    recorded() { return recording.join('\n') + '\n'; },
+    // A link to this page that replays `script` (a string or bytes).
+    async replayLink(script) {
+      const bytes = typeof script === 'string' ? new TextEncoder().encode(script) : script;
+      return new URL(location.pathname + await replayFragment(bytes), location.origin).href;
+    },
     record(line) {
       recording.push(line);
       if (!line.startsWith('#')) download.hidden = false;  // a key played, not the comments above them
@@ -477,6 +548,18 @@ Module.renda = (() => {
     },
     // A replay of `script` from the title.
     replay(script, name) { startNext(script, name); },
+    // The player's keys as saved now, from the next key taken in: every key
+    // held is let go of first, as it was pressed with the keys before.
+    useSavedKeys() {
+      settings.options = readSettings(location.search).options;
+      releaseAll();
+      keysChanged = true;
+    },
+    takeKeysChanged() {
+      const changed = keysChanged;
+      keysChanged = false;
+      return changed;
+    },
     // Why the bytes `script` do not parse as a key script, as a run would
     // read them; '' when they do, or before the module is up to say.
     checkKeys(script) {

@@ -98,7 +98,11 @@ void WebHost::apply(KeySink& input, const int32_t* entry) const {
     }
 }
 
-WebHost::WebHost(const std::vector<KeyBinding>& bindings) : pixels_(kCanvasBytes) {
+WebHost::WebHost(const std::vector<KeyBinding>& bindings) : pixels_(kCanvasBytes) { bind(bindings); }
+
+void WebHost::bind(const std::vector<KeyBinding>& bindings) {
+    keys_.clear();
+    pad_ = {};
     for (const PadDefault& d : pad_defaults()) pad_[static_cast<size_t>(standard_button(d.button))] = d.key;
     for (const KeyBinding& b : bindings) {
         if (b.from.kind == HostInput::Kind::key) {
@@ -118,11 +122,20 @@ bool WebHost::open() {
     for (size_t i = 0; i < names.size(); ++i) {
         page_bind_touch_key(names[i].name.data(), static_cast<int>(names[i].name.size()), static_cast<int>(i));
     }
+    tell_pad();
+    return true;
+}
+
+void WebHost::rebind(const std::vector<KeyBinding>& bindings) {
+    bind(bindings);
+    tell_pad();
+}
+
+void WebHost::tell_pad() const {
     for (int button = 0; button < kPadButtons; ++button) {
         const Pc98Key& key = pad_[static_cast<size_t>(button)];
         page_bind_pad_button(button, key.scan, key.code);
     }
-    return true;
 }
 
 void WebHost::show(const Page& page, uint64_t flip, double frame_start, double work) {

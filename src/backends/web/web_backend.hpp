@@ -22,6 +22,9 @@ public:
 
     // Sets up the canvas and the page's keys; false without a canvas.
     bool open();
+    // The player's keys chosen anew while the game is on: they count from
+    // the next key taken in.
+    void rebind(const std::vector<KeyBinding>& bindings);
     // Puts `page`, the page of page flip `flip`, on the canvas (the first
     // flip's whole, then only the rows that changed since the last shown):
     // `frame_start`, the display frame's start, and `work`, the time the
@@ -37,6 +40,8 @@ private:
     static constexpr int kBatch = 32;
     static constexpr int kPadButtons = 17;  // the standard gamepad's
 
+    void bind(const std::vector<KeyBinding>& bindings);
+    void tell_pad() const;  // each pad button's key, to the page
     void apply(KeySink& input, const int32_t* entry) const;
     void apply_host_key(KeySink& input, uint16_t usage, int action, int16_t layout_char) const;
 

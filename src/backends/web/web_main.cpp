@@ -43,6 +43,10 @@ EM_JS(void, page_option_copy, (int i, char* out, int size),
       { stringToUTF8(Module.renda.settings.options[i], out, size); });
 // The player asked for another run (a replay) while this one is on.
 EM_JS(bool, page_stop_asked, (), { return Module.renda.stopAsked; });
+// The player paused the game, or the page is hidden.
+EM_JS(bool, page_paused, (), { return Module.renda.paused; });
+// The player chose new keys while this run is on (once each time).
+EM_JS(bool, page_keys_changed, (), { return Module.renda.takeKeysChanged(); });
 // A replay the player picked, checked before anything stops for it.
 EM_JS(int, page_checking_size, (), { return Module.renda.checking.length; });
 EM_JS(void, page_checking_copy, (char* out), { HEAPU8.set(Module.renda.checking, out); });
@@ -142,6 +146,11 @@ EM_BOOL end(PageRun& run) {
 // The run ends as flip `frames` + 1 would begin, or when the game ends;
 // false then.
 EM_BOOL run_frames(PageRun& run, uint64_t due, double t, double start) {
+    if (page_keys_changed()) {
+        // The keys the page saved are the page's own, and parse.
+        const std::optional<platform::Options> options = page_options();
+        if (options) run.host.rebind(options->bindings);
+    }
     const uint64_t reached = run.shown;
     for (uint64_t i = 0; i < due && run.shown < run.frames; ++i) {
         run.host.take_keys(run.core.live_keys(), run.live, run.pace.deadline_of(i, due));
@@ -163,6 +172,9 @@ EM_BOOL run_frames(PageRun& run, uint64_t due, double t, double start) {
 EM_BOOL display_frame(double t, void* data) {
     PageRun& run = *static_cast<PageRun*>(data);
     if (page_stop_asked()) return end(run);
+    // Paused, the game's time stands still: no frame runs, none is due, and
+    // the first display frame after is a stall to the pace, running one.
+    if (page_paused()) return EM_TRUE;
     const double start = emscripten_get_now();
     const uint64_t due = run.pace.frames_at(t);
     return due == 0 ? EM_TRUE : run_frames(run, due, t, start);
@@ -188,8 +200,7 @@ int main() {
     // A game in the page goes on until the player leaves it, unless frames= says.
     auto* run = new PageRun(!events, *options);
     if (page_setting("trace") != 0) {
-        std::string error;
-        run->core.trace().open_file("-", error);  // the page's console, a display frame's lines at a time
+        run->core.trace().open_stdout();  // the page's console, a display frame's lines at a time
         run->core.trace().set_flush_at(4096);
     }
     if (!run->canvas) {

@@ -22,6 +22,7 @@
 #include "backends/window/screenshot.hpp"
 #include "backends/window/timed_events.hpp"
 #include "backends/window/video.hpp"
+#include "core/run_ahead.hpp"
 #include "messages/messages.hpp"
 #include "messages/report.hpp"
 
@@ -48,7 +49,8 @@ public:
           pads_(std::move(pads)),
           schedule_(settings.fps, *this),
           inputs_(settings.bindings),
-          hold_(settings.pause_on_focus_loss) {
+          hold_(settings.pause_on_focus_loss),
+          ahead_(settings.run_ahead) {
         if (settings.stats) stats_.emplace();
     }
 
@@ -71,8 +73,8 @@ public:
         if (script != nullptr) core.input(*script);
         // The window closed, SIGINT or SIGTERM: the run ends at once.
         while (!core.ended() && core.frames() < frames) {
-            if (hold_.help()) help_.draw_over(core.page(), help_page_);
-            if (!show(hold_.help() ? help_page_ : core.page())) return 0;
+            if (hold_.help()) help_.draw_over(ahead_.page(core), help_page_);
+            if (!show(hold_.help() ? help_page_ : ahead_.page(core))) return 0;
             if (!schedule_.wait_to_run()) return 0;
             if (!take_events(core.live_keys())) return 0;
             // The game stands still, its trace so far on the disk.
@@ -80,7 +82,7 @@ public:
                 core.trace().flush();
                 continue;
             }
-            schedule_.run([&core] { core.step(); });
+            schedule_.run([this, &core] { ahead_.step(core); });
         }
         return core.status();
     }
@@ -245,6 +247,7 @@ private:
     Page help_page_;       // the picture with the help over it
     char caption_[256]{};  // what the program says beside the game's name
     KeyHolders holders_;   // the keys and pad buttons holding each PC-98 key
+    RunAhead ahead_;       // --run-ahead
     std::optional<PaceStats> stats_;
     std::chrono::nanoseconds cpu_at_first_frame_{};
     Page shown_;                                  // what the screen shows, for F12
