@@ -9,11 +9,11 @@ import assert from 'node:assert/strict';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 import {deflateRawSync, inflateRawSync} from 'node:zlib';
 import {PNG} from 'pngjs';
 
-import {kPagesAtOnce, kRenda98, openGame, run, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, kRenda98, openGame, run, startBrowser, test} from './harness.mjs';
 
 let chromium;
 let folder;
@@ -34,17 +34,17 @@ describe('a replay link', {concurrency: kPagesAtOnce}, () => {
          const game = await openGame(chromium.browser, chromium.site, '?trace=1',
                                      {locale: 'en-US', permissions: ['clipboard-read', 'clipboard-write']});
          const {page} = game;
-         // Each key held until the charge screen has seen it down, then up.
-         const kSeen = {Space: ['pc98key 4 6 16', 'pc98key 4 6 0'], Enter: ['pc98key 4 3 16', null]};
-         const hold = (key) => game.hold(() => page.keyboard.down(key), () => page.keyboard.up(key), ...kSeen[key]);
+         // Each key held until the charge screen has seen it down (and up).
+         const hold = (key, taken, released) =>
+           game.hold(() => page.keyboard.down(key), () => page.keyboard.up(key), taken, released);
          await game.lineWhere((line) => line === 'initgraph');
          await page.keyboard.press('Enter');  // Space mode
          await game.lineWhere((line) => line.startsWith('getch 13'));
          await page.keyboard.press('Space');
          await page.keyboard.press('Space');
          await game.lineWhere((line) => line === 'pc98key 3 0 0');
-         for (let i = 0; i < 6; ++i) await hold('Space');
-         await hold('Enter');
+         for (let i = 0; i < 6; ++i) await hold('Space', 'pc98key 4 6 16', 'pc98key 4 6 0');
+         await hold('Enter', 'pc98key 4 3 16');
          await game.lineWhere((line) => line.includes('# あなたのポイントは'));
          await page.locator('a[data-action=replay-link]').waitFor();
          // The score card: the flight screen, and the score, the mode and the date in words below it.
