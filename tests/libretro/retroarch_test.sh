@@ -30,6 +30,13 @@ timeout 120 retroarch -c "$work/retroarch.cfg" -L "$core" --max-frames=$frames -
     fail "RetroArch's screenshot after $frames frames is not the snap of flip $((frames + 1)): $(cat "$work/compare.log")"
 echo "ok: RetroArch's screenshot after $frames frames is the headless snap of flip $((frames + 1))"
 
+# RetroArch takes the core's option as the core describes it to RetroArch's
+# options interface (v2) and keeps it, at its default, under its key of old.
+options="$XDG_CONFIG_HOME/retroarch/config/renda98/renda98.opt"
+grep -qx 'renda98_aspect = "1:1"' "$options" 2>/dev/null ||
+    fail "RetroArch kept no aspect at 1:1 in $options: $(cat "$options" 2>&1)"
+echo "ok: RetroArch keeps the core's aspect option at its default"
+
 # The title's still part and its marker beside either mode, as the
 # headless program draws them.
 "$renda98" --headless --frames 100 --snap 60:"$work/title.png" || fail "no title snap"
