@@ -111,10 +111,12 @@ typed space
 wait_until 30 "the charge screen after Return, Space and Space" shows_charge
 typed space space space space
 save 0
-# Hammered on: the state of slot 1 has more keys than slot 0's.
+# Hammered on: the state of slot 1 holds every key typed, 22 events (each
+# key's press and release), some of them after slot 0.
 typed space space space space
 to_slot 1 PLUS
-until save 1; [ "$(events_of 1)" -gt "$(events_of 0)" ]; do :; done
+until save 1; [ "$(events_of 1)" -ge 22 ]; do :; done
+[ "$(events_of 1)" -gt "$(events_of 0)" ] || fail "slot 1 holds no key typed after slot 0"
 # Back to slot 0, loaded, and saved again to slot 2: its keys are slot 0's.
 to_slot 0 MINUS
 command LOAD_STATE
