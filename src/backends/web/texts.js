@@ -32,6 +32,8 @@ var Module = (() => {
       replayLink: 'Link to this replay',
       linkCopied: 'The link to this replay is copied.',
       shareText: (score) => `renda98: ${score} points. The link replays it.`,
+      scoreCard: 'Score card',
+      cardLine: (score, mode, date) => `renda98  ${score} points  ${mode} mode  ${date}`,
       pause: 'Pause',
       hint: 'How to play: Space or the arrows pick the mode, Return starts. Space twice sets the power; then hammer ' +
             'Space (or keypad 1 and 2 in turn) to pull the ball back, and Return lets it fly.',
@@ -109,6 +111,8 @@ var Module = (() => {
       replayLink: 'このリプレイへのリンク',
       linkCopied: 'このリプレイへのリンクをコピーしました。',
       shareText: (score) => `renda98: ${score} ポイント。リンクで再生できます。`,
+      scoreCard: 'スコアカード',
+      cardLine: (score, mode, date) => `renda98  ${score} ポイント  ${mode}モード  ${date}`,
       pause: '一時停止',
       hint: '遊び方: スペースか矢印キーでモードを選んで、リターンでスタート。スペース二回でパワーを決めたら、' +
             'スペース（またはテンキーの１と２を交互に）を連打してボールを引き、リターンで飛ばします。',
