@@ -20,12 +20,17 @@ total_limit=240
 . "$(dirname "$0")/../e2e/xplay.sh"
 . "$(dirname "$0")/retroarch_config.sh"
 # RetroArch knows what the core's states are from its info file, found
-# beside the core; its copy of the core for a second instance goes into the
-# cache folder.
-mkdir -p "$work/states" "$work/cache"
+# beside the core: both copied into the test's folder, where RetroArch may
+# write beside them; no cache of what the info files said is kept, so none
+# from another build is read. Its copy of the core for a second instance
+# goes into the cache folder.
+mkdir -p "$work/states" "$work/cache" "$work/cores"
+cp "$core" "${core%.so}.info" "$work/cores/" || fail "no core and info file to copy"
+core="$work/cores/$(basename "$core")"
 cat >>"$work/retroarch.cfg" <<CFG
-libretro_directory = "$(dirname "$core")"
-libretro_info_path = "$(dirname "$core")"
+libretro_directory = "$work/cores"
+libretro_info_path = "$work/cores"
+core_info_cache_enable = "false"
 savestate_directory = "$work/states"
 cache_directory = "$work/cache"
 CFG
