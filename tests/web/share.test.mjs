@@ -9,11 +9,11 @@ import assert from 'node:assert/strict';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 import {deflateRawSync, inflateRawSync} from 'node:zlib';
 import {PNG} from 'pngjs';
 
-import {kPagesAtOnce, kRenda98, openGame, run, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, kRenda98, openGame, run, startBrowser, test} from './harness.mjs';
 
 let chromium;
 let folder;
