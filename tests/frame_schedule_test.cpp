@@ -59,7 +59,8 @@ nanoseconds grid(size_t i) { return nanoseconds(std::llround(static_cast<double>
 TEST(FrameSchedule, EachFrameGoesUpOnItsDeadline) {
     for (const auto takes : {microseconds(100), microseconds(3000), microseconds(8000)}) {
         for (const auto late : {microseconds(0), microseconds(500), microseconds(1500)}) {
-            SCOPED_TRACE(testing::Message() << "takes " << takes.count() << " us, wakes " << late.count() << " us late");
+            SCOPED_TRACE(testing::Message()
+                         << "takes " << takes.count() << " us, wakes " << late.count() << " us late");
             TestClock clock;
             FrameSchedule schedule(60, clock);
             const Timeline timeline = play(clock, schedule, 300, takes, late);

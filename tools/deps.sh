@@ -20,8 +20,8 @@ build="g++ make cmake pkg-config libfreetype-dev libpng-dev zlib1g-dev libsdl2-d
 test="$build libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool time
 x11-apps x11-utils libx11-dev libxtst-dev wayland-protocols sway grim retroarch clang libclang-rt-14-dev libmpfr-dev clang-format
 g++-aarch64-linux-gnu qemu-user libpng-dev:arm64 desktop-file-utils appstream locales openbox man-db ninja-build"
-web="$build emscripten python3"
-test="$test emscripten python3 chromium nodejs"
+web="$build emscripten terser python3"
+test="$test emscripten terser python3 chromium nodejs"
 deb="$build debhelper dpkg-dev lintian"
 deb_check="$deb debootstrap"
 

@@ -8,13 +8,9 @@
 #include <utility>
 
 #include "formats/keyscript.hpp"
+#include "hostkeys/input_names.hpp"
 #include "messages/messages.hpp"
 #include "messages/printable.hpp"
-#if RENDA98_WINDOW
-#include "backends/window/input_names.hpp"
-#elif RENDA98_PAGE
-#include "backends/web/page_input_names.hpp"
-#endif
 
 namespace platform {
 
@@ -209,6 +205,15 @@ constexpr OptionSpec kOptions[] = {
     {"--stats", "", N_("window: the hits a second in the title while charging; the measured pace on stderr at exit"),
      [](Options& o, std::string_view v) {
          o.stats = v != "no";
+         return std::string();
+     },
+     Where::also_settings_file},
+    {"--run-ahead", "N",
+     N_("window: show each frame N frames ahead (1 to 4), played on with the keys held: a key shows N frames sooner"),
+     [](Options& o, std::string_view v) {
+         uint64_t n = 0;
+         if (!parse_count(v, 1, 4, n)) return refused(tr("--run-ahead wants a whole number from 1 to 4, not '%s'"), v);
+         o.run_ahead = static_cast<int>(n);
          return std::string();
      },
      Where::also_settings_file},

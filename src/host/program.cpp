@@ -136,7 +136,8 @@ int run_program(int argc, char** argv) {
                               options.fps,
                               options.stats,
                               options.bindings,
-                              options.pause_on_focus_loss},
+                              options.pause_on_focus_loss,
+                              options.run_ahead},
                              error);
         if (!window) report(formatted(tr("cannot open a window: %s"), error.c_str()));
         graphics = window != nullptr;

@@ -44,10 +44,10 @@ describe('pause', {concurrency: kPagesAtOnce}, () => {
         await pause(page);
         await page.waitForFunction(() => Module.renda.paused);
         const frames = await page.evaluate(() => Module.renda.stats.frames);
-        const lines = game.lines.length;
         await displayFrames(page, 30);
+        // (Nothing traced while paused: the whole trace is the kept one, below;
+        // the lines the driver has read so far are no measure of it.)
         assert.equal(await page.evaluate(() => Module.renda.stats.frames), frames, 'no frame while paused');
-        assert.equal(game.lines.length, lines, 'nothing traced while paused');
         assert.match(await page.textContent('#status'), /Paused/);
         await resume(page);
         await page.waitForFunction(() => !Module.renda.paused);

@@ -55,15 +55,16 @@ describe('the page for a screen reader', {concurrency: kPagesAtOnce}, () => {
       await page.keyboard.press('Space');
       await page.keyboard.press('Space');
       await game.lineWhere((line) => line === 'pc98key 3 0 0');
-      // Each key held until the charge screen has seen it down, then up.
-      const kSeen = {Space: ['pc98key 4 6 16', 'pc98key 4 6 0'], Enter: ['pc98key 4 3 16', null]};
-      const hold = (key) => game.hold(() => page.keyboard.down(key), () => page.keyboard.up(key), ...kSeen[key]);
-      for (let i = 0; i < 5; ++i) await hold('Space');
+      // Each key held until the charge screen has seen it down (and up), as
+      // it looks at the keys held.
+      const hold = (key, taken, released) =>
+        game.hold(() => page.keyboard.down(key), () => page.keyboard.up(key), taken, released);
+      for (let i = 0; i < 5; ++i) await hold('Space', 'pc98key 4 6 16', 'pc98key 4 6 0');
       assert.match(await label(page), /charge/);
       found.challenge = await violations(page);
 
       // Let go: the flight, its score said and in the panel.
-      await hold('Enter');
+      await hold('Enter', 'pc98key 4 3 16');
       await game.lineWhere((line) => line.includes('# あなたのポイントは'));
       await page.locator('#challenges tbody tr').waitFor();
       assert.match(await label(page), /flight/);

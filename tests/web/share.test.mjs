@@ -34,17 +34,17 @@ describe('a replay link', {concurrency: kPagesAtOnce}, () => {
          const game = await openGame(chromium.browser, chromium.site, '?trace=1',
                                      {locale: 'en-US', permissions: ['clipboard-read', 'clipboard-write']});
          const {page} = game;
-         // Each key held until the charge screen has seen it down, then up.
-         const kSeen = {Space: ['pc98key 4 6 16', 'pc98key 4 6 0'], Enter: ['pc98key 4 3 16', null]};
-         const hold = (key) => game.hold(() => page.keyboard.down(key), () => page.keyboard.up(key), ...kSeen[key]);
+         // Each key held until the charge screen has seen it down (and up).
+         const hold = (key, taken, released) =>
+           game.hold(() => page.keyboard.down(key), () => page.keyboard.up(key), taken, released);
          await game.lineWhere((line) => line === 'initgraph');
          await page.keyboard.press('Enter');  // Space mode
          await game.lineWhere((line) => line.startsWith('getch 13'));
          await page.keyboard.press('Space');
          await page.keyboard.press('Space');
          await game.lineWhere((line) => line === 'pc98key 3 0 0');
-         for (let i = 0; i < 6; ++i) await hold('Space');
-         await hold('Enter');
+         for (let i = 0; i < 6; ++i) await hold('Space', 'pc98key 4 6 16', 'pc98key 4 6 0');
+         await hold('Enter', 'pc98key 4 3 16');
          await game.lineWhere((line) => line.includes('# あなたのポイントは'));
          await page.locator('a[data-action=replay-link]').waitFor();
          // The score card: the flight screen, and the score, the mode and the date in words below it.

@@ -29,7 +29,7 @@ Module.renda = (() => {
   // The program's own options the page takes, handed to its option parser
   // as --NAME=VALUE (their ranges and messages are the program's); trace is
   // the page's own: 1 writes the trace on the console.
-  const kOptions = ['keys', 'frames', 'fps', 'scale', 'aspect', 'map'];
+  const kOptions = ['keys', 'frames', 'fps', 'scale', 'aspect', 'map', 'run-ahead'];
   const kMaxScriptBytes = 64 << 20;
   const kSavedMaps = 'renda98.map';
 
@@ -43,9 +43,17 @@ Module.renda = (() => {
     }
   }
 
+  // The run-ahead chosen in the settings panel (settings.js): 1 to 4, or
+  // none; the page's address can still give its own.
+  function savedRunAhead() {
+    const ahead = localStorage.getItem('renda98.run-ahead');
+    return /^[1-4]$/.test(ahead ?? '') ? ahead : '';
+  }
+
   function readSettings(search) {
     const settings = {trace: 0, keys: '', fps: 60, scale: 0, aspect43: false, options: [], query: search.slice(1)};
     for (const map of savedMaps()) settings.options.push(`--map=${map}`);
+    if (savedRunAhead()) settings.options.push(`--run-ahead=${savedRunAhead()}`);
     for (const pair of new URLSearchParams(search)) {
       const name = pair[0];
       const value = pair[1];
@@ -157,10 +165,21 @@ Module.renda = (() => {
   // ---- Keys ------------------------------------------------------------
 
   // What the game's side takes in, three numbers a key: the kind (as the
-  // backend's PageKey), the key, the character the layout types.
+  // backend's PageKey), the key, the character the layout types; the queue
+  // keeps a fourth, when the key came (the event's own time, never later
+  // than its handling), for the game's frame whose period it came in.
   const kHostPress = 0, kHostRepeat = 1, kHostRelease = 2, kTouchPress = 3, kTouchRelease = 4, kReleaseAll = 5,
         kKeyDown = 6, kKeyUp = 7;
   const queue = [];
+  let takenUntil = -Infinity;  // the last frame's deadline keys were taken by
+  // A key that came in the period of a frame already run (the browser
+  // handed it over late, a busy machine's) goes to the next frame, and
+  // counts in the figures.
+  function enqueue(kind, key, char, event = null) {
+    const at = Math.min(event ? event.timeStamp : Infinity, performance.now());
+    if (at <= takenUntil) stats.keysLate += 1;
+    queue.push(kind, key, char, at);
+  }
   const usages = new Map();     // KeyboardEvent.code -> USB HID usage
   const touchKeys = new Map();  // key-script name -> index
   // Keys that would scroll the page or move its focus instead of playing.
@@ -180,7 +199,8 @@ Module.renda = (() => {
 
   function hostKey(kind, event) {
     if (kPageKeys.has(event.code) && !event.ctrlKey && !event.metaKey) event.preventDefault();
-    queue.push(kind, usages.has(event.code) ? usages.get(event.code) : 0, kind === kHostRelease ? -1 : layoutChar(event));
+    enqueue(kind, usages.has(event.code) ? usages.get(event.code) : 0, kind === kHostRelease ? -1 : layoutChar(event),
+            event);
   }
 
   // A key is the game's only where the player's focus is on no control of
@@ -214,9 +234,9 @@ Module.renda = (() => {
     if (!control.matches(':focus-visible')) control.blur();
   }
   // No key stays down while the page has no keyboard.
-  const releaseAll = () => {
+  const releaseAll = (event) => {
     pressedForGame.clear();
-    queue.push(kReleaseAll, 0, -1);
+    enqueue(kReleaseAll, 0, -1, event);
     for (const button of pad.querySelectorAll('button[data-key]')) {
       button.held.clear();
       button.classList.remove('held');
@@ -253,14 +273,14 @@ Module.renda = (() => {
       const press = (event) => {
         event.preventDefault();
         button.setPointerCapture(event.pointerId);
-        if (button.held.size === 0 && index() !== undefined) queue.push(kTouchPress, index(), -1);
+        if (button.held.size === 0 && index() !== undefined) enqueue(kTouchPress, index(), -1, event);
         button.held.add(event.pointerId);
         button.classList.add('held');
       };
       const release = (event) => {
         if (!button.held.delete(event.pointerId) || button.held.size > 0) return;
         button.classList.remove('held');
-        if (index() !== undefined) queue.push(kTouchRelease, index(), -1);
+        if (index() !== undefined) enqueue(kTouchRelease, index(), -1, event);
       };
       button.addEventListener('pointerdown', press);
       button.addEventListener('pointerup', release);
@@ -302,7 +322,7 @@ Module.renda = (() => {
   // ---- Measured figures, for the page's own performance checks -----------
 
   const stats = {firstFrameAt: 0, frames: 0, presents: 0, firstShown: 0, lastShown: 0, workTotal: 0, workMax: 0,
-                 drawTotal: 0};
+                 drawTotal: 0, keysLate: 0};
 
   // ---- What waits for the first frame ------------------------------------
 
@@ -395,7 +415,7 @@ Module.renda = (() => {
     download.hidden = true;
     again.hidden = true;
     Object.assign(stats, {firstFrameAt: 0, frames: 0, presents: 0, firstShown: 0, lastShown: 0, workTotal: 0,
-                          workMax: 0, drawTotal: 0});
+                          workMax: 0, drawTotal: 0, keysLate: 0});
     lastDrawn = 0;
     setState('loading', text('loading'));
     running = true;
@@ -422,6 +442,7 @@ Module.renda = (() => {
   const renda = {
     settings,
     savedMaps,
+    savedRunAhead,
     script: null,
     scriptName: '',
     stats,
@@ -486,15 +507,20 @@ Module.renda = (() => {
       stats.workTotal += own;
       stats.workMax = Math.max(stats.workMax, own);
     },
-    takeKeys(out, max) {
-      const n = Math.min(max, queue.length / 3);
-      for (let i = 0; i < 3 * n; ++i) HEAP32[(out >> 2) + i] = queue[i];
-      queue.splice(0, 3 * n);
+    // Up to `max` of the keys queued that came by `until`, in the order
+    // they came, three numbers each at `out`; how many.
+    takeKeys(out, max, until) {
+      let n = 0;
+      for (; n < max && 4 * n < queue.length && queue[4 * n + 3] <= until; ++n) {
+        for (let i = 0; i < 3; ++i) HEAP32[(out >> 2) + 3 * n + i] = queue[4 * n + i];
+      }
+      queue.splice(0, 4 * n);
+      takenUntil = Math.max(takenUntil, until);
       return n;
     },
     // A PC-98 key ({scan, code}) going down or up, from a source other than
     // the keyboard and the touch buttons (a gamepad).
-    pressKey(key, down) { queue.push(down ? kKeyDown : kKeyUp, key.scan, key.code); },
+    pressKey(key, down) { enqueue(down ? kKeyDown : kKeyUp, key.scan, key.code); },
     // The key script of the run so far, as Download keys gives it.
     recorded() { return recording.join('\n') + '\n'; },
     // A link to this page that replays `script` (a string or bytes).
@@ -543,6 +569,18 @@ Module.renda = (() => {
       keysChanged = false;
       return changed;
     },
+    // Why the bytes `script` do not parse as a key script, as a run would
+    // read them; '' when they do, or before the module is up to say.
+    checkKeys(script) {
+      if (!ready) return '';
+      renda.checking = script;
+      Module._renda98_check_keys();
+      renda.checking = null;
+      return renda.checked;
+    },
+    // A new run played live from the title, with the player's keys as saved
+    // now (settings.js, once new keys are chosen at the first title).
+    restart() { startNext(null, ''); },
     // Runs `run` once the first frame is out, or the page has failed
     // without one: at once (in a task of its own) when that has happened.
     afterFirstFrame(run) {

@@ -20,7 +20,7 @@ EM_JS(void, page_bind_touch_key, (const char* name, int length, int index),
       { Module.renda.bindTouchKey(UTF8ToString(name, length), index); });
 EM_JS(void, page_present, (double frame_start, double work, double frames, int first_row, int end_row),
       { Module.renda.present(frame_start, work, frames, first_row, end_row); });
-EM_JS(int, page_take_keys, (int32_t* out, int max), { return Module.renda.takeKeys(out, max); });
+EM_JS(int, page_take_keys, (int32_t* out, int max, double until), { return Module.renda.takeKeys(out, max, until); });
 EM_JS(void, page_bind_pad_button, (int button, int scan, int code), { Module.renda.bindPadButton(button, scan, code); });
 // clang-format on
 
@@ -150,10 +150,10 @@ void WebHost::show(const Page& page, uint64_t flip, double frame_start, double w
     page_present(frame_start, work, static_cast<double>(flip), rows.first, rows.end);
 }
 
-void WebHost::take_keys(KeySink& input, bool live) {
+void WebHost::take_keys(KeySink& input, bool live, double until) {
     int count = 0;
     do {
-        count = page_take_keys(queued_.data(), kBatch);
+        count = page_take_keys(queued_.data(), kBatch, until);
         if (live) {
             for (int i = 0; i < count; ++i) apply(input, &queued_[3 * i]);
         }

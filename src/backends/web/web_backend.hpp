@@ -30,9 +30,11 @@ public:
     // `frame_start`, the display frame's start, and `work`, the time the
     // page's last display frame took, go to the page's figures.
     void show(const Page& page, uint64_t flip, double frame_start, double work);
-    // Hands the keys the page queued since the last call to `input`; with
-    // `live` false (a key script plays) they are dropped.
-    void take_keys(KeySink& input, bool live);
+    // Hands `input` the keys the page queued that came by `until` (the
+    // page's clock, milliseconds), in the order they came; those after it
+    // wait for a later frame. With `live` false (a key script plays) they are
+    // dropped.
+    void take_keys(KeySink& input, bool live, double until);
 
 private:
     static constexpr int kBatch = 32;
