@@ -19,6 +19,11 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
 # makes it too, and make install installs it).
 LIBRETRO_BUILD ?= build-libretro
 
+# The Windows build: the game (window and headless) and the libretro core,
+# build-windows/renda98.exe and build-windows/renda98_libretro.dll, cross-built
+# with MinGW-w64, with SDL2 and libpng from Debian's sources in its deps/.
+WINDOWS_BUILD ?= build-windows
+
 # The browser build: its CMake tree, and the site it makes (three files).
 WEB_BUILD ?= build-wasm
 WEB_SITE ?= build-web
@@ -31,7 +36,7 @@ WHOLE_GAME_TESTS = ThreeChallenges.*:Demos.*:PowerGaugeInTheGame.*:Runner.*:Reco
 
 .PHONY: all deps deps-build build build-portable build-arm64 test test-quick test-sanitize test-portable \
 	test-arm64 format-check fuzz bench play demo install uninstall deb deb-check clean \
-	deps-web web web-play test-web bench-web libretro
+	deps-web web web-play test-web bench-web libretro deps-windows windows
 
 all: build
 
@@ -61,6 +66,17 @@ build-arm64: deps build
 	cmake -S . -B build-arm64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
 		-DRENDA98_WINDOW=OFF -DRENDA98_HOST_TOOLS=$(abspath $(BUILD)) -DRENDA98_WERROR=ON
 	cmake --build build-arm64 -j $(JOBS)
+
+deps-windows:
+	@sh tools/deps.sh windows
+
+# The build-time generators come from the native build; the libraries are
+# built once and kept in $(WINDOWS_BUILD)/deps.
+windows: deps-windows build
+	sh tools/windows_deps.sh $(WINDOWS_BUILD)/deps $(JOBS)
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+		-DRENDA98_HOST_TOOLS=$(abspath $(BUILD)) -DRENDA98_WERROR=ON -DRENDA98_BENCH=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target renda98 renda98_libretro
 
 libretro: deps-build
 	cmake -S . -B $(LIBRETRO_BUILD) -DCMAKE_BUILD_TYPE=Release -DRENDA98_WERROR=ON -DRENDA98_WINDOW=OFF \
@@ -180,4 +196,5 @@ deb-check: deb
 	sh tools/check_deb.sh dist/renda98_*.deb
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-portable build-arm64 $(WEB_BUILD) $(WEB_SITE) $(LIBRETRO_BUILD) dist
+	rm -rf $(BUILD) build-asan build-fuzz build-portable build-arm64 $(WEB_BUILD) $(WEB_SITE) $(LIBRETRO_BUILD) \
+		$(WINDOWS_BUILD) dist

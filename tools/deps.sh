@@ -11,6 +11,9 @@
 #                         emulator (Debian's arm64 packages, multiarch), and
 #                         Chromium with the browser tests' npm packages
 #                         (tests/web/package-lock.json, through npm ci)
+#   tools/deps.sh windows that, and the Windows cross build's: MinGW-w64,
+#                         its zlib, and what building SDL2 and libpng from
+#                         Debian's sources takes (dpkg-dev)
 #   tools/deps.sh deb     what make deb adds to the build: Debian's
 #                         packaging tools and lintian
 #   tools/deps.sh deb-check  what make deb-check adds to that: debootstrap
@@ -21,6 +24,8 @@ test="$build zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool 
 x11-apps x11-utils libx11-dev libxtst-dev wayland-protocols sway grim retroarch clang libclang-rt-14-dev libmpfr-dev clang-format
 g++-aarch64-linux-gnu qemu-user libpng-dev:arm64 desktop-file-utils appstream locales openbox man-db ninja-build"
 web="$build emscripten python3"
+windows="$build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev"
+test="$test g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64 zip unzip"
 test="$test emscripten python3 chromium nodejs"
 deb="$build debhelper dpkg-dev lintian"
 deb_check="$deb debootstrap"
@@ -28,10 +33,11 @@ deb_check="$deb debootstrap"
 case "${1:-test}" in
     build) packages=$build ;;
     web) packages=$web ;;
+    windows) packages=$windows ;;
     test) packages=$test ;;
     deb) packages=$deb ;;
     deb-check) packages=$deb_check ;;
-    *) echo "usage: tools/deps.sh build|web|test|deb|deb-check" >&2; exit 2 ;;
+    *) echo "usage: tools/deps.sh build|web|windows|test|deb|deb-check" >&2; exit 2 ;;
 esac
 
 # The browser tests' npm packages, exactly as locked, when they are not

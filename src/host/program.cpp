@@ -1,6 +1,5 @@
 #include "host/program.hpp"
 
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@
 #include "machine/trace.hpp"
 #include "messages/messages.hpp"
 #include "messages/report.hpp"
+#include "os/os.hpp"
 #if RENDA98_WINDOW
 #include "backends/window/window_backend.hpp"
 #endif
@@ -48,6 +48,7 @@ int print_bests() {
 }  // namespace
 
 int run_program(int argc, char** argv) {
+    os::start_program();
     start_messages();
     ParsedOptions parsed = parse_options_and_settings(argc, argv);
     if (!parsed.error.empty()) return fail(parsed.error);
@@ -70,8 +71,6 @@ int run_program(int argc, char** argv) {
     }
     if (!options.headless && !options.snaps.empty()) return fail(tr("--snap works with --headless only"));
     if (options.overwrite && options.record_path.empty()) return fail(tr("--overwrite goes with --record"));
-    // A write past `ulimit -f` fails, as a full disk does, and is reported.
-    std::signal(SIGXFSZ, SIG_IGN);
     if (std::string error = check_run_files(options, parsed.settings_path); !error.empty()) return fail(error);
 
     std::optional<std::vector<ScriptedEvent>> events;

@@ -1,8 +1,5 @@
 #include "host/scores_file.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +12,7 @@
 
 #include "formats/summary.hpp"
 #include "messages/messages.hpp"
+#include "os/os.hpp"
 
 namespace platform {
 
@@ -24,14 +22,6 @@ constexpr char kScoresFile[] = "scores.tsv";
 constexpr char kSessions[] = "sessions";
 constexpr char kScoresHeader[] =
     "# renda98 kept scores: date, mode, power, hits, hits a second at 56.42, score, session, challenger\n";
-
-std::string local_time(const char* format) {
-    char text[64] = "";
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local) != nullptr) std::strftime(text, sizeof text, format, &local);
-    return text;
-}
 
 std::vector<std::string_view> split_tabs(std::string_view line) {
     std::vector<std::string_view> fields;
@@ -81,7 +71,8 @@ std::string score_text(const std::optional<KeptScore>& kept) {
 // time, and the process, so that two games started in one second never
 // share one.
 std::string session_name() {
-    return std::string(kSessions) + "/" + local_time("%Y-%m-%d-%H%M%S") + "-" + std::to_string(::getpid()) + ".keys";
+    return std::string(kSessions) + "/" + os::local_time("%Y-%m-%d-%H%M%S") + "-" + std::to_string(os::process_id()) +
+           ".keys";
 }
 
 }  // namespace
@@ -95,17 +86,11 @@ void Bests::weigh(const KeptScore& kept, std::string_view today_date) {
 }
 
 std::string scores_folder() {
-    // A relative XDG_STATE_HOME is to be ignored.
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
-        return std::string(state) + "/renda98";
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        return std::string(home) + "/.local/state/renda98";
-    }
-    return {};
+    const std::string home = os::state_home();
+    return home.empty() ? home : os::in_folder(home, "renda98");
 }
 
-std::string local_date_time() { return local_time("%Y-%m-%dT%H:%M:%S%z"); }
+std::string local_date_time() { return os::local_time("%Y-%m-%dT%H:%M:%S%z"); }
 
 std::vector<KeptScore> read_scores(const std::string& path, std::vector<std::string>& warnings) {
     std::vector<KeptScore> scores;
@@ -134,7 +119,7 @@ std::vector<KeptScore> read_scores(const std::string& path, std::vector<std::str
 
 Bests kept_bests(const std::string& folder, std::vector<std::string>& warnings) {
     Bests bests;
-    const std::string today = local_time("%Y-%m-%d");
+    const std::string today = os::local_time("%Y-%m-%d");
     for (const KeptScore& kept : read_scores(folder + "/" + kScoresFile, warnings)) bests.weigh(kept, today);
     return bests;
 }
@@ -158,13 +143,13 @@ const std::string& ScoreKeeper::error() const { return error_.empty() ? session_
 
 ScoreKeeper::~ScoreKeeper() {
     // A session without a kept score proves nothing: it is not kept.
-    if (!session_name_.empty() && kept_ == 0) std::remove((folder_ + "/" + session_name_).c_str());
+    if (!session_name_.empty() && kept_ == 0) os::remove(folder_ + "/" + session_name_);
 }
 
 bool ScoreKeeper::open(const std::string& folder, const std::vector<std::string>& header,
                        std::vector<std::string>& warnings, std::string& error) {
     std::error_code failed;
-    std::filesystem::create_directories(folder + "/" + kSessions, failed);
+    std::filesystem::create_directories(os::path_of(folder + "/" + kSessions), failed);
     if (failed) {
         error = failed.message();
         return false;
@@ -181,14 +166,9 @@ void ScoreKeeper::keep(const ChallengeResult& result) {
     // The recording first: every kept score can be replayed.
     if (!session_.flush()) return;
     const std::string path = folder_ + "/" + kScoresFile;
-    const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (created >= 0) {
-        const ssize_t n = ::write(created, kScoresHeader, sizeof kScoresHeader - 1);
-        ::close(created);
-        if (n != static_cast<ssize_t>(sizeof kScoresHeader - 1)) {
-            error_ = std::strerror(errno);
-            return;
-        }
+    if (!os::start_file(path, kScoresHeader, 0644)) {
+        error_ = std::strerror(errno);
+        return;
     }
     KeptScore kept{local_date_time(), result.mode, result.point, session_name_};
     char numbers[160];
@@ -196,23 +176,12 @@ void ScoreKeeper::keep(const ChallengeResult& result) {
                   hits_per_second(result.hits, result.hit_frames, kPc98FramesPerSecond), result.point);
     std::string line = kept.date + '\t' + mode_name(result.mode) + '\t' + numbers + '\t' + session_name_ + '\t' +
                        std::to_string(result.challenger) + '\n';
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    if (fd < 0) {
-        error_ = std::strerror(errno);
-        return;
-    }
+    // One write a line: two games appending at once never mix their lines.
     // After a line cut short (a game that died mid-write) this one starts
     // a line of its own; the cut one stays as it is, and is skipped.
-    char last = '\n';
-    if (const off_t size = ::lseek(fd, 0, SEEK_END); size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
-        line.insert(0, 1, '\n');
-    }
-    // One write a line: two games appending at once never mix their lines.
-    const ssize_t n = ::write(fd, line.data(), line.size());
-    const int write_errno = errno;
-    ::close(fd);
-    if (n != static_cast<ssize_t>(line.size())) {
-        error_ = n < 0 ? std::strerror(write_errno) : tr("the line was cut short");
+    const os::Appended appended = os::append(path, line);
+    if (appended != os::Appended::whole) {
+        error_ = appended == os::Appended::failed ? std::strerror(errno) : tr("the line was cut short");
         return;
     }
     ++kept_;

@@ -1,15 +1,9 @@
 #include "messages/messages.hpp"
 
-#include <libintl.h>
-
 #include <cstdarg>
 #include <cstdio>
 
 namespace platform {
-
-const char* tr(const char* english) { return gettext(english); }
-
-const char* trn(const char* singular, const char* plural, unsigned long n) { return ngettext(singular, plural, n); }
 
 std::string formatted(const char* format, ...) {
     std::va_list args;
