@@ -33,9 +33,11 @@ EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 # The tests that run whole games through the program; the ARM64 build runs
 # them under the emulator against the x87 build's traces.
 WHOLE_GAME_TESTS = ThreeChallenges.*:Demos.*:PowerGaugeInTheGame.*:Runner.*:Recording.*:Variants/*:Summary.*
+# The Windows build runs them too, and the tests of the player's files.
+WINDOWS_TESTS = $(WHOLE_GAME_TESTS):PlayersFiles.*:Scores.*:SettingsFile.*
 
 .PHONY: all deps deps-build build build-portable build-arm64 test test-quick test-sanitize test-portable \
-	test-arm64 format-check fuzz bench play demo install uninstall deb deb-check clean \
+	test-arm64 test-windows format-check fuzz bench play demo install uninstall deb deb-check clean \
 	deps-web web web-play test-web bench-web libretro deps-windows windows
 
 all: build
@@ -98,7 +100,8 @@ web-play: web
 # The whole suite: the source's formatting, the tests in the release build,
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the browser
 # build in Chromium, then each fuzzer on top of its corpus; then the build
-# with the software extended real, and the ARM64 build under its emulator.
+# with the software extended real, the ARM64 build under its emulator, and
+# the Windows build under wine.
 test: deps build
 	$(MAKE) --no-print-directory format-check
 	cmake --build $(BUILD) -j $(JOBS) --target test_programs
@@ -108,6 +111,7 @@ test: deps build
 	$(MAKE) --no-print-directory fuzz
 	$(MAKE) --no-print-directory test-portable
 	$(MAKE) --no-print-directory test-arm64
+	$(MAKE) --no-print-directory test-windows
 
 # Everything but the window's end-to-end tests, which the native build runs.
 test-portable: deps build-portable
@@ -120,6 +124,14 @@ test-arm64: deps build build-arm64
 	cmake --build $(BUILD) -j $(JOBS) --target test_programs
 	RENDA98=build-arm64/renda98-emulated RENDA98_REFERENCE=$(BUILD)/renda98 \
 		$(BUILD)/tests/renda_tests --gtest_filter='$(WHOLE_GAME_TESTS)' --gtest_brief=1
+
+# The Windows build under wine, checked against the Linux build: the whole
+# games, the player's files, the core in the tests' frontend, the window.
+test-windows: deps build windows
+	cmake --build $(BUILD) -j $(JOBS) --target test_programs retro_demo
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target retro_demo
+	sh tools/wine_prefix.sh $(WINDOWS_BUILD)
+	bash tests/windows/windows_test.sh $(BUILD) $(WINDOWS_BUILD) '$(WINDOWS_TESTS)'
 
 # For the edit loop: the unit and scene tests of the release build, without
 # the soaks and the window's end-to-end tests (ctest label `slow`).

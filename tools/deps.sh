@@ -25,7 +25,7 @@ x11-apps x11-utils libx11-dev libxtst-dev wayland-protocols sway grim retroarch 
 g++-aarch64-linux-gnu qemu-user libpng-dev:arm64 desktop-file-utils appstream locales openbox man-db ninja-build"
 web="$build emscripten python3"
 windows="$build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev"
-test="$test g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64 zip unzip"
+test="$test g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 zip unzip"
 test="$test emscripten python3 chromium nodejs"
 deb="$build debhelper dpkg-dev lintian"
 deb_check="$deb debootstrap"

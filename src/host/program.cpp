@@ -37,7 +37,9 @@ int fail(const std::string& message) {
 // --bests: what the scores file keeps, its damaged lines reported.
 int print_bests() {
     const std::string folder = scores_folder();
-    if (folder.empty()) return fail(tr("no kept scores: neither XDG_STATE_HOME nor HOME is set"));
+    if (folder.empty()) {
+        return fail(formatted(tr("no kept scores: neither XDG_STATE_HOME nor %s is set"), os::state_home_variable()));
+    }
     std::vector<std::string> warnings;
     const Bests bests = kept_bests(folder, warnings);
     for (const std::string& warning : warnings) report(warning);
@@ -109,7 +111,10 @@ int run_program(int argc, char** argv) {
     std::optional<ScoreKeeper> keeper;
     if (options.scores) {
         const std::string folder = scores_folder();
-        if (folder.empty()) return fail(tr("--scores: neither XDG_STATE_HOME nor HOME says where to keep them"));
+        if (folder.empty()) {
+            return fail(formatted(tr("--scores: neither XDG_STATE_HOME nor %s says where to keep them"),
+                                  os::state_home_variable()));
+        }
         std::vector<std::string> warnings;
         std::string error;
         const bool opened = keeper.emplace().open(folder, recording_header(argc, argv), warnings, error);

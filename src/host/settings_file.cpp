@@ -43,7 +43,7 @@ std::string set_line(std::string_view line, Options& options) {
 std::string default_settings_path() {
     const std::string home = os::config_home();
     if (home.empty()) return {};
-    return os::text_of(os::path_of(home) / "renda98" / "renda98.conf");
+    return os::in_folder(os::in_folder(home, "renda98"), "renda98.conf");
 }
 
 std::string apply_settings(std::string_view text, Options& options) {

@@ -32,8 +32,8 @@ bool rooted(const char* text);
 enum class Kind { missing, regular, folder, device, pipe, other };
 struct Status {
     Kind kind = Kind::missing;
-    int error = 0;       // errno when the system could not say (ENOENT: nothing there)
-    unsigned mode = 0;   // the permission bits, where the system keeps them
+    int error = 0;      // errno when the system could not say (ENOENT: nothing there)
+    unsigned mode = 0;  // the permission bits, where the system keeps them
 };
 Status status_of(const std::string& path);
 
@@ -106,7 +106,7 @@ std::chrono::nanoseconds process_cpu_time();
 std::string state_home();
 std::string config_home();
 
-// `name` in `folder`, with the system's separator.
+// `name` in `folder`, after the separator it is spelt with or the system's.
 std::string in_folder(const std::string& folder, const std::string& name);
 
 // The variable that names the player's own places when no XDG_* variable

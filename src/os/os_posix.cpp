@@ -154,7 +154,9 @@ std::string config_home() {
     return home() != nullptr ? (std::filesystem::path(home()) / ".config").string() : std::string();
 }
 
-std::string in_folder(const std::string& folder, const std::string& name) { return folder + "/" + name; }
+std::string in_folder(const std::string& folder, const std::string& name) {
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
 
 const char* state_home_variable() { return "HOME"; }
 

@@ -217,19 +217,39 @@ bool start_file(const std::string& path, std::string_view first, unsigned mode) 
 }
 
 Appended append(const std::string& path, std::string text) {
-    const int fd = _wopen(wide(path).c_str(), _O_RDWR | _O_APPEND | _O_BINARY | _O_NOINHERIT);
-    if (fd < 0) return Appended::failed;
-    char last = '\n';
-    const long long size = _lseeki64(fd, 0, SEEK_END);
-    if (size > 0 && _lseeki64(fd, size - 1, SEEK_SET) == size - 1 && _read(fd, &last, 1) == 1 && last != '\n') {
-        text.insert(0, 1, '\n');
+    // Opened to append only, not to write: each write goes at the file's
+    // end. Another game appending at once waits for this one's line, and
+    // this one for its (wine's appends are not one step of the system's).
+    const HANDLE file = CreateFileW(wide(path).c_str(), FILE_READ_DATA | FILE_APPEND_DATA | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = errno_of(GetLastError());
+        return Appended::failed;
     }
-    const int n = _write(fd, text.data(), static_cast<unsigned>(text.size()));
-    const int failure = errno;
-    _close(fd);
-    errno = failure;
-    if (n == static_cast<int>(text.size())) return Appended::whole;
-    return n < 0 ? Appended::failed : Appended::cut_short;
+    OVERLAPPED lock{};
+    lock.Offset = lock.OffsetHigh = 0xFFFFFFFF;
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lock)) {
+        errno = errno_of(GetLastError());
+        CloseHandle(file);
+        return Appended::failed;
+    }
+    LARGE_INTEGER size{};
+    char last = '\n';
+    DWORD read = 0;
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(size.QuadPart - 1);
+        at.OffsetHigh = static_cast<DWORD>((size.QuadPart - 1) >> 32);
+        if (ReadFile(file, &last, 1, &read, &at) && read == 1 && last != '\n') text.insert(0, 1, '\n');
+    }
+    DWORD written = 0;
+    const bool wrote = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    if (!wrote) errno = errno_of(GetLastError());
+    UnlockFileEx(file, 0, 1, 0, &lock);
+    CloseHandle(file);
+    if (wrote && written == text.size()) return Appended::whole;
+    return wrote ? Appended::cut_short : Appended::failed;
 }
 
 long process_id() { return static_cast<long>(GetCurrentProcessId()); }
@@ -284,7 +304,13 @@ const char* state_home_variable() { return "LOCALAPPDATA"; }
 
 const char* config_home_variable() { return "APPDATA"; }
 
-std::string in_folder(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
+std::string in_folder(const std::string& folder, const std::string& name) {
+    // The separator the folder is spelt with (XDG_STATE_HOME=/tmp/x under
+    // wine), the system's own where it has none.
+    const char separator = folder.find('\\') == std::string::npos && folder.find('/') != std::string::npos ? '/' : '\\';
+    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) return folder + name;
+    return folder + separator + name;
+}
 
 std::filesystem::path program_file() {
     std::wstring name(MAX_PATH, L'\0');

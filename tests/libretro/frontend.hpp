@@ -1,4 +1,4 @@
-// A small libretro frontend for tests: it loads a core with dlopen, answers
+// A small libretro frontend for tests: it loads a core as a shared library, answers
 // its environment calls, hands it keyboard callbacks and a RetroPad, and
 // keeps every picture it sends as a two-colour page. One at a time: the
 // API's callbacks are plain functions.

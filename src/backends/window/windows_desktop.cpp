@@ -13,9 +13,7 @@ namespace platform {
 
 DisplayEnvironment DisplayEnvironment::current() { return {std::getenv("SDL_VIDEODRIVER")}; }
 
-std::string display_drivers(const DisplayEnvironment& env) {
-    return env.driver_named() ? env.video_driver : "windows";
-}
+std::string display_drivers(const DisplayEnvironment& env) { return env.driver_named() ? env.video_driver : "windows"; }
 
 std::string no_display_reason(const DisplayEnvironment&) { return SDL_GetError(); }
 

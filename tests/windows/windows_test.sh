@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The Windows build under Debian's wine, against the Linux build: the
+# whole-game and file tests with the Windows program in place of the Linux
+# one (the traces checked against the Linux program's), the Windows core
+# playing both demos in the tests' frontend built for Windows as the Linux
+# core does in the same frontend, and the window on a virtual X screen. A
+# test that cannot apply on Windows is said by name, with why.
+#
+#   windows_test.sh BUILD WINDOWS_BUILD TESTS
+#
+# BUILD: the Linux build, its tests built; WINDOWS_BUILD: the Windows build,
+# its wine prefix made (tools/wine_prefix.sh); TESTS: the gtest filter of
+# the whole-game tests.
+set -u
+
+build=$(realpath "$1")
+windows=$(realpath "$2")
+tests=$3
+source=$(realpath "$(dirname "$0")/../..")
+wine_run() { WINEPREFIX="$windows/wine" WINEDEBUG=-all wine "$@"; }
+failed=0
+fail() {
+    echo "FAIL: $*" >&2
+    failed=1
+}
+
+# --- The tests of the game as a program, the Windows one in its place.
+skipped=""
+while IFS='	' read -r name why; do
+    case $name in '#'* | '') continue ;; esac
+    echo "not on Windows: $name: it needs $why"
+    skipped="$skipped:$name"
+done <"$source/tests/windows/not_on_windows.txt"
+RENDA98="$windows/renda98-emulated" RENDA98_REFERENCE="$build/renda98" RENDA98_SYSTEM=windows \
+    "$build/tests/renda_tests" --gtest_filter="$tests-${skipped#:}" --gtest_brief=1 || fail "the tests above"
+
+# --- The core: both demos in the tests' frontend, frame for frame as the
+# Linux core plays them.
+work=$(mktemp -d /tmp/renda98-windows-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+for demo in space keypad; do
+    "$build/tests/libretro/retro_demo" "$build/renda98_libretro.so" "$source/demos/$demo.keys" >"$work/linux" ||
+        fail "the Linux core's $demo demo"
+    # The frontend's own output is the C library's text on Windows: CR LF.
+    wine_run "$windows/tests/libretro/retro_demo.exe" "$windows/renda98_libretro.dll" "$source/demos/$demo.keys" |
+        tr -d '\r' >"$work/windows" || fail "the Windows core's $demo demo"
+    if cmp -s "$work/linux" "$work/windows"; then
+        echo "ok: the Windows core plays the $demo demo as the Linux core: $(tail -n 1 "$work/windows")"
+    else
+        fail "the Windows core plays the $demo demo otherwise: $(diff "$work/linux" "$work/windows" | head -n 5)"
+    fi
+done
+
+# --- The window.
+bash "$source/tests/windows/window_test.sh" "$windows/renda98-emulated" "$build/tests/xwd_compare" ||
+    fail "the window under wine"
+
+[ "$failed" -eq 0 ] && echo "windows: every test passed"
+exit "$failed"
