@@ -1,5 +1,5 @@
 # renda98: make play, make demo, make test, make test-quick, make build, make bench, make web-play,
-# make libretro, make deps, make install, make deb (see README.md)
+# make libretro, make deps, make install, make deb, make windows, make dist (see README.md)
 BUILD ?= build
 # Where make install puts the game, as GNU and CMake have it: PREFIX is
 # where it runs from, DESTDIR a staging folder in front of it.
@@ -38,7 +38,7 @@ WINDOWS_TESTS = $(WHOLE_GAME_TESTS):PlayersFiles.*:Scores.*:SettingsFile.*
 
 .PHONY: all deps deps-build build build-portable build-arm64 test test-quick test-sanitize test-portable \
 	test-arm64 test-windows format-check fuzz bench play demo install uninstall deb deb-check clean \
-	deps-web web web-play test-web bench-web libretro deps-windows windows
+	deps-web web web-play test-web bench-web libretro deps-windows windows dist
 
 all: build
 
@@ -131,7 +131,9 @@ test-windows: deps build windows
 	cmake --build $(BUILD) -j $(JOBS) --target test_programs retro_demo
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target retro_demo
 	sh tools/wine_prefix.sh $(WINDOWS_BUILD)
-	bash tests/windows/windows_test.sh $(BUILD) $(WINDOWS_BUILD) '$(WINDOWS_TESTS)'
+	WINDOWS_BUILD=$(WINDOWS_BUILD) sh tools/make_dist.sh $(WINDOWS_BUILD)/dist windows
+	bash tests/windows/windows_test.sh $(BUILD) $(WINDOWS_BUILD) '$(WINDOWS_TESTS)' \
+		$(WINDOWS_BUILD)/dist/renda98-*-windows-x86_64.zip
 
 # For the edit loop: the unit and scene tests of the release build, without
 # the soaks and the window's end-to-end tests (ctest label `slow`).
@@ -193,6 +195,12 @@ install:
 
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+
+# Every download, into dist/: the Windows game's zip, the page's, the
+# libretro core's for Linux and for Windows, the two Debian packages, the
+# source's tarball, and SHA256SUMS (tools/make_dist.sh).
+dist: windows web libretro deb
+	WINDOWS_BUILD=$(WINDOWS_BUILD) WEB_SITE=$(WEB_SITE) LIBRETRO_BUILD=$(LIBRETRO_BUILD) sh tools/make_dist.sh dist
 
 # The Debian packages, dist/renda98_VERSION_ARCH.deb and the libretro core's
 # dist/libretro-renda98_VERSION_ARCH.deb, built by dpkg-buildpackage and

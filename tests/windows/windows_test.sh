@@ -3,19 +3,21 @@
 # whole-game and file tests with the Windows program in place of the Linux
 # one (the traces checked against the Linux program's), the Windows core
 # playing both demos in the tests' frontend built for Windows as the Linux
-# core does in the same frontend, and the window on a virtual X screen. A
-# test that cannot apply on Windows is said by name, with why.
+# core does in the same frontend, the window on a virtual X screen, and the
+# download a player unpacks. A test that cannot apply on Windows is said by
+# name, with why.
 #
-#   windows_test.sh BUILD WINDOWS_BUILD TESTS
+#   windows_test.sh BUILD WINDOWS_BUILD TESTS ZIP
 #
 # BUILD: the Linux build, its tests built; WINDOWS_BUILD: the Windows build,
 # its wine prefix made (tools/wine_prefix.sh); TESTS: the gtest filter of
-# the whole-game tests.
+# the whole-game tests; ZIP: the Windows game's download (make dist's).
 set -u
 
 build=$(realpath "$1")
 windows=$(realpath "$2")
 tests=$3
+zip=$(realpath "$4")
 source=$(realpath "$(dirname "$0")/../..")
 wine_run() { WINEPREFIX="$windows/wine" WINEDEBUG=-all wine "$@"; }
 failed=0
@@ -51,7 +53,29 @@ for demo in space keypad; do
     fi
 done
 
-# --- The window.
+# --- The download, unpacked into an empty folder: the program there, with
+# nothing else to find its libraries by (no WINEPATH), plays a demo to the
+# Linux build's trace.
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && unzip -q "$zip") || fail "unzip $zip"
+folder=$(find "$work/unpacked" -name renda98.exe -printf '%h\n' | head -n 1)
+if [ -z "$folder" ]; then
+    fail "no renda98.exe in $zip"
+else
+    "$build/renda98" --headless --keys "$source/demos/space.keys" --trace - >"$work/linux.trace"
+    (cd "$folder" && env -u WINEPATH WINEPREFIX="$windows/wine" WINEDEBUG=-all wine renda98.exe --headless \
+        --keys 'demos\space.keys' --trace -) >"$work/zip.trace" || fail "the unpacked program's demo"
+    if cmp -s "$work/linux.trace" "$work/zip.trace"; then
+        echo "ok: the unpacked download plays the space demo to the Linux trace ($(wc -l <"$work/zip.trace") lines)"
+    else
+        fail "the unpacked download's trace differs from the Linux build's: $(cmp "$work/linux.trace" "$work/zip.trace")"
+    fi
+fi
+
+# --- The window. Wine's desktop takes the display of the program that
+# started the prefix's wine server, and the programs above had none: the
+# window waits for that server to end once they have.
+WINEPREFIX="$windows/wine" wineserver -w
 bash "$source/tests/windows/window_test.sh" "$windows/renda98-emulated" "$build/tests/xwd_compare" ||
     fail "the window under wine"
 
