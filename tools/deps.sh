@@ -67,21 +67,30 @@ if [ -z "$missing" ]; then
     exit 0
 fi
 
+# Debian's arm64 packages install once the system knows that architecture.
+add_arm64=false
+case "$missing" in
+    *:arm64*) dpkg --print-foreign-architectures | grep -qx arm64 || add_arm64=true ;;
+esac
 if [ "$(id -u)" -eq 0 ]; then
     run=""
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
     run="sudo"
 else
     echo "deps: missing packages; install them with:" >&2
+    if [ "$add_arm64" = true ]; then
+        echo "  sudo dpkg --add-architecture arm64 && sudo apt-get update" >&2
+    fi
     echo "  sudo apt-get install -y --no-install-recommends$missing" >&2
     exit 1
 fi
 echo "deps: installing$missing"
 export DEBIAN_FRONTEND=noninteractive
-case "$missing" in
-    *:arm64*) dpkg --print-foreign-architectures | grep -qx arm64 || $run dpkg --add-architecture arm64 ;;
-esac
-$run apt-get update -qq
+[ "$add_arm64" = true ] && $run dpkg --add-architecture arm64
+# Another apt at work (an install in another terminal) is waited for.
+lock_wait="-o DPkg::Lock::Timeout=600"
 # shellcheck disable=SC2086
-$run apt-get install -y -qq --no-install-recommends $missing
+$run apt-get $lock_wait update -qq
+# shellcheck disable=SC2086
+$run apt-get $lock_wait install -y -qq --no-install-recommends $missing
 npm_packages "${1:-test}"
