@@ -53,6 +53,29 @@ for demo in space keypad; do
     fi
 done
 
+# --- What Windows says in its own way. The zone's offset as a number in a
+# recording's date, whatever the zone (TZ in the form of Windows' C library);
+# and from the command prompt, where the program of the desktop prints on
+# the prompt's console.
+for zone in "JST-9 +0900" "NST3:30 -0330"; do
+    read -r tz offset <<<"$zone"
+    TZ=$tz "$windows/renda98-emulated" --headless --frames 2 --record "$work/zone.keys" --overwrite ||
+        fail "a recording in the zone $tz"
+    recorded=$(sed -n 2p "$work/zone.keys")
+    if echo "$recorded" | grep -Eq "^# recorded [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8} [+-][0-9]{4}\$" &&
+        [ "${recorded##* }" = "$offset" ]; then
+        echo "ok: TZ=$tz: $recorded"
+    else
+        fail "TZ=$tz: the recording says '$recorded', not the offset $offset"
+    fi
+done
+prompt=$(cd "$windows" && wine_run cmd /c "renda98.exe --version")
+if [ "$prompt" = "$("$build/renda98" --version)" ]; then
+    echo "ok: from the command prompt: $prompt"
+else
+    fail "from the command prompt, --version says '$prompt'"
+fi
+
 # --- The download, unpacked into an empty folder: the program there, with
 # nothing else to find its libraries by (no WINEPATH), plays a demo to the
 # Linux build's trace.
