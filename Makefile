@@ -37,7 +37,7 @@ WHOLE_GAME_TESTS = ThreeChallenges.*:Demos.*:PowerGaugeInTheGame.*:Runner.*:Reco
 WINDOWS_TESTS = $(WHOLE_GAME_TESTS):PlayersFiles.*:Scores.*:SettingsFile.*
 
 .PHONY: all deps deps-build build build-portable build-arm64 test test-quick test-sanitize test-portable \
-	test-arm64 test-windows format-check fuzz bench play demo install uninstall deb deb-check clean \
+	test-arm64 test-windows test-web-zip format-check fuzz bench play demo install uninstall deb deb-check clean \
 	deps-web web web-play test-web bench-web libretro deps-windows windows dist
 
 all: build
@@ -108,6 +108,7 @@ test: deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory test-web
+	$(MAKE) --no-print-directory test-web-zip
 	$(MAKE) --no-print-directory fuzz
 	$(MAKE) --no-print-directory test-portable
 	$(MAKE) --no-print-directory test-arm64
@@ -155,6 +156,15 @@ WEB_TEST_FILES ?= $(shell j=$$(( ($(JOBS) + 2) / 4 )); [ $$j -lt 1 ] && j=1; [ $
 test-web: deps build web
 	RENDA98=$(abspath $(BUILD))/renda98 RENDA98_SITE=$(abspath $(WEB_SITE)) \
 	  node --test --test-concurrency=$(WEB_TEST_FILES) tests/web/
+
+# The page's download, unpacked into an empty folder, plays the demos to the
+# native build's traces (the browser suite's demo test).
+test-web-zip: deps build web
+	WEB_SITE=$(WEB_SITE) sh tools/make_dist.sh $(WEB_BUILD)/dist web
+	rm -rf $(WEB_BUILD)/unpacked && mkdir $(WEB_BUILD)/unpacked
+	cd $(WEB_BUILD)/unpacked && unzip -q ../dist/renda98-*-web.zip
+	RENDA98=$(abspath $(BUILD))/renda98 RENDA98_SITE=$$(ls -d $(abspath $(WEB_BUILD))/unpacked/renda98-*-web) \
+	  node --test tests/web/demos.test.mjs
 
 test-sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENDA98_SANITIZE=ON -DRENDA98_WERROR=ON

@@ -6,9 +6,9 @@
 #   renda98_libretro-VERSION-windows-x86_64.zip the same for Windows
 #   renda98-VERSION.tar.gz                      the source, as committed (git archive)
 #   the two Debian packages (make deb), and SHA256SUMS of them all.
-# With `windows`, the Windows game's zip alone (make test plays it).
+# With `windows` or `web`, that zip alone (make test plays each).
 #
-#   tools/make_dist.sh OUT [all|windows]
+#   tools/make_dist.sh OUT [all|windows|web]
 # The builds it packs: WINDOWS_BUILD, WEB_SITE, LIBRETRO_BUILD (the
 # Makefile's folders).
 set -eu
@@ -45,11 +45,13 @@ pack() {
     echo "make dist: $out/$name.zip"
 }
 
-mkdir -p "$stage/demos"
-cp demos/*.keys "$stage/demos/"
-cp data/release/README-windows.txt "$stage/README.txt"
-pack "renda98-$version-windows-x86_64" "$windows/renda98.exe" "$stage/demos" "$stage/README.txt" LICENSE
-[ "$what" = windows ] && { rm -rf "$stage"; exit 0; }
+if [ "$what" != web ]; then
+    mkdir -p "$stage/demos"
+    cp demos/*.keys "$stage/demos/"
+    cp data/release/README-windows.txt "$stage/README.txt"
+    pack "renda98-$version-windows-x86_64" "$windows/renda98.exe" "$stage/demos" "$stage/README.txt" LICENSE
+    [ "$what" = windows ] && { rm -rf "$stage"; exit 0; }
+fi
 
 mkdir -p "$stage/web"
 cp -R "$site"/. "$stage/web/"
@@ -58,6 +60,7 @@ cp LICENSE "$stage/web/"
 (cd "$stage" && mv web "renda98-$version-web" && rm -f "$out/renda98-$version-web.zip" &&
     zip -q -r -X "$out/renda98-$version-web.zip" "renda98-$version-web")
 echo "make dist: $out/renda98-$version-web.zip"
+[ "$what" = web ] && { rm -rf "$stage"; exit 0; }
 pack "renda98_libretro-$version-linux-x86_64" "$libretro/renda98_libretro.so" "$libretro/renda98_libretro.info" LICENSE
 pack "renda98_libretro-$version-windows-x86_64" "$windows/renda98_libretro.dll" "$windows/renda98_libretro.info" LICENSE
 

@@ -69,6 +69,28 @@ for zone in "JST-9 +0900" "NST3:30 -0330"; do
         fail "TZ=$tz: the recording says '$recorded', not the offset $offset"
     fi
 done
+# The messages in Japanese, the catalogue built into the program: the same
+# help, word for word, as the Linux build's from its catalogue.
+mkdir -p "$work/locale"
+localedef -i ja_JP -f UTF-8 "$work/locale/ja_JP.UTF-8" 2>"$work/localedef.log" || fail "localedef: $(cat "$work/localedef.log")"
+LOCPATH="$work/locale" LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= "$build/renda98" --help >"$work/help.linux"
+LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= "$windows/renda98-emulated" --help >"$work/help.windows"
+if grep -q 'オプション' "$work/help.linux" && cmp -s "$work/help.linux" "$work/help.windows"; then
+    echo "ok: the help in Japanese, as on Linux: $(head -n 1 "$work/help.windows")"
+else
+    fail "the Japanese help differs from the Linux build's: $(diff "$work/help.linux" "$work/help.windows" | head -n 4)"
+fi
+# A folder named in Japanese: the files named there are the ones written.
+mkdir "$work/日本"
+cp "$source/demos/space.keys" "$work/日本/演.keys"
+"$windows/renda98-emulated" --headless --keys "$work/日本/演.keys" --trace "$work/日本/跡.trace" ||
+    fail "a demo in a folder named in Japanese"
+if [ "$(ls "$work/日本")" = "$(printf '演.keys\n跡.trace')" ] &&
+    zcat "$source/tests/demos/space.trace.gz" | cmp -s - "$work/日本/跡.trace"; then
+    echo "ok: the space demo's trace written as $work/日本/跡.trace"
+else
+    fail "the files in $work/日本 are: $(ls "$work/日本" | tr '\n' ' ')"
+fi
 prompt=$(cd "$windows" && wine_run cmd /c "renda98.exe --version")
 if [ "$prompt" = "$("$build/renda98" --version)" ]; then
     echo "ok: from the command prompt: $prompt"
