@@ -91,6 +91,29 @@ if [ "$(ls "$work/日本")" = "$(printf '演.keys\n跡.trace')" ] &&
 else
     fail "the files in $work/日本 are: $(ls "$work/日本" | tr '\n' ' ')"
 fi
+# Where the player's files go: the settings in %APPDATA%\renda98, read by
+# a window's run (a bad line stops it before any window); XDG_STATE_HOME
+# as a drive letter's path, absolute on Windows.
+appdata=$(wine_run cmd /c 'echo %APPDATA%' | tr -d '\r')
+settings=$(WINEPREFIX="$windows/wine" winepath -u "$appdata\renda98")
+mkdir -p "$settings"
+echo "sclae = 2" >"$settings/renda98.conf"
+"$windows/renda98-emulated" 2>"$work/err"
+status=$?
+rm -r "$settings"
+if [ "$status" -eq 2 ] && grep -qF "$appdata\renda98\renda98.conf:1: unknown option 'sclae'" "$work/err"; then
+    echo "ok: the settings file in %APPDATA%: $(cat "$work/err")"
+else
+    fail "status $status, not the settings file in %APPDATA% refused: $(cat "$work/err")"
+fi
+mkdir "$work/state"
+XDG_STATE_HOME="Z:$(echo "$work/state" | tr / '\\')" "$windows/renda98-emulated" --headless --scores \
+    --keys "$source/demos/space.keys" >/dev/null 2>"$work/err" || fail "scores kept under a drive letter: $(cat "$work/err")"
+if [ "$(grep -vc '^#' "$work/state/renda98/scores.tsv" 2>/dev/null)" -ge 1 ]; then
+    echo "ok: XDG_STATE_HOME=Z:\\...: scores kept in $work/state/renda98"
+else
+    fail "no scores kept in $work/state/renda98 with XDG_STATE_HOME at a drive letter"
+fi
 prompt=$(cd "$windows" && wine_run cmd /c "renda98.exe --version")
 if [ "$prompt" = "$("$build/renda98" --version)" ]; then
     echo "ok: from the command prompt: $prompt"
