@@ -37,8 +37,8 @@ WHOLE_GAME_TESTS = ThreeChallenges.*:Demos.*:PowerGaugeInTheGame.*:Runner.*:Reco
 WINDOWS_TESTS = $(WHOLE_GAME_TESTS):PlayersFiles.*:Scores.*:SettingsFile.*
 
 .PHONY: all deps deps-build build build-portable build-arm64 test test-quick test-sanitize test-portable \
-	test-arm64 test-windows test-web-zip format-check fuzz bench play demo install uninstall deb deb-check clean \
-	deps-web web web-play test-web bench-web libretro deps-windows windows dist
+	test-arm64 test-debug test-windows test-web-zip format-check fuzz bench play demo install uninstall deb \
+	deb-check clean deps-web web web-play test-web bench-web libretro deps-windows windows dist
 
 all: build
 
@@ -98,15 +98,17 @@ web-play: web
 	@python3 tools/web_serve.py '$(WEB_PORT)' '$(WEB_SITE)'
 
 # The whole suite: the source's formatting, the tests in the release build,
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, the browser
-# build in Chromium, then each fuzzer on top of its corpus; then the build
-# with the software extended real, the ARM64 build under its emulator, and
-# the Windows build under wine.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the debug
+# build's quick tests, the browser build in Chromium (and its download),
+# then each fuzzer on top of its corpus; then the build with the software
+# extended real, the ARM64 build under its emulator, and the Windows build
+# under wine (and its download).
 test: deps build
 	$(MAKE) --no-print-directory format-check
 	cmake --build $(BUILD) -j $(JOBS) --target test_programs
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitize
+	$(MAKE) --no-print-directory test-debug
 	$(MAKE) --no-print-directory test-web
 	$(MAKE) --no-print-directory test-web-zip
 	$(MAKE) --no-print-directory fuzz
@@ -171,6 +173,13 @@ test-sanitize: deps
 	cmake --build build-asan -j $(JOBS) --target all test_programs
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# The debug build (no optimisation, its own warnings errors too) and its
+# quick tests.
+test-debug: deps
+	cmake -S . -B build-debug -DCMAKE_BUILD_TYPE=Debug -DRENDA98_WERROR=ON
+	cmake --build build-debug -j $(JOBS) --target all test_programs
+	ctest --test-dir build-debug --output-on-failure -j $(JOBS) -LE slow
+
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DRENDA98_FUZZ=ON \
 		-DRENDA98_WERROR=ON
@@ -226,5 +235,5 @@ deb-check: deb
 	sh tools/check_deb.sh dist/renda98_*.deb
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-portable build-arm64 $(WEB_BUILD) $(WEB_SITE) $(LIBRETRO_BUILD) \
+	rm -rf $(BUILD) build-asan build-debug build-fuzz build-portable build-arm64 $(WEB_BUILD) $(WEB_SITE) $(LIBRETRO_BUILD) \
 		$(WINDOWS_BUILD) dist

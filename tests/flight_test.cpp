@@ -117,11 +117,11 @@ TEST_P(FlightRolls, RollScreensScoreAndEnd) {
     }
     if (c.crossings.size() && c.crossings.back() == c.stop_frame) {
         EXPECT_EQ(ball_x(fr[c.stop_frame + 1]), 0);
-        EXPECT_EQ(top.value(), 600.0 * static_cast<double>(c.crossings.size()));
+        EXPECT_EQ(static_cast<double>(top), 600.0 * static_cast<double>(c.crossings.size()));
     }
     EXPECT_EQ(ball_x(fr[end_frame]), ball_x(fr[c.stop_frame + 1]));  // it stands
     char shown[32];
-    std::snprintf(shown, sizeof shown, "%10f", top.value());
+    std::snprintf(shown, sizeof shown, "%10f", static_cast<double>(top));
     EXPECT_STREQ(shown, c.score_text);
     EXPECT_EQ(r.calls.back(), "clearviewport");
     EXPECT_EQ(r.calls[r.calls.size() - 2], "getch 13");
@@ -180,15 +180,15 @@ TEST_F(FlightScreen, BestScoreLine) {
         ASSERT_EQ(fr.size(), 301u);
         EXPECT_TRUE(draws(fr.back(), point_text(c.score)));
         EXPECT_TRUE(draws(fr.back(), top_text(c.best_shown)));
-        EXPECT_EQ(std::signbit(top.value()), std::signbit(c.best_shown));
+        EXPECT_EQ(std::signbit(static_cast<double>(top)), std::signbit(c.best_shown));
     }
 }
 
 TEST_F(FlightScreen, SameScoreTwiceKeepsTheBest) {
     run(5.0, "200 char 13");
-    const double first = top.value();
+    const double first = static_cast<double>(top);
     auto r = run(5.0, "200 char 13");
-    EXPECT_EQ(top.value(), first);
+    EXPECT_EQ(static_cast<double>(top), first);
     EXPECT_TRUE(draws(harness::frames(r.calls).back(), top_text(320.665714)));
 }
 

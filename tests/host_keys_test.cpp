@@ -5,10 +5,29 @@
 #include <set>
 #include <string>
 
+#include "hostkeys/key_holders.hpp"
+#include "machine/key_input.hpp"
 #include "machine/keyboard.hpp"
+#include "machine/keys.hpp"
 
 namespace platform {
 namespace {
+
+// A key held by more inputs than the count of its holders goes to (255)
+// stays counted at that top, never wrapped round to none: it goes up with
+// the 255th release, not before.
+TEST(KeyHolders, HoldersPastTheTopOfTheCountStayAtIt) {
+    Keyboard keyboard;
+    KeyHolders holders;
+    KeyInput input(keyboard, Stamp{}, nullptr);
+    for (int held = 0; held < 300; ++held) holders.apply({KeyEvent::Kind::down, 0x34, kNoChar}, input);
+    for (int released = 1; released < 255; ++released) {
+        holders.apply({KeyEvent::Kind::up, 0x34, kNoChar}, input);
+        ASSERT_EQ(keyboard.group(kGroup6), kG6Space) << "Space up after " << released << " releases";
+    }
+    holders.apply({KeyEvent::Kind::up, 0x34, kNoChar}, input);
+    EXPECT_EQ(keyboard.group(kGroup6), 0) << "Space still down after 255 releases";
+}
 
 // A browser names keys by KeyboardEvent.code; the keys the game reads land
 // where the window's SDL scancodes land, with the console's characters.

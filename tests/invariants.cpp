@@ -54,8 +54,9 @@ void Checker::observe(const platform::Keyboard& keyboard) {
         nin_ = nin;
     }
     if (nin < 1) fail("nin is " + std::to_string(nin));  // wrapped past 32767
-    if (!(top.value() >= top_)) fail("top fell from " + std::to_string(top_) + " to " + std::to_string(top.value()));
-    top_ = top.value();
+    if (!(static_cast<double>(top) >= top_))
+        fail("top fell from " + std::to_string(top_) + " to " + std::to_string(static_cast<double>(top)));
+    top_ = static_cast<double>(top);
     if (!is_gauge_factor(hiki)) fail("hiki is " + std::to_string(static_cast<double>(hiki)));
     if (!(modo >= 0)) fail("modo is " + std::to_string(static_cast<double>(modo)));
     if (x != x_) {

@@ -4,7 +4,9 @@
 #   tools/format.sh           rewrite every source that differs
 #   tools/format.sh --check   name each source that differs and fail; and
 #                             fail on a scene that includes anything but the
-#                             game's API
+#                             game's API or writes a float literal, or on a
+#                             tag of what is kept on purpose that the
+#                             README's Not bugs lacks
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -26,12 +28,53 @@ scene_includes() {
     done
 }
 
+# A scene's reals are the game's Double and Extended: no float literal (1.5f)
+# among them. Prints each, outside strings and comments.
+scene_float_literals() {
+    for scene in src/scenes/*.cpp; do
+        sed -E -e 's/"([^"\\]|\\.)*"/""/g' -e "s/'([^'\\\\]|\\\\.)*'/''/g" -e 's:/\*.*\*/::g' -e 's://.*$::' "$scene" |
+            grep -nE '(^|[^0-9A-Za-z_.])([0-9]+\.[0-9]*|\.[0-9]+|[0-9]+)([eE][-+]?[0-9]+)?[fF]([^0-9A-Za-z_]|$)' |
+            sed "s|^|$scene:|" || true
+    done
+}
+
+# What looks wrong and is kept on purpose is tagged in the sources with its
+# kind and a short name (`Quirk [name]:`, `Port choice [name]:`, `Name kept
+# [name]:`), and the README's "Not bugs" has a line for each that begins with
+# the tag (- `Quirk [name]`). Prints each tag the other side lacks, and each
+# tag written without its name.
+kinds='Quirk|Port choice|Name kept'
+untold_tags() {
+    code=$(grep -rhoE "($kinds) \[[^]]+\]:" src | sed 's/:$//' | sort -u)
+    told=$(sed -n '/^## Not bugs$/,/^## /p' README.md | grep -oE "^- \`($kinds) \[[^]]+\]\`" |
+        sed 's/^- `//; s/`$//' | sort -u)
+    printf '%s\n' "$code" | while IFS= read -r tag; do
+        [ -z "$tag" ] || printf '%s\n' "$told" | grep -Fxq -- "$tag" || echo "$tag: no line in the README's Not bugs"
+    done
+    printf '%s\n' "$told" | while IFS= read -r tag; do
+        [ -z "$tag" ] || printf '%s\n' "$code" | grep -Fxq -- "$tag" || echo "$tag: in the README's Not bugs, in no source"
+    done
+    grep -rnE "($kinds):" src | sed 's/$/: a tag with no [name]/' || true
+}
+
 case "${1:-}" in
     --check)
         outside=$(scene_includes)
         if [ -n "$outside" ]; then
             echo "$outside"
             echo "format: a scene includes only game/game.hpp, the game's API" >&2
+            exit 1
+        fi
+        floats=$(scene_float_literals)
+        if [ -n "$floats" ]; then
+            echo "$floats"
+            echo "format: a scene's real literals are double ones, which the game's reals widen (1.5, not 1.5f)" >&2
+            exit 1
+        fi
+        untold=$(untold_tags)
+        if [ -n "$untold" ]; then
+            echo "$untold"
+            echo "format: each tag of what is kept on purpose has its line in the README's Not bugs, and each line its tag" >&2
             exit 1
         fi
         # shellcheck disable=SC2086

@@ -9,13 +9,11 @@ namespace platform {
 // and gone before it.
 struct GameCore::Run {
     explicit Run(const CoreOptions& options)
-        : fps(options.fps),
-          machine(trace, options.observer, options.graphics),
+        : machine(trace, options.observer, options.graphics),
           game(machine),
           main(game.run_challenges()),
           driver(main) {}
 
-    double fps;
     Trace trace;
     Machine machine;
     Game game;
@@ -55,13 +53,20 @@ const Page& GameCore::page() const { return ended() ? run_->machine.visual_page(
 const Keyboard& GameCore::keyboard() const { return run_->machine.keyboard(); }
 bool GameCore::ended() const { return run_->machine.stopped() || run_->driver.done(); }
 int GameCore::status() const { return run_->machine.stop_status(); }
-double GameCore::fps() const { return run_->fps; }
 
 GameReading GameCore::reading() const {
     const Game& game = run_->game;
     const Scorecard& card = game.scorecard;
-    return {card.hits, card.launches, card.launch_speed, card.stops,       card.point.value(),
-            game.nin,  game.ero,      game.hiki,         game.top.value(), card.on_title};
+    return {card.hits,
+            card.launches,
+            card.launch_speed,
+            card.stops,
+            static_cast<double>(card.point),
+            game.nin,
+            game.ero,
+            game.hiki,
+            static_cast<double>(game.top),
+            card.on_title};
 }
 
 void GameCore::LiveKeys::apply(const KeyEvent& event) { machine_.queue({machine_.at(), event}); }

@@ -30,10 +30,6 @@ struct CoreOptions {
     // the game's first drawing call stops the run as the PC-98's graphics
     // library does, with its message on stdout and status 255.
     bool graphics = true;
-    // The frames a second the host is asked to keep. Deliberate: the game
-    // has no clock and counts every speed per frame, so this pace is its
-    // speed; the game never reads it.
-    double fps = 60.0;
 };
 
 // What the game has counted of its challenges (the charge screen's pulls and
@@ -102,7 +98,6 @@ public:
     // The run's exit status once ended: 0 after the game's own end, 2 when
     // the trace or the observer could not be written, 255 without graphics.
     int status() const;
-    double fps() const;
     // The game's counts and shared state now: after a step, or from an
     // observer as a page flip begins.
     GameReading reading() const;

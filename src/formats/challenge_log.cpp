@@ -11,24 +11,23 @@ ChallengeLog::ChallengeLog(const GameReading& start)
     : hits_before_(start.hits), launches_(start.launches), stops_(start.stops) {}
 
 void ChallengeLog::watch(const GameReading& game, uint64_t frames_done) {
-    const GameReading& card = game;
-    if (!launched_ && first_hit_ == 0 && card.hits != hits_before_) first_hit_ = frames_done;
-    if (card.launches != launches_) {
-        launches_ = card.launches;
+    if (!launched_ && first_hit_ == 0 && game.hits != hits_before_) first_hit_ = frames_done;
+    if (game.launches != launches_) {
+        launches_ = game.launches;
         launched_ = true;
         current_ = {};
         current_.challenger = game.nin;
         current_.mode = game.ero;
         current_.power = game.hiki;
         // The launch frame's own hits are applied before the launch.
-        current_.hits = card.hits - hits_before_;
+        current_.hits = game.hits - hits_before_;
         current_.hit_frames = first_hit_ == 0 ? 0 : frames_done - first_hit_ + 1;
-        current_.launch_speed = card.launch_speed;
-        hits_before_ = card.hits;
+        current_.launch_speed = game.launch_speed;
+        hits_before_ = game.hits;
     }
-    if (card.stops != stops_) {
-        stops_ = card.stops;
-        current_.point = card.point;
+    if (game.stops != stops_) {
+        stops_ = game.stops;
+        current_.point = game.point;
         current_.best = game.top;
         finished_.push_back(current_);
         launched_ = false;

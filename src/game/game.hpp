@@ -41,7 +41,8 @@ struct Game : Screen, Keys, Globals {
     Scene owaru();        // retry prompt: Space plays again, ESC quits
 
     // Every frame starts here: the scene waits for its host to run the next
-    // frame, then the pages flip (flip()).
+    // frame, then the pages flip (flip()). Quirk [no clock]: the game has no
+    // clock and counts every speed per frame, so its host's pace is its speed.
     PageFlip<Game> flip_pages() { return PageFlip<Game>(*this); }
     void flip();
     FrameArena frames;  // the scenes' coroutine frames
@@ -50,9 +51,10 @@ struct Game : Screen, Keys, Globals {
 
 // A scene writes no real type of its own: its reals are Double (or the
 // Extended the game declares long double), so none is worked out at double
-// precision by mistake.
+// precision by mistake. Nor does it let the compiler choose one: no auto or
+// decltype, which would make `auto k = 0.1 * 3;` a double.
 #ifdef RENDA98_SCENE
-#pragma GCC poison double float
+#pragma GCC poison double float auto decltype
 #endif
 
 // The retry prompt's question in Shift-JIS, 64 bytes, the longest text the

@@ -49,9 +49,16 @@ public:
 
         // The game's scenes are members of a class that has a FrameArena
         // `frames`; any other coroutine (a test's scene) lives on the heap.
+        // Either way the frame goes back through the one operator delete,
+        // which knows where it came from. A coroutine frees its frame with
+        // that usual form only, never with one matching this placement
+        // form, so this one is always inlined: the frame is then seen to come
+        // from the arena itself, not from an operator new that no operator
+        // delete matches (which the compiler would warn of in a build that
+        // does not inline).
         template <class Owner, class... Args>
         requires requires(Owner& owner) { owner.frames.allocate(std::size_t{}); }
-        static void* operator new(std::size_t size, Owner& owner, Args&... /*args*/) {
+        [[gnu::always_inline]] static void* operator new(std::size_t size, Owner& owner, Args&... /*args*/) {
             return owner.frames.allocate(size);
         }
         static void* operator new(std::size_t size) { return FrameArena::allocate_on_heap(size); }

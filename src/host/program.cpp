@@ -130,7 +130,7 @@ int run_program(int argc, char** argv) {
     if (window) watching.caption = [&window](const char* text) { window->caption(text); };
 #endif
     RunWatch watch(watching);
-    GameCore core({&watch, graphics, options.fps});
+    GameCore core({&watch, graphics});
     watch.watch_core(core);
     Trace& trace = core.trace();
     if (!options.trace_path.empty()) {

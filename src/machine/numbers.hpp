@@ -5,7 +5,9 @@
 
 #include <cfloat>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <type_traits>
 
 #include "machine/soft_extended.hpp"
@@ -25,6 +27,15 @@ using Extended = long double;
 using Extended = SoftExtended;
 #endif
 
+class Double;
+
+// snprintf into `out` for a drawing call: a Double prints as the double it
+// stores (%f takes a double), any other argument as it is. A scene cannot
+// name double, so this is the one way it reaches a Double's stored value, and
+// none is ever worked on at double precision there.
+template <std::size_t N, class... Args>
+int print_text(char (&out)[N], const char* format, Args... args);
+
 // A real the game declares double: stored at double precision, and worked
 // out on the x87 like every real expression of the PC-98's compiler. Its
 // arithmetic (with another one, an Extended, an int or a literal) widens it
@@ -39,8 +50,9 @@ public:
     constexpr Double(T v)  // NOLINT(google-explicit-constructor): a store, rounded as C rounds it
         : value_(static_cast<double>(v)) {}
     constexpr operator Extended() const { return Extended(value_); }  // NOLINT: widened as the x87 loads it
-    // The stored double, for printf's %f (which takes a double).
-    constexpr double value() const { return value_; }
+    // The stored double, for the program around the game (static_cast), which
+    // a scene cannot name.
+    explicit constexpr operator double() const { return value_; }
 
     // A Double, an Extended, an int or a literal: what the x87 loads.
     template <class T>
@@ -93,8 +105,21 @@ public:
     friend constexpr bool operator>=(Double a, T b) { return widened(a) >= widened(b); }
 
 private:
+    template <std::size_t N, class... Args>
+    friend int print_text(char (&out)[N], const char* format, Args... args);
+    template <class T>
+    static constexpr T printed(T v) {
+        return v;
+    }
+    static constexpr double printed(Double v) { return v.value_; }
+
     double value_ = 0.0;
 };
+
+template <std::size_t N, class... Args>
+int print_text(char (&out)[N], const char* format, Args... args) {
+    return std::snprintf(out, N, format, Double::printed(args)...);
+}
 
 // A real stored into a 16-bit int: truncated toward zero, low 16 bits kept.
 // Callers compute the whole real expression first and convert once.

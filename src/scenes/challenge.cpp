@@ -12,9 +12,9 @@ Scene Game::run_challenges() {
         co_await game_main();
         co_await game_susumu();
         co_await owaru();
-        // Deliberate: the title shows the count as five digits and needs it
-        // non-negative: past 32767 challengers it stays at 32767 instead of
-        // wrapping.
+        // Port choice [challenger cap]: the title shows the count as five
+        // digits and needs it non-negative: past 32767 challengers it stays
+        // at 32767 instead of wrapping.
         if (nin < INT16_MAX) nin = static_cast<int16_t>(nin + 1);
     } while (m != 1);
     closegraph();

@@ -7,8 +7,8 @@ Scene Game::game_main() {
     int16_t kon = 0;    // 1 once Return has fired the ball
     int16_t konko = 0;  // keypad key whose turn it is: 0 keypad 1, 1 keypad 2
     uint16_t keydat;    // group 6 (Space) sensed at the start of this frame
-    // Deliberate: the group starts as all keys up, so a Space already held
-    // as the screen starts counts as one hit on its first frame.
+    // Quirk [held Space]: the group starts as all keys up, so a Space
+    // already held as the screen starts counts as one hit on its first frame.
     uint16_t keydat_old = 0;
     uint16_t keydat1;  // group 9 (keypad 1 and 2)
     uint16_t keydat2;  // group 3 (Return)
@@ -65,8 +65,8 @@ Scene Game::game_main() {
         circle(x, y, 30);
         if (x <= 380) line(x - 31, y, 355, y);
 
-        // Deliberate: the whole of group 6 is compared, so with Space held
-        // any other key of the group going down or up is a hit too.
+        // Quirk [Space's group]: the whole of group 6 is compared, so with
+        // Space held any other key of the group going down or up is a hit too.
         if (keydat != keydat_old && (keydat & kG6Space) && kon == 0 && ero == 0) {
             x = x - hiki;
             scorecard.hits++;
@@ -103,7 +103,7 @@ Scene Game::game_main() {
         }
     } while (x < 640);
 
-    // Deliberate: the page about to be drawn is cleared once more, so the
-    // next scene's first flip shows a blank frame.
+    // Quirk [blank frame]: the page about to be drawn is cleared once more,
+    // so the next scene's first flip shows a blank frame.
     clearviewport();
 }

@@ -4,8 +4,8 @@
 #include "game/game.hpp"
 
 Scene Game::game_susumu() {
-// Deliberate: the flight screen's own ball `x` hides the charge screen's
-// global `x`, as the game names them.
+// Name kept [flight's x]: the flight screen's own ball `x` hides the charge
+// screen's global `x`, as the game names them.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
     Double x = 0.0;  // the rolling ball, on the current screen (not the charge screen's x)
@@ -48,8 +48,8 @@ Scene Game::game_susumu() {
         modo = modo - 0.02;
         if (modo <= 0) modo = 0;
 
-        // Deliberate: a new screen starts at the left edge; what the ball ran
-        // past 640 is dropped, and the scale moves on by 600, not 640.
+        // Quirk [600 a screen]: a new screen starts at the left edge; what the
+        // ball ran past 640 is dropped, and the scale moves on by 600, not 640.
         if (x >= 640) {
             x = 0;
             kirikae++;
@@ -62,17 +62,17 @@ Scene Game::game_susumu() {
         if (modo == 0) {
             point = x + static_cast<int16_t>(600 * kirikae);
             if (point > top) top = point;
-            snprintf(text, sizeof text,
-                     "\x82\xa0\x82\xc8\x82\xbd\x82\xcc\x83\x7c\x83\x43\x83\x93\x83\x67\x82\xcd"
-                     " %10f"
-                     "\x82\xbe\x81\x49 " /* あなたのポイントは %10fだ！  */,
-                     point.value());
+            print_text(text,
+                       "\x82\xa0\x82\xc8\x82\xbd\x82\xcc\x83\x7c\x83\x43\x83\x93\x83\x67\x82\xcd"
+                       " %10f"
+                       "\x82\xbe\x81\x49 " /* あなたのポイントは %10fだ！  */,
+                       point);
             outtextxy(100, 100, text);
-            snprintf(text, sizeof text,
-                     "\x8d\xa1\x93\xfa\x82\xcc\x8d\xc5\x8d\x82\x83\x58\x83\x52\x83\x41\x82\xcd"
-                     " %10f"
-                     "\x82\xbe\x81\x49 " /* 今日の最高スコアは %10fだ！  */,
-                     top.value());
+            print_text(text,
+                       "\x8d\xa1\x93\xfa\x82\xcc\x8d\xc5\x8d\x82\x83\x58\x83\x52\x83\x41\x82\xcd"
+                       " %10f"
+                       "\x82\xbe\x81\x49 " /* 今日の最高スコアは %10fだ！  */,
+                       top);
             outtextxy(100, 75, text);
             snprintf(text, sizeof text,
                      "\x83\x8a\x83\x5e\x81\x5b\x83\x93\x83\x4c\x81\x5b\x82\xf0\x89\x9f"
@@ -91,7 +91,7 @@ Scene Game::game_susumu() {
         }
     }
 
-    // Deliberate: the page about to be drawn is cleared once more, so the
-    // next scene's first flip shows a blank frame.
+    // Quirk [blank frame]: the page about to be drawn is cleared once more,
+    // so the next scene's first flip shows a blank frame.
     clearviewport();
 }

@@ -83,7 +83,7 @@ Scene Game::game_level() {
             }
         }
     }
-    // Deliberate: the page about to be drawn is cleared once more, so the
-    // next scene's first flip shows a blank frame.
+    // Quirk [blank frame]: the page about to be drawn is cleared once more,
+    // so the next scene's first flip shows a blank frame.
     clearviewport();
 }

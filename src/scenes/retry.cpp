@@ -18,9 +18,9 @@ Scene Game::owaru() {
         snprintf(text, sizeof text, "%s", kRetryQuestion);
         outtextxy(oti_x, oti_y, text);
 
-        // Deliberate: from the fourth contact on there is neither gravity nor
-        // a kick, so the text keeps its 5.5 downward speed, is set back to the
-        // floor every frame and drawn at 205.5 (y 205), not at 200.
+        // Quirk [205.5]: from the fourth contact on there is neither gravity
+        // nor a kick, so the text keeps its 5.5 downward speed, is set back to
+        // the floor every frame and drawn at 205.5 (y 205), not at 200.
         if (hane < 4 && oti_y <= 200) oti = oti + g;
         if (oti_y > 200) {
             oti_y = 200;
@@ -54,6 +54,6 @@ Scene Game::owaru() {
             if (key == kCharSpace) break;
         }
     }
-    // Deliberate: no clearviewport here: this last frame stays on show while the next
-    // title screen draws its first frame.
+    // Quirk [last frame stays]: no clearviewport here: this last frame stays
+    // on show while the next title screen draws its first frame.
 }

@@ -95,7 +95,7 @@ Scene Game::game_title() {
             }
         }
         for (syou = 0; syou < 8; syou++) {
-            syoukai_y[syou] = syoukai_y[syou] - 1.5f;
+            syoukai_y[syou] = syoukai_y[syou] - 1.5;
             if (syoukai_y[syou] < 80) syoukai_y[syou] = 350;
         }
 
@@ -133,7 +133,7 @@ Scene Game::game_title() {
             }
         }
     }
-    // Deliberate: the page about to be drawn is cleared once more, so the
-    // next scene's first flip shows a blank frame.
+    // Quirk [blank frame]: the page about to be drawn is cleared once more,
+    // so the next scene's first flip shows a blank frame.
     clearviewport();
 }

@@ -22,16 +22,31 @@ title() { xdotool getwindowname "$window" 2>/dev/null; }
 title_is() { [ "$(title)" = "$1" ]; }
 title_has() { title | grep -Eq "$1"; }
 
-start_xvfb
-rm -f "$work/trace"
-env --default-signal=INT "$renda98" --trace "$work/trace" --scale 1 --scores --stats >"$work/out" 2>"$work/err" &
-game_pid=$!
-wait_until 60 "title screen in the trace" has_text "$title_hex"
-find_window() { window=$(xdotool search --pid "$game_pid" --name '^renda98' | head -n 1); [ -n "$window" ]; }
-wait_until 30 "the game's window" find_window
+# start_in LOCALE: the game in a window in the player's locale LOCALE, at
+# its title; its window in `window`.
+start_in() {
+    rm -f "$work/trace"
+    env --default-signal=INT LC_ALL="$1" "$renda98" --trace "$work/trace" --scale 1 --scores --stats \
+        >"$work/out" 2>"$work/err" &
+    game_pid=$!
+    wait_until 60 "title screen in the trace" has_text "$title_hex"
+    find_window() { window=$(xdotool search --pid "$game_pid" --name '^renda98' | head -n 1); [ -n "$window" ]; }
+    wait_until 30 "the game's window" find_window
+}
 
+start_xvfb
+bests="space mode: today's best 100.000000, best ever 5000.000000"
+
+# In a locale whose character set is not UTF-8 the title keeps to ASCII.
+start_in C
+wait_until 10 "the kept bests in the C locale's title" title_is "renda98 - $bests"
+echo "ok: $(title)"
+stop "$game_pid"
+wait_for_exit
+
+start_in C.UTF-8
 dash=$(printf '\342\200\224')
-bests="renda98 $dash space mode: today's best 100.000000, best ever 5000.000000"
+bests="renda98 $dash $bests"
 wait_until 10 "the kept bests in the title" title_is "$bests"
 echo "ok: $(title)"
 

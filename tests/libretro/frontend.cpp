@@ -37,8 +37,8 @@ void resolve(void* library, const char* name, F& function) {
 
 }  // namespace
 
-Frontend::Frontend(const std::string& path, std::map<std::string, std::string> options)
-    : core_(new CoreFunctions{}), options_(std::move(options)) {
+Frontend::Frontend(const std::string& path, std::map<std::string, std::string> options, Start start)
+    : core_(new CoreFunctions{}), options_(std::move(options)), start_(start) {
     if (active != nullptr) throw std::logic_error("one test frontend at a time");
     std::string error;
     library_ = open_library(path, error);
@@ -65,12 +65,14 @@ Frontend::Frontend(const std::string& path, std::map<std::string, std::string> o
     c.set_environment(environment);
     c.init();
     c.get_system_info(&system_info_);
-    c.set_video_refresh(video);
+    if (start_.video) c.set_video_refresh(video);
     c.set_audio_sample(nullptr);
     c.set_audio_sample_batch(audio_batch);
-    c.set_input_poll(input_poll);
-    c.set_input_state(input_state);
-    loaded_ = c.load_game(nullptr);
+    if (start_.input) {
+        c.set_input_poll(input_poll);
+        c.set_input_state(input_state);
+    }
+    if (start_.load) load();
 }
 
 Frontend::~Frontend() {
@@ -101,6 +103,13 @@ void Frontend::run() {
     core_->run();
 }
 
+void Frontend::load() { loaded_ = core_->load_game(nullptr); }
+
+void Frontend::unload() {
+    core_->unload_game();
+    loaded_ = false;
+}
+
 void Frontend::change_option(const std::string& key, const std::string& value) {
     options_[key] = value;
     options_changed_ = true;
@@ -112,7 +121,7 @@ bool Frontend::environment(unsigned command, void* data) {
         case RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME: f.no_game_ = *static_cast<const bool*>(data); return true;
         case RETRO_ENVIRONMENT_SET_PIXEL_FORMAT:
             f.xrgb8888_ = *static_cast<const retro_pixel_format*>(data) == RETRO_PIXEL_FORMAT_XRGB8888;
-            return f.xrgb8888_;
+            return f.xrgb8888_ && f.start_.pixel_format;
         case RETRO_ENVIRONMENT_GET_CAN_DUPE: *static_cast<bool*>(data) = true; return true;
         case RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK:
             f.keyboard_ = static_cast<const retro_keyboard_callback*>(data)->callback;
@@ -142,6 +151,7 @@ bool Frontend::environment(unsigned command, void* data) {
             f.geometry_aspect_ = static_cast<const retro_game_geometry*>(data)->aspect_ratio;
             return true;
         case RETRO_ENVIRONMENT_SHUTDOWN:
+            ++f.shutdowns_;
             if (f.shutdown_after_ == 0) f.shutdown_after_ = f.runs_;
             return true;
         default: return false;
@@ -151,6 +161,7 @@ bool Frontend::environment(unsigned command, void* data) {
 // A picture of NULL shows the last one again.
 void Frontend::video(const void* data, unsigned width, unsigned height, size_t pitch) {
     Frontend& f = *active;
+    ++f.pictures_;
     if (data == nullptr) {
         ++f.repeats_;
         return;

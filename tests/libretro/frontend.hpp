@@ -20,11 +20,20 @@ using platform::Page;
 
 struct CoreFunctions;
 
+// How the frontend starts the core: whether it loads the game at once, and
+// which of its callbacks it hands over.
+struct Start {
+    bool load = true;          // load the game once the core is started
+    bool pixel_format = true;  // take the core's XRGB8888 (refused, no load succeeds)
+    bool video = true;         // set the video callback
+    bool input = true;         // set the input poll and state callbacks
+};
+
 class Frontend {
 public:
     // Loads the core at `path` and starts it with no content; `options`
     // are the frontend's answers to the core's variables.
-    Frontend(const std::string& path, std::map<std::string, std::string> options = {});
+    Frontend(const std::string& path, std::map<std::string, std::string> options = {}, Start start = {});
     ~Frontend();
     Frontend(const Frontend&) = delete;
     Frontend& operator=(const Frontend&) = delete;
@@ -37,6 +46,9 @@ public:
     void pad(unsigned id, bool held);
     // One retro_run.
     void run();
+    // retro_load_game with no content, its answer in loaded(); retro_unload_game.
+    void load();
+    void unload();
 
     // What the core told and sent.
     bool loaded() const { return loaded_; }
@@ -53,10 +65,14 @@ public:
     const Page& page() const { return page_; }
     const std::vector<std::string>& picture_faults() const { return picture_faults_; }
     uint64_t runs() const { return runs_; }
+    // Pictures sent, the repeats among them.
+    uint64_t pictures() const { return pictures_; }
     // Pictures of NULL: the last one shown again.
     uint64_t repeats() const { return repeats_; }
     // The run after which the core asked to shut down; 0 while it has not.
     uint64_t shutdown_after() const { return shutdown_after_; }
+    // How many times it asked.
+    uint64_t shutdowns() const { return shutdowns_; }
     // Audio frames sent, and whether any was not silent.
     uint64_t audio_frames() const { return audio_frames_; }
     bool audio_heard() const { return audio_heard_; }
@@ -74,6 +90,7 @@ private:
     void* library_ = nullptr;
     CoreFunctions* core_ = nullptr;
     std::map<std::string, std::string> options_;
+    Start start_;
     bool options_changed_ = false;
     bool loaded_ = false;
     bool no_game_ = false;
@@ -86,8 +103,10 @@ private:
     Page page_;
     std::vector<std::string> picture_faults_;
     uint64_t runs_ = 0;
+    uint64_t pictures_ = 0;
     uint64_t repeats_ = 0;
     uint64_t shutdown_after_ = 0;
+    uint64_t shutdowns_ = 0;
     uint64_t audio_frames_ = 0;
     bool audio_heard_ = false;
     float geometry_aspect_ = 0;

@@ -23,6 +23,7 @@ namespace {
 
 using platform::Page;
 using test_frontend::Frontend;
+using test_frontend::Start;
 
 const std::string kSource = RENDA98_SOURCE_DIR;
 
@@ -123,13 +124,15 @@ std::string difference(const Page& got, const Page& want) {
 // Plays `script` through the core, the events of flip n delivered before
 // run n, and checks each run's picture against `want`'s page of the flip
 // after it (the page that flip shows), the last one's, once the game has
-// ended, against the page on show.
+// ended, against the page on show; with `start` the frontend's start (a
+// frontend with no video callback gets no picture to check, and the game
+// still ends where `want` ends).
 // Returns the runs whose picture was the last one again.
-uint64_t plays_as(const HeadlessRun& want, const std::string& script) {
+uint64_t plays_as(const HeadlessRun& want, const std::string& script, Start start = {}) {
     EXPECT_GT(want.flips, 1u);
     const platform::ParseResult parsed = platform::parse_keyscript(script);
     EXPECT_TRUE(parsed.error.empty()) << parsed.error;
-    Frontend frontend(kCore);
+    Frontend frontend(kCore, {}, start);
     EXPECT_TRUE(frontend.loaded());
     if (want.flips < 2 || !parsed.error.empty() || !frontend.loaded()) return 0;
     size_t next = 0;
@@ -138,6 +141,7 @@ uint64_t plays_as(const HeadlessRun& want, const std::string& script) {
             play_event(frontend, parsed.events[next]);
         }
         frontend.run();
+        if (!start.video) continue;
         const bool last = n == want.flips;
         const Page& shown = want.shown[last ? n - 1 : n];
         if (frontend.page().bits != shown.bits) {
@@ -146,7 +150,9 @@ uint64_t plays_as(const HeadlessRun& want, const std::string& script) {
             return frontend.repeats();
         }
     }
+    for (int past = 0; past < 3; ++past) frontend.run();
     EXPECT_EQ(frontend.shutdown_after(), want.flips) << "the core asks to shut down as the run ends";
+    EXPECT_EQ(frontend.shutdowns(), 1u) << "the core asks to shut down once, not at every run after the end";
     EXPECT_TRUE(frontend.picture_faults().empty()) << frontend.picture_faults().front();
     EXPECT_EQ(frontend.audio_frames(), frontend.runs() * 800) << "48000 samples a second of sound at 60 frames";
     EXPECT_FALSE(frontend.audio_heard()) << "the sound is silence";
@@ -208,6 +214,58 @@ TEST(LibretroCore, PlaysTheDemosFrameForFrame) {
         // the last picture again.
         const std::string script = harness::slurp(kSource + "/demos/" + name + ".keys");
         EXPECT_GT(plays_as(headless(script, 1000000), script), 10u);
+    }
+}
+
+// A frontend that gives no input callbacks plays on the keyboard alone, and
+// one that gives no video callback gets no picture; the game runs as ever.
+TEST(LibretroCore, PlaysWithoutTheInputOrTheVideoCallback) {
+    const std::string script = harness::slurp(kSource + "/demos/space.keys");
+    const HeadlessRun want = core_run(script);
+    for (const Start start : {Start{.input = false}, Start{.video = false}}) {
+        SCOPED_TRACE(start.input ? "no video callback" : "no input callbacks");
+        plays_as(want, script, start);
+    }
+}
+
+// A frontend may run the core with no game loaded: before the load, after
+// a load that failed and after the unload. Nothing runs and nothing is
+// sent then; a load after starts the game afresh.
+TEST(LibretroCore, RunsNothingWithNoGameLoaded) {
+    Page first;
+    {
+        Frontend frontend(kCore);
+        frontend.run();
+        first = frontend.page();
+    }
+    struct Case {
+        const char* name;
+        Start start;
+        bool unload;  // unloaded after two runs of the game
+    };
+    for (const Case& c :
+         {Case{"before the load", Start{.load = false}, false},
+          Case{"after a failed load", Start{.pixel_format = false}, false}, Case{"after the unload", Start{}, true}}) {
+        SCOPED_TRACE(c.name);
+        Frontend frontend(kCore, {}, c.start);
+        EXPECT_EQ(frontend.loaded(), c.start.load && c.start.pixel_format);
+        if (c.unload) {
+            frontend.run();
+            frontend.run();
+            frontend.unload();
+        }
+        const uint64_t pictures = frontend.pictures();
+        frontend.key(true, RETROK_RETURN);
+        for (int run = 0; run < 5; ++run) frontend.run();
+        frontend.key(false, RETROK_RETURN);
+        EXPECT_EQ(frontend.pictures(), pictures) << "a picture sent with no game loaded";
+        EXPECT_EQ(frontend.shutdowns(), 0u);
+        if (!c.start.pixel_format) continue;
+        frontend.load();
+        ASSERT_TRUE(frontend.loaded());
+        frontend.run();
+        EXPECT_EQ(frontend.pictures(), pictures + 1);
+        EXPECT_EQ(frontend.page().bits, first.bits) << "the game's first frame: " << difference(frontend.page(), first);
     }
 }
 

@@ -98,6 +98,8 @@ TEST(RetroInput, PressesRepeatsReleasesAndThePad) {
           {From::key, false, RETROK_SPACE, 0, {{Kind::up, 0x34, kNoChar}}}}},
         {"a release of a key never pressed", {{From::key, false, RETROK_RETURN, 0, {}}}},
         {"a character without a key", {{From::key, true, RETROK_UNKNOWN, 13, {{Kind::chr, kNoScan, 13}}}}},
+        {"a character of the last byte", {{From::key, true, RETROK_UNKNOWN, 0xFF, {{Kind::chr, kNoScan, 0xFF}}}}},
+        {"the first character beyond one byte", {{From::key, true, RETROK_UNKNOWN, 0x100, {}}}},
         {"a character beyond one byte", {{From::key, true, RETROK_UNKNOWN, 0x3042, {}}}},
         {"a key the table lacks, typing nothing", {{From::key, true, 319 /* RETROK_MENU */, 0, {}}}},
         {"a pad button",

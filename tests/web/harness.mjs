@@ -54,10 +54,12 @@ export async function startBrowser() {
 
 // The game's page at `query` (e.g. '?trace=1'), in a context of its own
 // (`contextOptions`: touch and the like; `prepare(context)` runs before the
-// page opens: routes, init scripts). `lines` collects the page's
-// console.log lines in order; `ended` settles on the line '# end'.
+// page opens: routes, init scripts); the browser's language is English
+// unless `contextOptions` says otherwise, whatever the machine's locale.
+// `lines` collects the page's console.log lines in order; `ended` settles on
+// the line '# end'.
 export async function openGame(browser, site, query, contextOptions = {}, prepare = async () => {}) {
-  const context = await browser.newContext(contextOptions);
+  const context = await browser.newContext({locale: 'en-US', ...contextOptions});
   // A loaded machine may take long; each wait ends on its event, bounded by this.
   context.setDefaultTimeout(120_000);
   await prepare(context);

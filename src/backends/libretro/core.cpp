@@ -94,7 +94,7 @@ void describe_inputs() {
 
 void start_game() {
     core.game.reset();
-    core.game = std::make_unique<GameCore>(CoreOptions{nullptr, true, kFps});
+    core.game = std::make_unique<GameCore>(CoreOptions{nullptr, true});
     core.shutdown_asked = false;
     core.sent.reset();
     core.input = RetroInput();
@@ -150,6 +150,7 @@ RENDA98_EXPORT void retro_get_system_av_info(retro_system_av_info* info) {
 RENDA98_EXPORT void retro_set_controller_port_device(unsigned, unsigned) {}
 
 RENDA98_EXPORT bool retro_load_game(const retro_game_info*) {
+    core.game.reset();  // a load that fails leaves no game to run
     auto format = RETRO_PIXEL_FORMAT_XRGB8888;
     if (!platform::environment(RETRO_ENVIRONMENT_SET_PIXEL_FORMAT, &format)) return false;
     bool can_dupe = false;
@@ -163,17 +164,29 @@ RENDA98_EXPORT bool retro_load_game(const retro_game_info*) {
 
 RENDA98_EXPORT bool retro_load_game_special(unsigned, const retro_game_info*, size_t) { return false; }
 RENDA98_EXPORT void retro_unload_game() { core.game.reset(); }
-RENDA98_EXPORT void retro_reset() { platform::start_game(); }
+RENDA98_EXPORT void retro_reset() {
+    if (core.game) platform::start_game();
+}
 
+// A frontend may run the core with no game loaded (before the load, after an
+// unload or a load that failed): nothing runs, nothing is sent. A callback
+// the frontend never set is not called: without the input ones the pad is
+// not read, without the video one no picture goes.
 RENDA98_EXPORT void retro_run() {
+    if (!core.game) {
+        core.input.clear();
+        return;
+    }
     bool changed = false;
     if (platform::environment(RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE, &changed) && changed) {
         core.aspect = platform::asked_aspect();
         retro_game_geometry g = platform::geometry();
         platform::environment(RETRO_ENVIRONMENT_SET_GEOMETRY, &g);
     }
-    core.cb.input_poll();
-    core.input.poll_pad([](unsigned id) { return core.cb.input_state(0, RETRO_DEVICE_JOYPAD, 0, id) != 0; });
+    if (core.cb.input_poll) core.cb.input_poll();
+    if (core.cb.input_state) {
+        core.input.poll_pad([](unsigned id) { return core.cb.input_state(0, RETRO_DEVICE_JOYPAD, 0, id) != 0; });
+    }
     platform::GameCore& game = *core.game;
     for (const platform::KeyEvent& event : core.input.events()) game.input({game.at(), event});
     core.input.clear();
@@ -182,7 +195,7 @@ RENDA98_EXPORT void retro_run() {
         core.shutdown_asked = true;
         platform::environment(RETRO_ENVIRONMENT_SHUTDOWN, nullptr);
     }
-    platform::send_picture(game.page());
+    if (core.cb.video) platform::send_picture(game.page());
     if (core.cb.audio_batch) core.cb.audio_batch(core.silence.data(), platform::kSamplesPerFrame);
 }
 

@@ -96,7 +96,7 @@ struct PageRun {
           host(options.bindings),
           canvas(host.open()),
           scores(recording, options.fps),
-          core({&scores, canvas, options.fps}) {
+          core({&scores, canvas}) {
         scores.watch_core(core);
     }
 

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <langinfo.h>
+
 #include "backends/window/display.hpp"
 #include "backends/window/layout.hpp"
 #include "backends/window/tall_page.hpp"
@@ -367,9 +369,16 @@ void Video::present() {
     bands_.clear();
 }
 
+// SDL hands the title to X in the locale's character set, and names the
+// window by it only where that set is UTF-8: elsewhere (the C locale) the
+// title keeps to ASCII, with a plain dash, and the words only where they are
+// ASCII themselves.
 void Video::set_title(const char* text) {
+    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    const bool ascii = std::all_of(text, text + std::strlen(text), [](char c) { return (c & 0x80) == 0; });
+    const bool shown = text[0] != '\0' && (utf8 || ascii);
     char title[256];
-    std::snprintf(title, sizeof title, text[0] != '\0' ? "%s \xe2\x80\x94 %s" : "%s", kWindowTitle, text);
+    std::snprintf(title, sizeof title, !shown ? "%s" : utf8 ? "%s \xe2\x80\x94 %s" : "%s - %s", kWindowTitle, text);
     SDL_SetWindowTitle(window_, title);
 }
 
