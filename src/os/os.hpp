@@ -117,6 +117,10 @@ const char* config_home_variable();
 // The program's own file, as a path; empty when the system cannot say.
 std::filesystem::path program_file();
 
+// Whether the player's locale spells text in UTF-8 (LC_CTYPE's character
+// set); on Windows, where a window's title is given in UTF-8, always.
+bool utf8_locale();
+
 // The language the player reads messages in, as gettext's locale names
 // spell it ("ja_JP.UTF-8", "C"): LANGUAGE, LC_ALL, LC_MESSAGES, LANG where
 // set, else the system's own setting for the player.

@@ -325,6 +325,8 @@ std::filesystem::path program_file() {
     }
 }
 
+bool utf8_locale() { return true; }
+
 std::string message_language() {
     std::string set;
     for (const wchar_t* name : {L"LANGUAGE", L"LC_ALL", L"LC_MESSAGES", L"LANG"}) {
