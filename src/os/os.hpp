@@ -23,11 +23,6 @@ void start_program();
 std::filesystem::path path_of(const std::string& text);
 std::string text_of(const std::filesystem::path& path);
 
-// A path given by the environment that names the same place from any
-// current folder (/home/me, C:\Users\me, \Users\me): a relative one is to
-// be ignored.
-bool rooted(const char* text);
-
 // What is at a path, its links followed.
 enum class Kind { missing, regular, folder, device, pipe, other };
 struct Status {
@@ -109,10 +104,9 @@ std::string config_home();
 // `name` in `folder`, after the separator it is spelt with or the system's.
 std::string in_folder(const std::string& folder, const std::string& name);
 
-// The variable that names the player's own places when no XDG_* variable
-// does: HOME, or LOCALAPPDATA and APPDATA.
+// The variable that names the player's own place for the scores when
+// XDG_STATE_HOME does not: HOME, or LOCALAPPDATA.
 const char* state_home_variable();
-const char* config_home_variable();
 
 // The program's own file, as a path; empty when the system cannot say.
 std::filesystem::path program_file();

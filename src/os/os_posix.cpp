@@ -25,8 +25,6 @@ std::filesystem::path path_of(const std::string& text) { return text; }
 
 std::string text_of(const std::filesystem::path& path) { return path.string(); }
 
-bool rooted(const char* text) { return text != nullptr && text[0] == '/'; }
-
 Status status_of(const std::string& path) {
     struct stat there {};
     if (::stat(path.c_str(), &there) != 0) return {Kind::missing, errno, 0};
@@ -139,6 +137,10 @@ std::chrono::nanoseconds process_cpu_time() {
 
 namespace {
 
+// A path from the environment that names the same place from any current
+// folder: a relative one is to be ignored.
+bool rooted(const char* text) { return text != nullptr && text[0] == '/'; }
+
 const char* home() {
     const char* set = std::getenv("HOME");
     return set != nullptr && set[0] != '\0' ? set : nullptr;
@@ -161,8 +163,6 @@ std::string in_folder(const std::string& folder, const std::string& name) {
 }
 
 const char* state_home_variable() { return "HOME"; }
-
-const char* config_home_variable() { return "HOME"; }
 
 std::filesystem::path program_file() {
     std::error_code ec;

@@ -34,7 +34,17 @@ std::string narrow(const wchar_t* text) {
     return out;
 }
 
-// The variable as UTF-8; null when it is not set.
+// A path from the environment that names the same place from any current
+// folder (C:\Users\me, \Users\me, /tmp): a relative one (C:me, me) is to
+// be ignored.
+bool rooted(const char* text) {
+    if (text == nullptr) return false;
+    const auto slash = [](char c) { return c == '\\' || c == '/'; };
+    const bool drive = ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) && text[1] == ':';
+    return slash(text[0]) || (drive && slash(text[2]));
+}
+
+// The variable as UTF-8; false when it is not set.
 bool variable(const wchar_t* name, std::string& value) {
     const wchar_t* set = _wgetenv(name);
     if (set == nullptr || *set == L'\0') return false;
@@ -111,13 +121,6 @@ std::filesystem::path path_of(const std::string& text) {
 std::string text_of(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
-}
-
-bool rooted(const char* text) {
-    if (text == nullptr) return false;
-    const auto slash = [](char c) { return c == '\\' || c == '/'; };
-    const bool drive = ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) && text[1] == ':';
-    return slash(text[0]) || (drive && slash(text[2]));
 }
 
 Status status_of(const std::string& path) {
@@ -301,8 +304,6 @@ std::string state_home() { return own_place(L"XDG_STATE_HOME", L"LOCALAPPDATA");
 std::string config_home() { return own_place(L"XDG_CONFIG_HOME", L"APPDATA"); }
 
 const char* state_home_variable() { return "LOCALAPPDATA"; }
-
-const char* config_home_variable() { return "APPDATA"; }
 
 std::string in_folder(const std::string& folder, const std::string& name) {
     // The separator the folder is spelt with (XDG_STATE_HOME=/tmp/x under
