@@ -36,10 +36,26 @@ done <"$source/tests/windows/not_on_windows.txt"
 RENDA98="$windows/renda98-emulated" RENDA98_REFERENCE="$build/renda98" RENDA98_SYSTEM=windows \
     "$build/tests/renda_tests" --gtest_filter="$tests-${skipped#:}" --gtest_brief=1 || fail "the tests above"
 
-# --- The core: both demos in the tests' frontend, frame for frame as the
-# Linux core plays them.
 work=$(mktemp -d /tmp/renda98-windows-XXXXXX)
 trap 'rm -rf "$work"' EXIT
+
+# --- The programs as Windows loads them: the game one of the desktop (no
+# console window opens on a double-click), the game and the core needing no
+# DLL but Windows' own.
+own_dlls='^(KERNEL32|msvcrt|ADVAPI32|GDI32|IMM32|ole32|OLEAUT32|SETUPAPI|SHELL32|USER32|VERSION|WINMM)\.dll$'
+for program in renda98.exe renda98_libretro.dll; do
+    x86_64-w64-mingw32-objdump -p "$windows/$program" >"$work/headers" || fail "objdump $program"
+    others=$(sed -n 's/^\tDLL Name: //p' "$work/headers" | grep -Eiv "$own_dlls" | tr '\n' ' ')
+    [ -z "$others" ] && echo "ok: $program needs no DLL but Windows' own" || fail "$program needs $others"
+done
+if x86_64-w64-mingw32-objdump -p "$windows/renda98.exe" | grep -q '^Subsystem.*(Windows GUI)'; then
+    echo "ok: renda98.exe is a program of the desktop"
+else
+    fail "renda98.exe is not a program of the desktop: a double-click would open a console window"
+fi
+
+# --- The core: both demos in the tests' frontend, frame for frame as the
+# Linux core plays them.
 for demo in space keypad; do
     "$build/tests/libretro/retro_demo" "$build/renda98_libretro.so" "$source/demos/$demo.keys" >"$work/linux" ||
         fail "the Linux core's $demo demo"
