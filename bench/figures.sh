@@ -10,8 +10,10 @@ game=$build/renda98
 here=$(dirname "$0")
 scratch=$(mktemp -d)
 xvfb_pid=
+xvfb_pids=
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    # shellcheck disable=SC2086
+    [ -n "$xvfb_pids" ] && kill $xvfb_pids 2>/dev/null
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -62,15 +64,22 @@ if ! command -v Xvfb >/dev/null 2>&1; then
     echo "Xvfb is not installed: nothing to measure"
     exit 0
 fi
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
-i=0
-while [ ! -s "$scratch/display" ] && [ "$i" -lt 50 ]; do
-    sleep 0.1
-    i=$((i + 1))
-done
-DISPLAY=:$(cat "$scratch/display")
-export DISPLAY
+# new_screen SIZE: a virtual X screen of SIZE (W x H), DISPLAY naming it and
+# xvfb_pid its server.
+new_screen() {
+    rm -f "$scratch/display"
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+    xvfb_pid=$!
+    xvfb_pids="$xvfb_pids $xvfb_pid"
+    i=0
+    while [ ! -s "$scratch/display" ] && [ "$i" -lt 50 ]; do
+        sleep 0.1
+        i=$((i + 1))
+    done
+    DISPLAY=:$(cat "$scratch/display")
+    export DISPLAY
+}
+new_screen 1920x1200
 # Start to first frame shown: from just before the game is started to the
 # return of its first SDL_RenderPresent, reported by a preloaded shim.
 shim=$(cd "$build" && pwd)/bench/libfirst_present.so
@@ -120,6 +129,22 @@ done
 window_run "scale 2, 4:3" --scale 2 --aspect 4:3
 awk -v tall="$(cat "$scratch/together")" -v square="$square" 'BEGIN {
     printf "  the 4:3 picture, game and X server: %.2f x the 1:1 picture at scale 2 (target at most 1.3)\n", tall / square }'
+
+# The picture at no whole factor (sharp bilinear): fullscreen on a laptop's
+# 1366 x 768 screen, 1229 x 768 (1024 x 768 in 4:3), beside the whole-factor
+# picture at scale 1 on the same screen.
+desktop_pid=$xvfb_pid desktop_display=$DISPLAY
+new_screen 1366x768
+laptop_pid=$xvfb_pid
+window_run "1366 x 768, scale 1" --scale 1
+whole=$(cat "$scratch/together")
+window_run "1366 x 768 fullscreen, sharp 1229 x 768" --fullscreen
+awk -v sharp="$(cat "$scratch/together")" -v whole="$whole" 'BEGIN {
+    printf "  the sharp picture, game and X server: %.2f x the whole-factor picture at scale 1\n", sharp / whole }'
+window_run "1366 x 768 fullscreen, sharp 1024 x 768, 4:3" --fullscreen --aspect 4:3
+kill "$laptop_pid" 2>/dev/null
+wait "$laptop_pid" 2>/dev/null
+xvfb_pid=$desktop_pid DISPLAY=$desktop_display
 
 # Key to screen: an XTest Space to the first changed pixel read back from the
 # X server, 40 presses spread over the frame. The game on its title at scale 1

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "backends/window/sharp_page.hpp"
 #include "backends/window/tall_page.hpp"
 #include "backends/window/texture.hpp"
 #include "game/game.hpp"
@@ -239,6 +240,49 @@ void update_tall(benchmark::State& state) {
     }
 }
 BENCHMARK(update_tall)->Name("tall_page/2/title_update")->Unit(benchmark::kMicrosecond);
+
+// The picture at no whole factor (sharp bilinear), at the sizes a 1366 x
+// 768 screen gives fullscreen (1229 x 768, and 1024 x 768 in 4:3): written
+// whole, and from one title frame to the next, beside the whole-factor
+// picture above.
+void convert_page_sharp(benchmark::State& state, int width, int height) {
+    const platform::Page page = title_page(1);
+    platform::SharpPageToArgb to_argb(width, height);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (auto _ : state) {
+        to_argb.write(page, pixels.data(), static_cast<size_t>(width) * sizeof(uint32_t));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(convert_page_sharp, wide, 1229, 768)->Name("sharp_page/1229x768")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(convert_page_sharp, tall, 1024, 768)->Name("sharp_page/1024x768")->Unit(benchmark::kMicrosecond);
+
+void update_sharp(benchmark::State& state, int width, int height) {
+    const platform::Page frames[2] = {title_page(100), title_page(101)};
+    platform::SharpPageToArgb to_argb(width, height);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    const size_t pitch = static_cast<size_t>(width) * sizeof(uint32_t);
+    platform::Page shown = frames[0];
+    to_argb.write(shown, pixels.data(), pitch);
+    std::vector<platform::PixelRect> bands;
+    bands.reserve(kScreenHeight);
+    int next = 1;
+    for (auto _ : state) {
+        bands.clear();
+        to_argb.update(frames[next], shown, pixels.data(), pitch, bands);
+        next ^= 1;
+        benchmark::ClobberMemory();
+    }
+    long area = 0;
+    for (const platform::PixelRect& band : bands) area += static_cast<long>(band.w) * band.h;
+    state.counters["band_pixels"] = static_cast<double>(area);
+}
+BENCHMARK_CAPTURE(update_sharp, wide, 1229, 768)
+    ->Name("sharp_page/1229x768/title_update")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(update_sharp, tall, 1024, 768)
+    ->Name("sharp_page/1024x768/title_update")
+    ->Unit(benchmark::kMicrosecond);
 
 // The floor of the scaled conversion: a memcpy of as many bytes.
 void memcpy_scaled_texture(benchmark::State& state, size_t factor) {

@@ -106,6 +106,7 @@ std::string check_rejected(std::string_view text, const ParseResult& result, siz
 
 std::string check_accepted(const std::vector<std::string_view>& lines, const ParseResult& result) {
     size_t content_lines = 0;
+    bool ended = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string where = "accepted line " + std::to_string(i + 1) + ": ";
         const std::string_view line = lines[i];
@@ -116,6 +117,13 @@ std::string check_accepted(const std::vector<std::string_view>& lines, const Par
         }
         const std::vector<std::string_view> fields = fields_of(line);
         if (fields.empty()) continue;
+        if (ended) return where + "a line after the end";
+        // The end: a frame alone, the script's last line.
+        if (fields.size() == 2 && fields[1] == "end") {
+            if (!all_digits(fields[0])) return where + "an end that is not a frame";
+            ended = true;
+            continue;
+        }
         ++content_lines;
         // A down alone may name its character in a fourth field.
         const bool with_char = fields.size() == 4 && fields[1] == "down";
@@ -133,6 +141,10 @@ std::string check_accepted(const std::vector<std::string_view>& lines, const Par
     }
     if (result.events.size() < content_lines || result.events.size() > 2 * content_lines) {
         return std::to_string(result.events.size()) + " events from " + std::to_string(content_lines) + " lines";
+    }
+    if (ended != result.end.has_value()) return ended ? "an end line and no end" : "an end and no end line";
+    if (result.end && !result.events.empty() && *result.end < result.events.back().at.flip) {
+        return "the end comes before the last event";
     }
 
     std::string again;
@@ -167,8 +179,10 @@ std::string check_accepted(const std::vector<std::string_view>& lines, const Par
             again += "\n";
         }
     }
+    if (result.end) again += std::to_string(*result.end) + " end\n";
     const ParseResult reparsed = platform::parse_keyscript(again);
     if (!reparsed.error.empty()) return "the events written out are rejected: " + reparsed.error;
+    if (reparsed.end != result.end) return "written out and parsed, the end moved";
     if (reparsed.events.size() != result.events.size()) return "the events written out parse to another count";
     for (size_t i = 0; i < reparsed.events.size(); ++i) {
         if (describe(reparsed.events[i]) != describe(result.events[i])) {

@@ -154,5 +154,30 @@ TEST(GameCore, TheReadingSaysWhileTheTitleIsOn) {
     EXPECT_EQ(titles, expected);
 }
 
+// Each challenge goes through the five screens in their order, and the
+// reading says which is on after each frame: the first title ends in the
+// run's first frame, the others come on in frames 302 and 594 (as above),
+// and after the last challenge's retry none is on.
+TEST(GameCore, TheReadingSaysWhichScreenIsOn) {
+    GameCore core;
+    core.input(parse_keyscript(kThreeChallenges).events);
+    std::vector<GameScreen> screens;
+    std::vector<uint64_t> titles;  // the frames each title came on at
+    while (!core.ended()) {
+        core.step();
+        const GameReading game = core.reading();
+        if (screens.empty() || screens.back() != game.screen) {
+            screens.push_back(game.screen);
+            if (game.screen == GameScreen::title) titles.push_back(core.frames());
+        }
+        EXPECT_EQ(game.on_title, game.screen == GameScreen::title);
+    }
+    using enum GameScreen;
+    const std::vector<GameScreen> expected{level, charge, flight, retry,  title,  level, charge, flight,
+                                           retry, title,  level,  charge, flight, retry, none};
+    EXPECT_EQ(screens, expected);
+    EXPECT_EQ(titles, (std::vector<uint64_t>{302, 594}));
+}
+
 }  // namespace
 }  // namespace platform

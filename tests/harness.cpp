@@ -1,6 +1,8 @@
 #include "harness.hpp"
 
+#include <grp.h>
 #include <iconv.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -193,6 +195,18 @@ ProcessRun run_binary(const std::string& binary, const std::vector<std::string>&
     for (auto& s : argv_strings) argv.push_back(s.data());
     argv.push_back(nullptr);
     std::vector<std::string> env_strings = launch.env;
+    const passwd* user = nullptr;
+    if (launch.as_user && geteuid() == 0) {
+        user = getpwnam("nobody");
+        if (user == nullptr) throw std::runtime_error("no user 'nobody' to run the game as");
+        // The key script where that user reads it.
+        namespace fs = std::filesystem;
+        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        if (!keyscript.empty()) {
+            fs::permissions(dir / "keys.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                  fs::perms::others_read);
+        }
+    }
     // What this process has not written out yet would be written again by
     // the child, as it reopens its standard streams.
     std::fflush(nullptr);
@@ -208,6 +222,13 @@ ProcessRun run_binary(const std::string& binary, const std::vector<std::string>&
             std::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{launch.max_file_bytes, launch.max_file_bytes};
             setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (launch.max_data_bytes != RLIM_INFINITY) {
+            const rlimit limit{launch.max_data_bytes, launch.max_data_bytes};
+            setrlimit(RLIMIT_DATA, &limit);
+        }
+        if (user != nullptr && (setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0)) {
+            _exit(126);
         }
         execv(binary.c_str(), argv.data());
         _exit(127);

@@ -90,6 +90,10 @@ struct Launch {
     std::string_view input;                 // its standard input; empty: /dev/null
     std::vector<std::string> env;           // NAME=VALUE, set for the run
     rlim_t max_file_bytes = RLIM_INFINITY;  // as `ulimit -f`: a write past it sends SIGXFSZ
+    rlim_t max_data_bytes = RLIM_INFINITY;  // as `ulimit -d`: the heap and the rest of its data
+    // Run as a user who is not root (nobody) when the tests run as root:
+    // root writes and reads whatever a file's mode says.
+    bool as_user = false;
 };
 
 // Whether the game under test is the Windows build (make test-windows runs

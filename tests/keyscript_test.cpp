@@ -94,6 +94,19 @@ TEST(KeyScript, GoodScriptKeepsFileOrderAndExpandsTaps) {
                                 }));
 }
 
+// A recording ends with the frame its run ended with; the last frame's
+// events (n.k) come before it, and comments may follow.
+TEST(KeyScript, TheEndIsTheFrameTheRunEndedWith) {
+    const ParseResult ended = parse_keyscript("3 tap return\n7.4 up space\n7 end\n# stopped\n\n");
+    EXPECT_EQ(ended.error, "");
+    EXPECT_EQ(ended.events.size(), 3u);
+    EXPECT_EQ(ended.end, std::optional<uint64_t>(7));
+    EXPECT_EQ(parse_keyscript("3 tap return\n").end, std::nullopt) << "a script without an end has none";
+    std::string line;
+    append_end_line(line, 7);
+    EXPECT_EQ(line, "7 end");
+}
+
 TEST(KeyScript, DownNamesItsCharacterAndKeysGoByScanCode) {
     const std::string_view script =
         "1 down caret 61        # a US board types = on that key\n"
@@ -206,6 +219,12 @@ TEST(KeyScript, BadLinesNameTheProblemAndTheLine) {
         {"4 up scan:-1", 1, "scan code in 'scan:-1' is not a number"},
         {"4 up scan:space", 1, "scan code in 'scan:space' is not a number"},
         {"4 up Scan:1", 1, "unknown key 'Scan:1'"},
+        // The end: a frame, last, not before the last event's frame.
+        {good + "5 end\n6 tap space", 3, "nothing may follow the end at frame 5"},
+        {good + "5 end\n5 end", 3, "nothing may follow the end at frame 5"},
+        {good + "5.2 end", 2, "the end is a frame, n alone, not '5.2'"},
+        {good + "5 end now", 2, "extra field 'now'"},
+        {"5.3 up space\n4 end", 2, "stamp '4' is before the previous stamp 5.3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

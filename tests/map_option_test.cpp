@@ -36,6 +36,13 @@ TEST(MapOption, BadNamesAreOneLineOnStderrAndStatus2) {
         {{"--config", dir / "map.conf"},
          "renda98: " + dir / "map.conf" +
              ":2: map: unknown host key 'Zed' (SDL's names: Z, 1, Space, Left Shift, Right Alt, Keypad 1 ...)\n"},
+        // A name of any length is cut after eighty characters.
+        {{"--map", std::string(120 << 10, 'Q') + "=kp1"},
+         "renda98: --map: unknown host key '" + std::string(80, 'Q') +
+             "\u2026' (SDL's names: Z, 1, Space, Left Shift, Right Alt, Keypad 1 ...)\n"},
+        {{"--map", "pad:" + std::string(120 << 10, 'q') + "=kp1"},
+         "renda98: --map: unknown pad button '" + std::string(80, 'q') +
+             "\u2026' (SDL's names: a b x y back start leftshoulder rightshoulder dpup dpdown dpleft dpright ...)\n"},
         {{"--config", dir / "pad.conf"},
          "renda98: " + dir / "pad.conf" +
              ":1: map: unknown pad button 'triangle' (SDL's names: a b x y back start leftshoulder rightshoulder dpup "

@@ -2,12 +2,15 @@
 // refused touches none of them, no file is used in two roles, a recording is
 // never written over one unasked, and what is written takes its place whole
 // or not at all (a full disk, `ulimit -f`, a crash mid-run).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -98,6 +101,39 @@ TEST(PlayersFiles, ARefusedRunChangesNothingOnDisk) {
     }
 }
 
+// A folder that its user may not write in is found before the run, as for a
+// missing one. Root writes whatever a folder's mode says: this runs as a user
+// who is not root.
+TEST(PlayersFiles, AFolderThatCannotBeWrittenIsRefusedBeforeTheRun) {
+    PlayersFolder f;
+    fs::create_directories(f / "ro");
+    fs::permissions(f / "ro",
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(f.dir.path(), fs::perms::all);
+    struct Case {
+        std::vector<std::string> args;  // after --headless --frames 10
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--trace", f / "new.txt", "--record", f / "ro/r.keys"},
+         "cannot write recording '" + f / "ro/r.keys" + "': Permission denied"},
+        {{"--trace", f / "new.txt", "--snap", "3:" + f / "ro/s.png"},
+         "cannot write snap '" + f / "ro/s.png" + "': Permission denied"},
+        {{"--trace", f / "ro/t.txt"}, "cannot write trace '" + f / "ro/t.txt" + "': Permission denied"},
+    };
+    const auto before = contents_of(f.dir.path());
+    harness::Launch as_user;
+    as_user.as_user = true;
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "10"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto run = harness::run_game(args, "3 tap space\n", as_user);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.err, "renda98: " + c.message + "\n");
+        EXPECT_EQ(contents_of(f.dir.path()), before) << c.message << ": the run changed a file";
+    }
+}
+
 // The standard streams are no file: a script on stdin and a trace on
 // stdout go together. Nor is a device: /dev/null takes what it is given.
 TEST(PlayersFiles, StandardStreamsAndDevicesTakeTwoRoles) {
@@ -109,6 +145,19 @@ TEST(PlayersFiles, StandardStreamsAndDevicesTakeTwoRoles) {
     const auto nowhere =
         harness::run_game({"--headless", "--frames", "3", "--trace", "/dev/null", "--record", "/dev/null"});
     EXPECT_EQ(nowhere.status, 0) << nowhere.err;
+
+    // A named pipe that is read takes the trace as it is written, whole.
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const int reader = ::open((dir / "pipe").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const auto piped_trace = harness::run_game({"--headless", "--frames", "3", "--trace", dir / "pipe"});
+    EXPECT_EQ(piped_trace.status, 0) << piped_trace.err;
+    std::string got;
+    char piece[4096];
+    for (ssize_t n; (n = ::read(reader, piece, sizeof piece)) > 0;) got.append(piece, static_cast<size_t>(n));
+    ::close(reader);
+    EXPECT_EQ(got, harness::run_game({"--headless", "--frames", "3", "--trace", "-"}).out);
 }
 
 TEST(PlayersFiles, ARecordingIsReplacedOnlyWhenAskedAndOnlyOnceTheGameRuns) {
@@ -142,7 +191,7 @@ TEST(PlayersFiles, ARecordingIsReplacedOnlyWhenAskedAndOnlyOnceTheGameRuns) {
     }
     const std::string recording = slurp(f / "r.keys");
     EXPECT_TRUE(recording.starts_with("# renda98 ")) << recording;
-    EXPECT_TRUE(recording.ends_with("\n3 down space\n3 up space\n")) << recording;
+    EXPECT_TRUE(recording.ends_with("\n3 down space\n3 up space\n5 end\n")) << recording;
 }
 
 // Written over a symbolic link, a trace or a snap goes where the link leads,
@@ -229,6 +278,51 @@ TEST(PlayersFiles, AGameKilledMidRunLeavesTheOldTraceWhole) {
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_EQ(slurp(f / "t.txt"), "a trace kept\n");
+}
+
+// The part files a killed game left beside the files it was replacing are
+// taken away by the next game that writes those names; one of a game still
+// writing the name, and any of another name, stay.
+TEST(PlayersFiles, PartFilesOfAKilledGameGoWithTheNextThatWritesTheirNames) {
+    PlayersFolder f;
+    const char* binary = std::getenv("RENDA98");
+    ASSERT_NE(binary, nullptr);
+    std::vector<std::string> args = {binary,     "--headless",     "--frames",   "1000000000000",
+                                     "--keys",   f / "space.keys", "--trace",    f / "t.txt",
+                                     "--record", f / "r.keys",     "--overwrite"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, binary, nullptr, nullptr, argv.data(), environ), 0);
+    const auto parts = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(f.dir.path())) {
+            if (entry.path().extension() == ".part") names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string killed = "." + std::to_string(pid) + "-0.part";
+    // Until both replacements are begun: the recording's at the first frame.
+    const std::vector<std::string> begun = {"r.keys" + killed, "t.txt" + killed};
+    int status = 0;
+    while (parts() != begun) {
+        ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the game ended before both part files were begun";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    // Another game, this one, writing t.txt now; and a part of another name.
+    const std::string running = "t.txt." + std::to_string(getpid()) + "-0.part";
+    std::ofstream(f / running) << "a game still writing\n";
+    std::ofstream(f / ("c.conf" + killed)) << "another name\n";
+
+    const auto next = harness::run_game(
+        {"--headless", "--frames", "5", "--trace", f / "t.txt", "--record", f / "r.keys", "--overwrite"});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(parts(), (std::vector<std::string>{"c.conf" + killed, running}));
+    EXPECT_TRUE(slurp(f / "t.txt").starts_with("initgraph\n"));
 }
 
 // Messages say what the disk says: a snap on a full disk. The disk is a

@@ -72,6 +72,31 @@ TEST(Recording, ReplaysToTheTraceOfItsRunAndIsItsOwnRecording) {
     EXPECT_EQ(events_of(slurp(dir / "second.keys")), events_of(recording));
 }
 
+// A run stopped before the game's own end (here after 100 frames, the
+// ball on the flight screen) is marked where it stopped: its headless replay
+// stops there too, with the same trace, and summing it up counts no
+// challenge that was not finished in play.
+TEST(Recording, EndsWhereItsRunEndedAndReplaysNoFurther) {
+    TempDir dir;
+    const std::string script = dir / "challenge.keys";
+    std::ofstream(script) << kChallenge;
+    auto played = harness::run_game({"--headless", "--frames", "100", "--keys", script, "--record", dir / "r.keys",
+                                     "--trace", dir / "played.trace"});
+    ASSERT_EQ(played.status, 0) << played.err;
+    const std::string recording = slurp(dir / "r.keys");
+    EXPECT_TRUE(recording.ends_with("\n36 up return\n100 end\n")) << recording;
+    // Played on past its end the replay would reach the game's own end.
+    auto replayed = harness::run_game(
+        {"--headless", "--frames", "2000", "--keys", dir / "r.keys", "--trace", dir / "replayed.trace"});
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(slurp(dir / "replayed.trace"), slurp(dir / "played.trace"));
+    auto summed = harness::run_game({"--summary", dir / "r.keys", "--summary-format", "tsv"});
+    EXPECT_EQ(harness::split_lines(summed.out).size(), 2u) << summed.out;  // the header and the total
+    // The whole script finishes its challenge, ESC and all.
+    auto whole = harness::run_game({"--summary", script, "--summary-format", "tsv"});
+    EXPECT_EQ(harness::split_lines(whole.out).size(), 3u) << whole.out;
+}
+
 TEST(Recording, HeaderNamesVersionDateAndOptions) {
     TempDir dir;
     auto run = harness::run_game({"--headless", "--frames", "3", "--record", dir / "r.keys", "--fps", "50"});
@@ -85,7 +110,9 @@ TEST(Recording, HeaderNamesVersionDateAndOptions) {
     EXPECT_NE(version.find("--keys FILE"), std::string::npos) << "the header says how to replay: " << version;
     EXPECT_TRUE(date.starts_with("# recorded 20")) << date;
     EXPECT_EQ(options, "# options: renda98 --headless --frames 3 --record " + (dir / "r.keys") + " --fps 50");
-    EXPECT_FALSE(std::getline(in, rest)) << "no keys, no lines: " << rest;
+    ASSERT_TRUE(std::getline(in, rest));
+    EXPECT_EQ(rest, "3 end") << "no keys: the end alone";
+    EXPECT_FALSE(std::getline(in, rest)) << rest;
 }
 
 TEST(Recording, BadPathIsOneLineAndNothingRuns) {

@@ -137,7 +137,7 @@ TEST(Recorder, HeaderIsCommentsThatKeepTheScriptGood) {
         Recorder recorder;
         recorder.open(file.path, {"renda98 key recording", "options: --record a\x1b[0mb", std::string(2000, 'x')});
         EXPECT_EQ(file.files(), 0u) << "nothing is created before the game runs";
-        recorder.tick(Recorder::Clock::now());
+        recorder.tick();
         // Written at the first frame, before any key.
         const std::string text = file.text();
         EXPECT_TRUE(text.starts_with("# renda98 key recording\n# options: --record a?[0mb\n# xxx")) << text;
@@ -148,31 +148,33 @@ TEST(Recorder, HeaderIsCommentsThatKeepTheScriptGood) {
     EXPECT_EQ(parsed.events.size(), 1u);
 }
 
-TEST(Recorder, LinesAreWrittenOutHalfASecondApartAndAtTheEnd) {
+// What a frame's keys did is on the disk as the next frame begins: a game
+// killed (SIGKILL, a power cut) loses no more than the frame under way.
+TEST(Recorder, EachFramesKeysAreOnTheDiskAsTheNextFrameBegins) {
     TempFile file;
     const std::string header = "# h\n";
-    const auto t0 = Recorder::Clock::time_point{} + std::chrono::seconds(100);
     {
         Recorder recorder;
         recorder.open(file.path, {"h"});
         recorder.record({{1, 0}, {Kind::down, 0x34, 32}});
         EXPECT_EQ(file.text(), header) << "nothing is written before a frame begins";
-        recorder.tick(t0);
-        EXPECT_EQ(file.text(), header + "1 down space\n") << "the first line waits for no one";
-        recorder.record({{2, 1}, {Kind::up, 0x34, kNoChar}});
-        recorder.tick(t0 + std::chrono::milliseconds(499));
+        recorder.tick();
         EXPECT_EQ(file.text(), header + "1 down space\n");
-        recorder.tick(t0 + std::chrono::milliseconds(500));
-        EXPECT_EQ(file.text(), header + "1 down space\n2.1 up space\n");
-        recorder.record({{3, 0}, {Kind::chr, kNoScan, 13}});
+        recorder.record({{2, 1}, {Kind::up, 0x34, kNoChar}});
+        recorder.record({{2, 3}, {Kind::chr, kNoScan, 32}});
+        EXPECT_EQ(file.text(), header + "1 down space\n") << "the frame under way waits for the next";
+        recorder.tick();
+        EXPECT_EQ(file.text(), header + "1 down space\n2.1 up space\n2.3 char 32\n");
+        recorder.tick();
+        recorder.record({{4, 0}, {Kind::chr, kNoScan, 13}});
     }
-    EXPECT_EQ(file.text(), header + "1 down space\n2.1 up space\n3 char 13\n");
+    EXPECT_EQ(file.text(), header + "1 down space\n2.1 up space\n2.3 char 32\n4 char 13\n");
 }
 
 TEST(Recorder, UnwritablePathEndsTheRunAtTheFirstFrameAndSaysWhy) {
     Recorder recorder;
     recorder.open("/nonexistent-dir/r.keys", {});
-    EXPECT_FALSE(recorder.tick(Recorder::Clock::now()));
+    EXPECT_FALSE(recorder.tick());
     EXPECT_EQ(recorder.error(), "No such file or directory");
     EXPECT_FALSE(recorder.commit());
 }

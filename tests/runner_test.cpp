@@ -109,8 +109,6 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--keys", dir / "huge.keys"}, "huge.keys' is over 64 MiB"},
         // Nothing may ever write to these: refused at once, never waited on.
         {{"--headless", "--keys", "/dev/zero"}, "cannot read key script '/dev/zero': it is not a regular file"},
-        {{"--headless", "--keys", dir / "pipe"}, "key script '" + dir / "pipe" + "': it is not a regular file"},
-        {{"--headless", "--config", dir / "pipe"}, "settings file '" + dir / "pipe" + "': it is not a regular file"},
         {{"--headless", "--config", "/dev/null"}, "settings file '/dev/null': it is not a regular file"},
         {{"--headless", "--keys", dir / "binary.keys"}, "binary.keys:1: binary byte 0x1f in the line"},
         {{"--headless", "--keys", dir / "bad.keys"}, "bad.keys:2: unknown key 'spcae'"},
@@ -125,7 +123,6 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--snap", "3:" + (dir / "no/such/dir/s.png")}, "s.png': No such file or directory"},
         {{"--headless", "--snap", "3:" + (dir / "adir.png")},
          "cannot write snap '" + dir / "adir.png" + "': Is a directory"},
-        {{"--headless", "--snap", "3:" + (dir / "pipe.png")}, "pipe.png': it is not a regular file"},
         {{"--headless", "--stats=yes"}, "--stats takes no value"},
         {{"--headless", "--map", "Z"}, "--map wants HOST=KEY (say Z=kp1 or pad:a=space), not 'Z'"},
         {{"--headless", "--map", "=kp1"}, "--map wants HOST=KEY"},
@@ -147,9 +144,18 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--no-config=yes"}, "--no-config takes no value"},
     };
     // The reasons of a POSIX system, whatever they are: Windows has no
-    // symbolic links for a player to make, no /proc, and other words for
-    // a name too long or a path through a file.
+    // symbolic links for a player to make, no named pipes in its folders,
+    // no /proc, and other words for a name too long or a path through a
+    // file.
     const std::vector<Case> posix_reasons = {
+        {{"--headless", "--keys", dir / "pipe"}, "key script '" + dir / "pipe" + "': it is not a regular file"},
+        {{"--headless", "--config", dir / "pipe"}, "settings file '" + dir / "pipe" + "': it is not a regular file"},
+        {{"--headless", "--snap", "3:" + (dir / "pipe.png")}, "pipe.png': it is not a regular file"},
+        // A pipe is written only while something reads it: never waited on.
+        {{"--headless", "--trace", dir / "pipe"},
+         "cannot write trace '" + dir / "pipe" + "': no one reads the named pipe"},
+        {{"--headless", "--record", dir / "pipe"},
+         "cannot write recording '" + dir / "pipe" + "': no one reads the named pipe"},
         // The system's own reason, whatever it is.
         {{"--headless", "--keys", dir / "loop.keys"}, "loop.keys': Too many levels of symbolic links"},
         {{"--headless", "--keys", dir / std::string(300, 'k')}, "kkk': File name too long"},

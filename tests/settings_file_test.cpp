@@ -144,6 +144,10 @@ TEST(SettingsFile, MessagesShowTheWholeValueUpToEightyCharacters) {
          "1: aspect wants 4:3 or 1:1, not '" + repeated("\\xff", 80) + ellipsis + "'"},
         {"fps" + std::string(200, 'f') + "\n",
          "1: expected 'option = value', not 'fps" + std::string(77, 'f') + ellipsis + "'"},
+        // The names of a mapping as well.
+        {"map = " + std::string(10 << 20, 'Q') + "=kp1\n",
+         "1: map: unknown host key '" + std::string(80, 'Q') + ellipsis +
+             "' (SDL's names: Z, 1, Space, Left Shift, Right Alt, Keypad 1 ...)"},
     };
     for (const Case& c : cases) {
         Options options;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/summary.hpp"
 #include "harness.hpp"
 #include "three_challenges.hpp"
 
@@ -114,6 +115,13 @@ constexpr char kReturnAtTheStop[] = R"(0 char 13
 601 char 27
 )";
 
+// kNoHit's challenge as a recording of a session stopped while its ball
+// rolls (frame 250), or once it has stopped (frame 290): the summary plays
+// to the end the recording marks, where the session stopped, and counts
+// only what was played.
+constexpr char kStoppedRolling[] = "0 char 13\n49 char 32\n50 char 32\n51 down return\n52 up return\n250 end\n";
+constexpr char kStoppedAfterTheStop[] = "0 char 13\n49 char 32\n50 char 32\n51 down return\n52 up return\n290 end\n";
+
 struct SummaryCase {
     const char* name;
     std::string script;
@@ -143,6 +151,11 @@ const std::vector<SummaryCase>& summary_cases() {
          {"1\tspace\t16.000000\t0\t0\t0.00\t0.00\t5.000000\t320.665714\t320.665714",
           "2\tspace\t16.000000\t1\t2\t28.21\t30.00\t5.400000\t373.868571\t373.868571",
           "total\t\t\t1\t2\t28.21\t30.00\t\t\t373.868571"}},
+        {"a session stopped while the ball rolls", kStoppedRolling, {"total\t\t\t0\t0\t0.00\t0.00\t\t\t  0.000000"}},
+        {"a session stopped once the ball stopped",
+         kStoppedAfterTheStop,
+         {"1\tspace\t16.000000\t0\t0\t0.00\t0.00\t5.000000\t320.665714\t320.665714",
+          "total\t\t\t0\t0\t0.00\t0.00\t\t\t320.665714"}},
         {"three challenges, a best not beaten, then beaten",
          kThreeChallenges,
          {"1\tspace\t16.000000\t1\t2\t28.21\t30.00\t5.400000\t373.868571\t373.868571",
@@ -157,6 +170,25 @@ std::string written(const harness::TempDir& dir, const std::string& name, const 
     const std::string path = dir / name;
     std::ofstream(path) << text;
     return path;
+}
+
+// The table's score and best as the flight screen prints them, %10f: ten
+// characters at least, spaces first. No challenge of the game scores under
+// 100 (the slowest launch rolls to 320.665714), so the width shows only in
+// the format itself.
+TEST(Summary, RowsWriteTheScoreAndTheBestAsTheFlightScreenPrintsThem) {
+    platform::ChallengeResult result;
+    result.challenger = 7;
+    result.power = Extended{16};
+    result.launch_speed = Extended{5};
+    result.point = 42.5;
+    result.best = 1599.157205;
+    EXPECT_EQ(platform::summary_row(result, 60.0),
+              "7\tspace\t16.000000\t0\t0\t0.00\t0.00\t5.000000\t 42.500000\t1599.157205");
+    result.point = 1599.157205;
+    result.best = 42.5;
+    EXPECT_EQ(platform::summary_row(result, 60.0),
+              "7\tspace\t16.000000\t0\t0\t0.00\t0.00\t5.000000\t1599.157205\t 42.500000");
 }
 
 TEST(Summary, HandMadeScriptsGiveWhatTheRulesGive) {

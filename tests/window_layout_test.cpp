@@ -39,12 +39,26 @@ TEST(WindowLayout, TooSmallForFactorOneKeepsTheShape) {
     EXPECT_EQ(picture_rect(1, 1, false), (PixelRect{0, 0, 1, 1}));
 }
 
-TEST(WindowLayout, OpensTwiceTheSizeWhereThatFits) {
-    EXPECT_EQ(opening_scale(1920, 1040, false), 2);
-    EXPECT_EQ(opening_scale(1280, 800, false), 2);
-    EXPECT_EQ(opening_scale(1366, 728, false), 1);
-    EXPECT_EQ(opening_scale(1920, 1040, true), 2);
-    EXPECT_EQ(opening_scale(1920, 900, true), 1);  // 960 rows do not fit
+TEST(WindowLayout, FittedPictureFillsTheLimitingSideCentred) {
+    struct Case {
+        int w, h;
+        bool aspect_4_3;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {1366, 768, false, {68, 0, 1229, 768}},  // 1.92 x: the height decides
+        {1366, 768, true, {171, 0, 1024, 768}},
+        {1280, 800, false, {0, 0, 1280, 800}},  // a whole factor where it falls on one
+        {1200, 740, false, {8, 0, 1184, 740}},
+        {1000, 700, true, {33, 0, 933, 700}},
+        {1278, 776, false, {18, 0, 1242, 776}},
+        {320, 300, false, {0, 50, 320, 200}},
+        {1, 1, false, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.aspect_4_3 ? " 4:3" : ""));
+        EXPECT_EQ(fitted_rect(c.w, c.h, c.aspect_4_3), c.expected);
+    }
 }
 
 TEST(WindowLayout, LargestScaleThatFitsTheDesktop) {

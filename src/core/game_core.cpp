@@ -54,6 +54,23 @@ const Keyboard& GameCore::keyboard() const { return run_->machine.keyboard(); }
 bool GameCore::ended() const { return run_->machine.stopped() || run_->driver.done(); }
 int GameCore::status() const { return run_->machine.stop_status(); }
 
+namespace {
+
+// The game's own mark of its screen, as the core tells it.
+GameScreen screen_of(ScreenOn screen) {
+    switch (screen) {
+        case ScreenOn::none: return GameScreen::none;
+        case ScreenOn::title: return GameScreen::title;
+        case ScreenOn::level: return GameScreen::level;
+        case ScreenOn::charge: return GameScreen::charge;
+        case ScreenOn::flight: return GameScreen::flight;
+        case ScreenOn::retry: return GameScreen::retry;
+    }
+    return GameScreen::none;
+}
+
+}  // namespace
+
 GameReading GameCore::reading() const {
     const Game& game = run_->game;
     const Scorecard& card = game.scorecard;
@@ -66,7 +83,8 @@ GameReading GameCore::reading() const {
             game.ero,
             game.hiki,
             static_cast<double>(game.top),
-            card.on_title};
+            card.screen == ScreenOn::title,
+            screen_of(card.screen)};
 }
 
 void GameCore::LiveKeys::apply(const KeyEvent& event) { machine_.queue({machine_.at(), event}); }

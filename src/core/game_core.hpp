@@ -36,6 +36,10 @@ struct CoreOptions {
 // launches, the flight screen's stops and its last score), the shared state
 // a challenge's figures come from, as the game left them, and whether the
 // title screen is on.
+// The game's screens, as its challenge goes through them; none before the
+// first and after the last.
+enum class GameScreen : uint8_t { none, title, level, charge, flight, retry };
+
 struct GameReading {
     uint32_t hits = 0;
     uint32_t launches = 0;
@@ -46,7 +50,8 @@ struct GameReading {
     int16_t ero = 0;
     Extended hiki{0};
     double top = 0.0;
-    bool on_title = false;  // the title screen is on (from its first frame to the Return that ends it)
+    bool on_title = false;                 // the title screen is on (from its first frame to the Return that ends it)
+    GameScreen screen = GameScreen::none;  // the screen on, from its first frame to the end of its last
 };
 
 class GameCore {

@@ -1,9 +1,9 @@
 // Key scripts: a key-name table of the PC-98 keyboard, a strict line parser
 // and the writer of single lines that recordings are made of.
 //
-// A line is `STAMP down KEY [CODE|none]`, `STAMP up|tap KEY` or
-// `STAMP char CODE`, fields separated by spaces or tabs, anything from `#` on
-// a comment. STAMP is n or n.k (decimal, no sign, n at most 10^15, k at most
+// A line is `STAMP down KEY [CODE|none]`, `STAMP up|tap KEY`,
+// `STAMP char CODE` or, last, `N end`, fields separated by spaces or tabs,
+// anything from `#` on a comment. STAMP is n or n.k (decimal, no sign, n at most 10^15, k at most
 // 10^9) and never goes back. KEY is a name or scan:CODE (0-127). CODE is
 // decimal 0-255 or hex 0x00-0xFF. Lines end in LF or CRLF and hold at most
 // 1024 bytes, with no control bytes but tab and CR. The first bad line stops
@@ -198,9 +198,9 @@ public:
             ++number;
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             const std::string error = parse_line(line);
-            if (!error.empty()) return ParseResult{{}, error, number};
+            if (!error.empty()) return ParseResult{{}, error, number, {}};
         }
-        return ParseResult{std::move(events_), {}, 0};
+        return ParseResult{std::move(events_), {}, 0, end_};
     }
 
 private:
@@ -211,17 +211,28 @@ private:
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         const std::vector<std::string_view> fields = split_fields(line);
         if (fields.empty()) return {};
+        if (end_)
+            return formatted(tr("nothing may follow the end at frame %llu"), static_cast<unsigned long long>(*end_));
 
         Stamp at;
         if (std::string error = parse_stamp(fields[0], at); !error.empty()) return error;
-        if (at < last_)
+        const bool is_end = fields.size() >= 2 && fields[1] == "end";
+        // The end is a frame: the last one's events (n.k) come before it.
+        if (is_end ? at.flip < last_.flip : at < last_)
             return formatted(tr("stamp %s is before the previous stamp %s"), quoted(fields[0]).c_str(),
                              stamp_text(last_).c_str());
         if (fields.size() < 2) return tr("missing action after the stamp");
+        if (is_end) {
+            if (fields[0].find('.') != std::string_view::npos)
+                return formatted(tr("the end is a frame, n alone, not %s"), quoted(fields[0]).c_str());
+            if (fields.size() > 2) return formatted(tr("extra field %s"), quoted(fields[2]).c_str());
+            end_ = at.flip;
+            return {};
+        }
         const std::string_view action = fields[1];
         const bool is_char = action == "char";
         if (!is_char && action != "down" && action != "up" && action != "tap")
-            return formatted(tr("unknown action %s (down, up, tap or char)"), quoted(action).c_str());
+            return formatted(tr("unknown action %s (down, up, tap, char or end)"), quoted(action).c_str());
         if (fields.size() < 3)
             return is_char ? tr("missing character code after 'char'")
                            : formatted(tr("missing key after %s"), quoted(action).c_str());
@@ -251,6 +262,7 @@ private:
 
     std::vector<ScriptedEvent> events_;
     Stamp last_;
+    std::optional<uint64_t> end_;
 };
 
 }  // namespace
@@ -289,6 +301,11 @@ void append_stamp(std::string& out, const Stamp& at) {
 }
 
 }  // namespace
+
+void append_end_line(std::string& out, uint64_t frame) {
+    append_number(out, frame);
+    out += " end";
+}
 
 std::string script_line(const ScriptedEvent& scripted) {
     std::string line;

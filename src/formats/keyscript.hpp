@@ -5,6 +5,7 @@
 //   STAMP down KEY [CODE|none]
 //   STAMP up|tap KEY
 //   STAMP char CODE
+//   N end
 //
 // STAMP is n or n.k: the event takes effect right after the n-th page flip,
 // just before the k-th keyboard poll after it (n alone is n.0). KEY is a
@@ -12,7 +13,9 @@
 // types no character of its own. A down types the key's character, or CODE
 // when the line gives one, or nothing with `none`. CODE is a character,
 // decimal 0-255 or hex 0x00-0xFF, in either case (0x1b, 0x1B, 0X0D). A UTF-8 byte-order mark before the first
-// line is skipped.
+// line is skipped. `N end`, which a recording writes as the run ends, says
+// the run ended with frame N (the N-th page flip begun was its last):
+// nothing but comments may follow it, and a headless replay stops there.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +43,7 @@ struct ParseResult {
     std::vector<ScriptedEvent> events;  // a tap gives its down and its up
     std::string error;                  // empty when the script is good
     int error_line = 0;                 // 1-based line of the error
+    std::optional<uint64_t> end;        // the frame the run ended with, when the script says
 };
 
 ParseResult parse_keyscript(std::string_view text);
@@ -51,5 +55,7 @@ std::string script_line(const ScriptedEvent& scripted);
 // The same line appended to `out`, nothing for an event that changes
 // nothing: a recording writes each key's line without taking memory.
 void append_script_line(std::string& out, const ScriptedEvent& scripted);
+// The line (no newline) that ends a script at `frame`, appended to `out`.
+void append_end_line(std::string& out, uint64_t frame);
 
 }  // namespace platform

@@ -174,7 +174,8 @@ constexpr OptionSpec kOptions[] = {
          o.snaps.push_back(std::move(snap));
          return std::string();
      }},
-    {"--scale", "N", N_("window: whole scale factor 1 to 16 (default: the largest that fits, 2 where it fits)"),
+    {"--scale", "N",
+     N_("window: the picture at a whole factor, 1 to 16 (default: as large as the window, sharp at any size)"),
      [](Options& o, std::string_view v) {
          uint64_t n = 0;
          if (!parse_count(v, 1, 16, n)) return refused(tr("--scale wants a whole number from 1 to 16, not '%s'"), v);
@@ -208,6 +209,12 @@ constexpr OptionSpec kOptions[] = {
     {"--stats", "", N_("window: the hits a second in the title while charging; the measured pace on stderr at exit"),
      [](Options& o, std::string_view v) {
          o.stats = v != "no";
+         return std::string();
+     },
+     Where::also_settings_file},
+    {"--pause-on-focus-loss", "", N_("window: pause while another window has the keyboard (Pause pauses at any time)"),
+     [](Options& o, std::string_view v) {
+         o.pause_on_focus_loss = v != "no";
          return std::string();
      },
      Where::also_settings_file},

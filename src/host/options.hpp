@@ -19,12 +19,13 @@ struct Options {
     bool overwrite = false;   // --record may replace a file already there
     uint64_t frames = 0;      // page flips to run before stopping; 0: frame_limit's default
     std::vector<SnapRequest> snaps;
-    int scale = 0;  // window: whole factor; 0 picks one that fits
+    int scale = 0;  // window: whole factor; 0: any size, the largest that fits
     bool fullscreen = false;
     bool aspect_4_3 = false;           // window: pixels 1.2 times as tall as wide
     double fps = 60.0;                 // window: frames a second
     bool stats = false;                // window: pace summary on stderr at exit
     std::vector<KeyBinding> bindings;  // window: --map, in order given
+    bool pause_on_focus_loss = false;  // window: pause while another window has the keyboard
     std::string summary_path;          // key script to replay headless and summarise; empty: none
     bool summary_tsv = false;          // the summary as a tab-separated table
     bool scores = false;               // keep each finished challenge in the player's scores file

@@ -1,5 +1,6 @@
 #include "host/program.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -40,9 +41,9 @@ int print_bests() {
     if (folder.empty()) {
         return fail(formatted(tr("no kept scores: neither XDG_STATE_HOME nor %s is set"), os::state_home_variable()));
     }
-    std::vector<std::string> warnings;
-    const Bests bests = kept_bests(folder, warnings);
-    for (const std::string& warning : warnings) report(warning);
+    Bests bests;
+    std::string error;
+    if (!kept_bests(folder, bests, report, error)) return fail(error);
     std::fputs(bests_text(bests).c_str(), stdout);
     return 0;
 }
@@ -73,9 +74,12 @@ int run_program(int argc, char** argv) {
     }
     if (!options.headless && !options.snaps.empty()) return fail(tr("--snap works with --headless only"));
     if (options.overwrite && options.record_path.empty()) return fail(tr("--overwrite goes with --record"));
-    if (std::string error = check_run_files(options, parsed.settings_path); !error.empty()) return fail(error);
+    os::end_on_hang_up();
+    HeldPipes pipes;
+    if (std::string error = check_run_files(options, parsed.settings_path, pipes); !error.empty()) return fail(error);
 
     std::optional<std::vector<ScriptedEvent>> events;
+    std::optional<uint64_t> script_end;  // where the recorded run ended
     if (!options.keys_path.empty()) {
         std::string text, error;
         if (!read_script(options.keys_path, text, error)) return fail(error);
@@ -85,6 +89,7 @@ int run_program(int argc, char** argv) {
             return fail(name + ":" + std::to_string(script.error_line) + ": " + script.error);
         }
         events = std::move(script.events);
+        script_end = script.end;
     }
     // The window first: a core without one stops at the game's first
     // drawing call, as the PC-98 does without its graphics driver.
@@ -93,9 +98,12 @@ int run_program(int argc, char** argv) {
     std::unique_ptr<WindowHost> window;
     if (!options.headless) {
         std::string error;
-        window = open_window(
-            {{options.scale, options.fullscreen, options.aspect_4_3}, options.fps, options.stats, options.bindings},
-            error);
+        window = open_window({{options.scale, options.fullscreen, options.aspect_4_3},
+                              options.fps,
+                              options.stats,
+                              options.bindings,
+                              options.pause_on_focus_loss},
+                             error);
         if (!window) report(formatted(tr("cannot open a window: %s"), error.c_str()));
         graphics = window != nullptr;
     }
@@ -115,11 +123,8 @@ int run_program(int argc, char** argv) {
             return fail(formatted(tr("--scores: neither XDG_STATE_HOME nor %s says where to keep them"),
                                   os::state_home_variable()));
         }
-        std::vector<std::string> warnings;
         std::string error;
-        const bool opened = keeper.emplace().open(folder, recording_header(argc, argv), warnings, error);
-        for (const std::string& warning : warnings) report(warning);
-        if (!opened) return fail(formatted(tr("cannot keep scores in '%s': %s"), folder.c_str(), error.c_str()));
+        if (!keeper.emplace().open(folder, recording_header(argc, argv), report, error)) return fail(error);
     }
     RunWatch::Settings watching{recorder ? &*recorder : nullptr,
                                 keeper ? &*keeper : nullptr,
@@ -139,7 +144,9 @@ int run_program(int argc, char** argv) {
             return fail(formatted(tr("cannot write trace '%s': %s"), options.trace_path.c_str(), error.c_str()));
         }
     }
-    const uint64_t frames = frame_limit(options);
+    // A headless replay of a recording stops where its run did, not after.
+    const uint64_t frames =
+        options.headless && script_end ? std::min(frame_limit(options), *script_end) : frame_limit(options);
 
     int status = 0;
     std::vector<std::string> snap_failures;
@@ -175,9 +182,7 @@ int run_program(int argc, char** argv) {
         failures.push_back(
             formatted(tr("writing recording '%s' failed: %s"), options.record_path.c_str(), recorder->error().c_str()));
     }
-    if (keeper && !keeper->commit()) {
-        failures.push_back(formatted(tr("keeping scores failed: %s"), keeper->error().c_str()));
-    }
+    if (keeper && !keeper->commit()) failures.push_back(keeper->error());
     failures.insert(failures.end(), snap_failures.begin(), snap_failures.end());
     for (const auto& failure : failures) {
         report(failure);

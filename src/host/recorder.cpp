@@ -27,12 +27,16 @@ bool Recorder::record(const ScriptedEvent& event) {
     return out_.written();
 }
 
-bool Recorder::tick(Clock::time_point now) {
+bool Recorder::end(uint64_t frames) {
+    if (!begun_ || !error_.empty()) return error_.empty();
+    append_end_line(out_.pending(), frames);
+    out_.pending() += '\n';
+    return out_.written();
+}
+
+bool Recorder::tick() {
     if (!begin()) return false;
-    if (out_.pending().empty() || now - last_flush_ < kFlushEvery) return true;
-    if (!out_.flush()) return false;
-    last_flush_ = now;
-    return true;
+    return out_.pending().empty() || out_.flush();
 }
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 // --keys replays the session frame for frame.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,6 @@ namespace platform {
 
 class Recorder final : public KeyObserver {
 public:
-    using Clock = std::chrono::steady_clock;
-    // Lines wait at most this long (and a frame) before they are written out.
-    static constexpr Clock::duration kFlushEvery = std::chrono::milliseconds(500);
-
     // Records into `path`, `header` first, one comment line each. Nothing is
     // created until the game runs: the file is begun at the first frame or
     // key, so a run that never starts (a window that cannot open) leaves what
@@ -28,12 +23,17 @@ public:
     // False once a write has failed or the file could not be begun, in
     // record or tick: the run then stops.
     bool record(const ScriptedEvent& event);
-    // Called every frame: writes out what waits once kFlushEvery has passed
-    // since the last write, so a crash loses little of what was played.
-    bool tick(Clock::time_point now);
+    // Called as each frame begins: writes out the key events of the frame
+    // before, so a crash loses no more than the frame under way.
+    bool tick();
+
+    // Once the run is over, after `frames` frames: marks the recording's end
+    // there, so a replay stops where the run did. Nothing for a run that
+    // never began.
+    bool end(uint64_t frames);
 
     bool key_taken(const ScriptedEvent& event) override { return record(event); }
-    bool frame_begun() override { return tick(Clock::now()); }
+    bool frame_begun() override { return tick(); }
     // Writes out what waits now (a kept score's proof, before the score);
     // false when any write has failed.
     bool flush() { return error_.empty() && (!begun_ || out_.flush()); }
@@ -51,7 +51,6 @@ private:
     bool begun_ = false;
     std::string error_;  // why the file could not be begun
     BufferedWriter out_;
-    Clock::time_point last_flush_{};
 };
 
 }  // namespace platform

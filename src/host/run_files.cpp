@@ -31,10 +31,15 @@ std::string identity(const std::string& target) {
     return os::text_of(whole.lexically_normal());
 }
 
-// The output at `path`, checked: "" when it can be written at `target`.
-std::string checked_output(const std::string& path, const char* message, InPlace in_place, std::string& target) {
+// The output at `path`, checked: "" when it can be written at `target`. A
+// named pipe there is held in `pipes`.
+std::string checked_output(const std::string& path, const char* message, InPlace in_place, HeldPipes& pipes,
+                           std::string& target) {
     std::string error;
     if (!follow_links(path, target, error) || !check_writable(target, in_place, error)) {
+        return formatted(message, path.c_str(), error.c_str());
+    }
+    if (os::status_of(target).kind == os::Kind::pipe && !pipes.hold(target, error)) {
         return formatted(message, path.c_str(), error.c_str());
     }
     return {};
@@ -42,19 +47,19 @@ std::string checked_output(const std::string& path, const char* message, InPlace
 
 }  // namespace
 
-std::string check_run_files(const Options& options, const std::string& settings_path) {
+std::string check_run_files(const Options& options, const std::string& settings_path, HeldPipes& pipes) {
     std::vector<FileUse> uses;
     if (!options.trace_path.empty() && options.trace_path != "-") {
         std::string target;
         std::string error =
-            checked_output(options.trace_path, tr("cannot write trace '%s': %s"), InPlace::written, target);
+            checked_output(options.trace_path, tr("cannot write trace '%s': %s"), InPlace::written, pipes, target);
         if (!error.empty()) return error;
         uses.push_back({options.trace_path, target, tr("trace")});
     }
     if (!options.record_path.empty()) {
         std::string target;
         std::string error =
-            checked_output(options.record_path, tr("cannot write recording '%s': %s"), InPlace::written, target);
+            checked_output(options.record_path, tr("cannot write recording '%s': %s"), InPlace::written, pipes, target);
         if (!error.empty()) return error;
         if (!options.overwrite && os::status_of(target).kind == os::Kind::regular) {
             return formatted(tr("recording '%s' is there already: name a new file, or add --overwrite to replace it"),
@@ -64,7 +69,8 @@ std::string check_run_files(const Options& options, const std::string& settings_
     }
     for (const SnapRequest& snap : options.snaps) {
         std::string target;
-        std::string error = checked_output(snap.path, tr("cannot write snap '%s': %s"), InPlace::refused, target);
+        std::string error =
+            checked_output(snap.path, tr("cannot write snap '%s': %s"), InPlace::refused, pipes, target);
         if (!error.empty()) return error;
         uses.push_back({snap.path, target, tr("snap")});
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/options.hpp"
+#include "host/writable.hpp"
 
 namespace platform {
 
@@ -15,7 +16,8 @@ namespace platform {
 // file has two roles (by device and inode, or by path for a file that is not
 // there yet; "-" is the standard streams, never a file). Empty when all is
 // well; else the one line saying what is wrong. A path that is a symbolic
-// link is checked, and later written, where the link leads.
-std::string check_run_files(const Options& options, const std::string& settings_path);
+// link is checked, and later written, where the link leads. A named pipe
+// to be written is held open in `pipes` for the run.
+std::string check_run_files(const Options& options, const std::string& settings_path, HeldPipes& pipes);
 
 }  // namespace platform

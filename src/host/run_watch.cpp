@@ -47,7 +47,12 @@ bool RunWatch::frame_begun() {
     return true;
 }
 
-void RunWatch::finish() { take_in(); }
+void RunWatch::finish() {
+    take_in();
+    if (core_ == nullptr) return;
+    if (settings_.recording != nullptr) settings_.recording->end(core_->frames());
+    if (settings_.keeper != nullptr) settings_.keeper->session().end(core_->frames());
+}
 
 void RunWatch::take_in() {
     if (core_ == nullptr) return;

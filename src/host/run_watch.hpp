@@ -18,10 +18,10 @@ namespace platform {
 class RunWatch final : public KeyObserver {
 public:
     struct Settings {
-        KeyObserver* recording = nullptr;  // --record, if given
-        ScoreKeeper* keeper = nullptr;     // --scores, if given
-        bool live_rate = false;            // --stats: the hits a second while charging
-        double fps = 60.0;                 // the run's pace
+        Recorder* recording = nullptr;  // --record, if given
+        ScoreKeeper* keeper = nullptr;  // --scores, if given
+        bool live_rate = false;         // --stats: the hits a second while charging
+        double fps = 60.0;              // the run's pace
         // Told of the caption when it changes (the window's title); none
         // for a run without a window.
         std::function<void(const char*)> caption;
@@ -32,7 +32,8 @@ public:
 
     bool key_taken(const ScriptedEvent& event) override;
     bool frame_begun() override;
-    // Once the run is over: what its last frame counted.
+    // Once the run is over: what its last frame counted, and the end of
+    // the recordings.
     void finish();
     const ChallengeLog& log() const { return log_; }
 

@@ -7,10 +7,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #include "formats/summary.hpp"
+#include "host/writable.hpp"
+#include "machine/staged_file.hpp"
 #include "messages/messages.hpp"
 #include "os/os.hpp"
 
@@ -20,6 +21,9 @@ namespace {
 
 constexpr char kScoresFile[] = "scores.tsv";
 constexpr char kSessions[] = "sessions";
+// Longer than any line a game writes: the date, the mode, four numbers, the
+// session's name and the challenger come to some 120 bytes.
+constexpr size_t kLongestLine = 1024;
 constexpr char kScoresHeader[] =
     "# renda98 kept scores: date, mode, power, hits, hits a second at 56.42, score, session, challenger\n";
 
@@ -75,6 +79,29 @@ std::string session_name() {
            ".keys";
 }
 
+// Makes the scores file at `path` with its header in it. It appears whole,
+// made under a name of its own and linked into place: another game that
+// appends at once never writes before the header, nor has its line written
+// over by it. One that made the file first has made it for both.
+bool create_scores_file(const std::string& path, std::string& failure) {
+    const std::string own = path + "." + std::to_string(os::process_id()) + ".new";
+    os::remove(own);
+    std::FILE* file = os::create_new(own, 0644);
+    if (file == nullptr) {
+        failure = std::strerror(errno);
+        return false;
+    }
+    const size_t n = std::fwrite(kScoresHeader, 1, sizeof kScoresHeader - 1, file);
+    const int write_errno = errno;
+    const bool whole = std::fclose(file) == 0 && n == sizeof kScoresHeader - 1;
+    const bool linked = whole && os::link_unless_there(own, path);
+    const int link_errno = errno;
+    os::remove(own);
+    if (!whole) failure = n == 0 ? std::strerror(write_errno) : tr("the line was cut short");
+    if (whole && !linked) failure = std::strerror(link_errno);
+    return linked;
+}
+
 }  // namespace
 
 void Bests::weigh(const KeptScore& kept, std::string_view today_date) {
@@ -92,36 +119,61 @@ std::string scores_folder() {
 
 std::string local_date_time() { return os::local_time("%Y-%m-%dT%H:%M:%S%z"); }
 
-std::vector<KeptScore> read_scores(const std::string& path, std::vector<std::string>& warnings) {
-    std::vector<KeptScore> scores;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return scores;
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
-    size_t start = 0;
-    for (int number = 1; start < all.size(); ++number) {
-        const size_t end = all.find('\n', start);
+bool read_scores(const std::string& path, const std::function<void(const KeptScore&)>& each, const ScoreWarning& warn,
+                 std::string& error) {
+    const auto failed = [&](const char* reason) {
+        error = formatted(tr("cannot read scores '%s': %s"), path.c_str(), reason);
+        return false;
+    };
+    // Opened without waiting: a named pipe opened for reading waits for a
+    // writer, maybe forever.
+    const os::Reading reading = os::open_to_read(path);
+    if (reading.not_regular) return failed(tr("it is not a regular file"));
+    if (reading.file == nullptr) return reading.error == ENOENT || failed(std::strerror(reading.error));
+    const std::unique_ptr<FILE, int (*)(FILE*)> in(reading.file, std::fclose);
+
+    // A piece at a time, and of each line no more than a good line can
+    // hold: the file only ever grows, and a damaged line may be of any size.
+    std::string line;
+    line.reserve(kLongestLine);
+    bool overlong = false;
+    int number = 0;
+    const auto take = [&](bool whole) {
+        ++number;
+        if (!line.empty() && line.front() == '#') return;
         // A line cut short (a write that never finished) has no newline.
-        const std::optional<KeptScore> kept =
-            end == std::string::npos ? std::nullopt : parse_line(std::string_view(all).substr(start, end - start));
-        if (all[start] != '#') {
-            if (kept)
-                scores.push_back(*kept);
-            else
-                warnings.push_back(formatted(tr("%s:%d: a damaged line, skipped"), path.c_str(), number));
+        const std::optional<KeptScore> kept = whole && !overlong ? parse_line(line) : std::nullopt;
+        if (kept)
+            each(*kept);
+        else
+            warn(formatted(tr("%s:%d: a damaged line, skipped"), path.c_str(), number));
+    };
+    char piece[1 << 16];
+    size_t got;
+    while ((got = std::fread(piece, 1, sizeof piece, in.get())) > 0) {
+        std::string_view rest(piece, got);
+        while (!rest.empty()) {
+            const size_t end = rest.find('\n');
+            const std::string_view part = rest.substr(0, end);
+            const size_t room = kLongestLine - line.size();
+            overlong = overlong || part.size() > room;
+            line.append(part.substr(0, room));
+            if (end == std::string_view::npos) break;
+            take(true);
+            line.clear();
+            overlong = false;
+            rest.remove_prefix(end + 1);
         }
-        if (end == std::string::npos) break;
-        start = end + 1;
     }
-    return scores;
+    if (std::ferror(in.get())) return failed(std::strerror(errno));
+    if (!line.empty() || overlong) take(false);
+    return true;
 }
 
-Bests kept_bests(const std::string& folder, std::vector<std::string>& warnings) {
-    Bests bests;
+bool kept_bests(const std::string& folder, Bests& bests, const ScoreWarning& warn, std::string& error) {
     const std::string today = os::local_time("%Y-%m-%d");
-    for (const KeptScore& kept : read_scores(folder + "/" + kScoresFile, warnings)) bests.weigh(kept, today);
-    return bests;
+    return read_scores(
+        folder + "/" + kScoresFile, [&](const KeptScore& kept) { bests.weigh(kept, today); }, warn, error);
 }
 
 std::string bests_text(const Bests& bests) {
@@ -136,52 +188,73 @@ std::string bests_text(const Bests& bests) {
 
 bool ScoreKeeper::commit() {
     const bool committed = session_.commit();
-    return committed && error_.empty();
+    return committed && failure_.empty();
 }
 
-const std::string& ScoreKeeper::error() const { return error_.empty() ? session_.error() : error_; }
+std::string ScoreKeeper::error() const {
+    const std::string session = folder_ + "/" + session_name_;
+    if (failure_.empty())
+        return formatted(tr("writing recording '%s' failed: %s"), session.c_str(), session_.error().c_str());
+    const std::string scores = folder_ + "/" + kScoresFile;
+    return formatted(tr("keeping scores in '%s' failed: %s; the session's recording is kept in '%s'"), scores.c_str(),
+                     failure_.c_str(), session.c_str());
+}
 
 ScoreKeeper::~ScoreKeeper() {
-    // A session without a kept score proves nothing: it is not kept.
-    if (!session_name_.empty() && kept_ == 0) os::remove(folder_ + "/" + session_name_);
+    // A session without a kept score proves nothing: it is not kept, unless
+    // a score it played could not be kept.
+    if (!session_name_.empty() && kept_ == 0 && failure_.empty()) {
+        os::remove(folder_ + "/" + session_name_);
+    }
 }
 
-bool ScoreKeeper::open(const std::string& folder, const std::vector<std::string>& header,
-                       std::vector<std::string>& warnings, std::string& error) {
-    std::error_code failed;
-    std::filesystem::create_directories(os::path_of(folder + "/" + kSessions), failed);
-    if (failed) {
-        error = failed.message();
+bool ScoreKeeper::open(const std::string& folder, const std::vector<std::string>& header, const ScoreWarning& warn,
+                       std::string& error) {
+    const auto refused = [&error](const std::string& path, const std::string& reason) {
+        error = formatted(tr("cannot keep scores in '%s': %s"), path.c_str(), reason.c_str());
         return false;
-    }
+    };
+    std::error_code failed;
+    std::filesystem::create_directories(os::path_of(folder), failed);
+    if (failed) return refused(folder, failed.message());
     folder_ = folder;
-    bests_ = kept_bests(folder, warnings);
-    session_name_ = session_name();
+    if (!kept_bests(folder, bests_, warn, error)) return false;
+    // Both places are checked now, before anything is made: a game is never
+    // played for scores that cannot be kept. The scores go where a link in
+    // their place leads.
+    const std::string scores = folder + "/" + kScoresFile;
+    std::string reason;
+    if (!follow_links(scores, scores_path_, reason) || !check_appendable(scores_path_, reason)) {
+        return refused(scores, reason);
+    }
+    const std::string sessions = folder + "/" + kSessions;
+    std::filesystem::create_directories(os::path_of(sessions), failed);
+    if (failed) return refused(sessions, failed.message());
+    const std::string name = session_name();
+    if (!check_writable(folder + "/" + name, InPlace::refused, reason)) return refused(sessions, reason);
+    session_name_ = name;
     session_.open(folder + "/" + session_name_, header);
     return true;
 }
 
 void ScoreKeeper::keep(const ChallengeResult& result) {
-    if (!error_.empty()) return;
+    if (!failure_.empty()) return;
     // The recording first: every kept score can be replayed.
     if (!session_.flush()) return;
-    const std::string path = folder_ + "/" + kScoresFile;
-    if (!os::start_file(path, kScoresHeader, 0644)) {
-        error_ = std::strerror(errno);
-        return;
-    }
+    const std::string& path = scores_path_;
+    if (os::status_of(path).kind == os::Kind::missing && !create_scores_file(path, failure_)) return;
     KeptScore kept{local_date_time(), result.mode, result.point, session_name_};
     char numbers[160];
     std::snprintf(numbers, sizeof numbers, "%f\t%u\t%.2f\t%f", double(result.power), static_cast<unsigned>(result.hits),
                   hits_per_second(result.hits, result.hit_frames, kPc98FramesPerSecond), result.point);
     std::string line = kept.date + '\t' + mode_name(result.mode) + '\t' + numbers + '\t' + session_name_ + '\t' +
                        std::to_string(result.challenger) + '\n';
-    // One write a line: two games appending at once never mix their lines.
     // After a line cut short (a game that died mid-write) this one starts
-    // a line of its own; the cut one stays as it is, and is skipped.
+    // a line of its own; the cut one stays as it is, and is skipped. One
+    // write a line: two games appending at once never mix their lines.
     const os::Appended appended = os::append(path, line);
     if (appended != os::Appended::whole) {
-        error_ = appended == os::Appended::failed ? std::strerror(errno) : tr("the line was cut short");
+        failure_ = appended == os::Appended::failed ? std::strerror(errno) : tr("the line was cut short");
         return;
     }
     ++kept_;

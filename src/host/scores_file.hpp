@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,13 +47,21 @@ std::string scores_folder();
 // characters are the date.
 std::string local_date_time();
 
-// The kept scores of `path`; a damaged line is skipped, with a warning
-// naming the file and line added to `warnings`. A missing file keeps none.
-std::vector<KeptScore> read_scores(const std::string& path, std::vector<std::string>& warnings);
+// Told of each damaged line of the scores file, as a warning naming the
+// file and the line.
+using ScoreWarning = std::function<void(const std::string&)>;
 
-// Today's best and the best ever kept in `folder`; damaged lines as
-// read_scores reports them.
-Bests kept_bests(const std::string& folder, std::vector<std::string>& warnings);
+// Reads the kept scores of `path` as a stream, each handed to `each` in the
+// file's order; a damaged line is skipped and `warn` told of it. A missing
+// file keeps none. False when the file is there but cannot be read (a
+// directory, a named pipe, a read that fails), and then `error` is the one
+// line that says so, naming the file.
+bool read_scores(const std::string& path, const std::function<void(const KeptScore&)>& each, const ScoreWarning& warn,
+                 std::string& error);
+
+// Today's best and the best ever kept in `folder`, into `bests`; damaged
+// lines and failures as read_scores reports them.
+bool kept_bests(const std::string& folder, Bests& bests, const ScoreWarning& warn, std::string& error);
 
 // What --bests prints.
 std::string bests_text(const Bests& bests);
@@ -66,28 +75,32 @@ public:
 
     // Reads what `folder` keeps and starts the session's recording there
     // (sessions/DATE-TIME-PID.keys, begun at the first frame), with `header`
-    // as its comment lines. False, with the reason, when the folder cannot
-    // be made.
-    bool open(const std::string& folder, const std::vector<std::string>& header, std::vector<std::string>& warnings,
+    // as its comment lines. False when the folder cannot be made, its scores
+    // cannot be read, or the scores file or the sessions folder cannot be
+    // written, and then `error` is the one line that says so, naming it.
+    bool open(const std::string& folder, const std::vector<std::string>& header, const ScoreWarning& warn,
               std::string& error);
     // The session's recording, told of every key event and frame.
     Recorder& session() { return session_; }
     // Appends the challenge, once the recording holds all it needs to prove
-    // it. After a failed write nothing more is kept, and error() says why.
+    // it. After a failed write nothing more is kept, and the session's
+    // recording is kept whatever it holds.
     void keep(const ChallengeResult& result);
     // Writes out the rest of the session; false when anything kept could
-    // not be written, and then error() says why.
+    // not be written, and then error() is the one line that says so,
+    // naming the scores file and the session's recording.
     bool commit();
     const Bests& bests() const { return bests_; }
-    const std::string& error() const;
+    std::string error() const;
 
 private:
     std::string folder_;
+    std::string scores_path_;   // the scores file, or where a link in its place leads
     std::string session_name_;  // relative to the folder
     Recorder session_;
     Bests bests_;
     int kept_ = 0;
-    std::string error_;
+    std::string failure_;  // why a score could not be kept
 };
 
 }  // namespace platform

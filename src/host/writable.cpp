@@ -42,4 +42,27 @@ bool check_writable(const std::string& path, InPlace in_place, std::string& erro
     return true;
 }
 
+bool check_appendable(const std::string& path, std::string& error) {
+    if (!check_writable(path, InPlace::refused, error)) return false;
+    if (!os::can_write(path) && errno != ENOENT) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+HeldPipes::~HeldPipes() {
+    for (const int handle : held_) os::let_go(handle);
+}
+
+bool HeldPipes::hold(const std::string& path, std::string& error) {
+    const int fd = os::hold_pipe(path);
+    if (fd < 0) {
+        error = errno == ENXIO ? tr("no one reads the named pipe") : std::strerror(errno);
+        return false;
+    }
+    held_.push_back(fd);
+    return true;
+}
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -17,5 +18,28 @@ enum class InPlace : bool {
 // `in_place` allows it, a device, pipe or socket). False when `error` says
 // why not, in the system's words.
 bool check_writable(const std::string& path, InPlace in_place, std::string& error);
+
+// True when `path` can be written where it is, appended to: a regular file
+// that is writable itself, or none yet where check_writable would allow
+// one. False when `error` says why not.
+bool check_appendable(const std::string& path, std::string& error);
+
+// The named pipes a run writes to, held open from the check to the run's
+// end. A pipe is opened for writing without waiting: one that no one reads
+// is refused at once instead of waited on, maybe forever; and one that is
+// read stays open, so its reader never sees an end before the run writes.
+class HeldPipes {
+public:
+    HeldPipes() = default;
+    ~HeldPipes();
+    HeldPipes(const HeldPipes&) = delete;
+    HeldPipes& operator=(const HeldPipes&) = delete;
+
+    // Holds the named pipe at `path`; false when `error` says why not.
+    bool hold(const std::string& path, std::string& error);
+
+private:
+    std::vector<int> held_;
+};
 
 }  // namespace platform

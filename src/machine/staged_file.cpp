@@ -1,9 +1,11 @@
 #include "machine/staged_file.hpp"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "os/os.hpp"
@@ -23,6 +25,38 @@ std::FILE* create_part(const std::string& path, std::string& part) {
         if (file != nullptr || errno != EEXIST) return file;
     }
     return nullptr;
+}
+
+// Takes away the part files of `path` left by games killed while they wrote
+// it: PATH.PID-N.part of a process that is no more. A game that writes the
+// name now keeps its own.
+void remove_left_parts(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path whole = os::path_of(path);
+    const fs::path dir = whole.has_parent_path() ? whole.parent_path() : fs::path(".");
+    const std::string prefix = os::text_of(whole.filename()) + ".";
+    constexpr std::string_view kSuffix = ".part";
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = os::text_of(it->path().filename());
+        if (name.size() <= prefix.size() + kSuffix.size() || !name.starts_with(prefix) || !name.ends_with(kSuffix)) {
+            continue;
+        }
+        const std::string_view middle =
+            std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
+        const size_t dash = middle.find('-');
+        long pid = 0;
+        unsigned n = 0;
+        const char* const pid_end = middle.data() + dash;
+        if (dash == std::string_view::npos || std::from_chars(middle.data(), pid_end, pid).ptr != pid_end ||
+            std::from_chars(pid_end + 1, middle.data() + middle.size(), n).ptr != middle.data() + middle.size() ||
+            pid <= 0) {
+            continue;
+        }
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || !os::process_gone(pid)) continue;
+        os::remove(os::text_of(it->path()));
+    }
 }
 
 }  // namespace
@@ -63,6 +97,7 @@ bool StagedFile::open(const std::string& named, Growing growing, std::string& er
         if (file_ == nullptr) error = std::strerror(errno);
         return file_ != nullptr;
     }
+    remove_left_parts(path);
     if (!exists && growing == Growing::in_place) {
         // Created new: a file that turned up meanwhile is not replaced.
         file_ = os::open_file(path, "wx");

@@ -3,7 +3,8 @@
 // it once all of them are written and on the disk. Until then the file named
 // keeps what it had, whatever happens: a full disk, a write past `ulimit -f`,
 // a crash. A crash leaves the new file beside it, NAME.PID-N.part, holding
-// what was written so far.
+// what was written so far, until the next game that writes NAME takes it
+// away.
 //
 // A file that grows while the game runs (a trace, a recording) and replaces
 // nothing may be written in place instead (Growing::in_place), so that it can

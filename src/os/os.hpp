@@ -19,6 +19,11 @@ namespace platform::os {
 // shell's `ulimit -f` fails as a full disk does instead of ending it.
 void start_program();
 
+// From here a closed terminal (SIGHUP) ends the run as SIGTERM does: in a
+// window at once and cleanly, every file written whole. A hang-up the shell
+// has the program ignore (nohup) stays ignored. Windows has no hang-up.
+void end_on_hang_up();
+
 // A path from the program's text, and the program's text of a path.
 std::filesystem::path path_of(const std::string& text);
 std::string text_of(const std::filesystem::path& path);
@@ -79,6 +84,24 @@ bool remove(const std::string& path);
 // Whether the program may create files in `folder`; errno when not.
 bool can_create_in(const std::string& folder);
 
+// Whether the program may write the file at `path`; errno when not (ENOENT
+// when nothing is there).
+bool can_write(const std::string& path);
+
+// Opens the named pipe at `path` for writing without waiting for a reader:
+// a handle to let go of with let_go, or -1 with errno (ENXIO: no one reads
+// it).
+int hold_pipe(const std::string& path);
+void let_go(int handle);
+
+// Puts the file at `from` at `to` as well, unless a file is there already:
+// true when one is there now, errno otherwise. `from` is the caller's to
+// remove.
+bool link_unless_there(const std::string& from, const std::string& to);
+
+// Whether no process of the number `id` runs any more.
+bool process_gone(long id);
+
 // What tells one file from another while both are there: the same text for
 // two paths to one file. Empty when nothing is there.
 std::string identity(const std::string& path);
@@ -114,6 +137,11 @@ std::filesystem::path program_file();
 // Whether the player's locale spells text in UTF-8 (LC_CTYPE's character
 // set); on Windows, where a window's title is given in UTF-8, always.
 bool utf8_locale();
+
+// `text`, in the locale's character set (UTF-8 on Windows), in Shift-JIS,
+// as the game's font spells it; a character Shift-JIS has not is a
+// question mark.
+std::string shift_jis_of(const char* text);
 
 // The language the player reads messages in, as gettext's locale names
 // spell it ("ja_JP.UTF-8", "C"): LANGUAGE, LC_ALL, LC_MESSAGES, LANG where

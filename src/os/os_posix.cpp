@@ -1,6 +1,8 @@
 // The program on Linux and other POSIX systems.
 #include <fcntl.h>
+#include <iconv.h>
 #include <langinfo.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -19,6 +21,22 @@ namespace platform::os {
 void start_program() {
     // A write past `ulimit -f` fails, as a full disk does, and is reported.
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+namespace {
+
+void hang_up(int) { std::raise(SIGTERM); }
+
+}  // namespace
+
+void end_on_hang_up() {
+    struct sigaction now {};
+    if (::sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return;
+    struct sigaction handled {};
+    handled.sa_handler = hang_up;
+    sigemptyset(&handled.sa_mask);
+    handled.sa_flags = SA_RESTART;
+    ::sigaction(SIGHUP, &handled, nullptr);
 }
 
 std::filesystem::path path_of(const std::string& text) { return text; }
@@ -93,6 +111,10 @@ bool start_file(const std::string& path, std::string_view first, unsigned mode) 
 Appended append(const std::string& path, std::string text) {
     const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     if (fd < 0) return Appended::failed;
+    // The look at the last byte and the write go together, under a lock: a
+    // line another game is writing at once is no line cut short. (A lock
+    // the file's system does not offer leaves the look as it was.)
+    ::flock(fd, LOCK_EX);
     char last = '\n';
     if (const off_t size = ::lseek(fd, 0, SEEK_END); size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
         text.insert(0, 1, '\n');
@@ -112,6 +134,18 @@ bool replace(const std::string& from, const std::string& to) { return std::renam
 bool remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool can_create_in(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+
+bool can_write(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+int hold_pipe(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); }
+
+void let_go(int handle) { ::close(handle); }
+
+bool link_unless_there(const std::string& from, const std::string& to) {
+    return ::link(from.c_str(), to.c_str()) == 0 || errno == EEXIST;
+}
+
+bool process_gone(long id) { return ::kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH; }
 
 std::string identity(const std::string& path) {
     struct stat there {};
@@ -171,6 +205,50 @@ std::filesystem::path program_file() {
 }
 
 bool utf8_locale() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
+namespace {
+
+// `text`, in the locale's character set, in Shift-JIS; a character Shift-JIS
+// has not is a question mark.
+std::string shift_jis_of(iconv_t to_sjis, const char* text) {
+    std::string out;
+    if (to_sjis == reinterpret_cast<iconv_t>(-1)) {
+        for (const char* c = text; *c != '\0'; ++c) out += static_cast<unsigned char>(*c) < 0x80 ? *c : '?';
+        return out;
+    }
+    iconv(to_sjis, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(text);
+    size_t in_left = std::strlen(text);
+    char buffer[256];
+    while (in_left > 0) {
+        char* to = buffer;
+        size_t to_left = sizeof buffer;
+        if (iconv(to_sjis, &in, &in_left, &to, &to_left) == static_cast<size_t>(-1) && errno != E2BIG) {
+            // A character with no Shift-JIS form, or a broken one: skipped,
+            // one byte at a time.
+            ++in;
+            --in_left;
+            out.append(buffer, to);
+            out += '?';
+            while (in_left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
+                ++in;
+                --in_left;
+            }
+            continue;
+        }
+        out.append(buffer, to);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string shift_jis_of(const char* text) {
+    const iconv_t to_sjis = iconv_open("CP932", nl_langinfo(CODESET));
+    std::string out = shift_jis_of(to_sjis, text);
+    if (to_sjis != reinterpret_cast<iconv_t>(-1)) iconv_close(to_sjis);
+    return out;
+}
 
 std::string message_language() {
     for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {

@@ -114,6 +114,9 @@ void start_program() {
     for (const Standard& standard : streams) _setmode(_fileno(standard.stream), _O_BINARY);
 }
 
+// Windows has no hang-up: a console closed ends its programs itself.
+void end_on_hang_up() {}
+
 std::filesystem::path path_of(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
@@ -197,6 +200,31 @@ bool replace(const std::string& from, const std::string& to) {
 bool remove(const std::string& path) { return _wunlink(wide(path).c_str()) == 0; }
 
 bool can_create_in(const std::string& folder) { return _waccess(wide(folder).c_str(), 2) == 0; }
+
+bool can_write(const std::string& path) { return _waccess(wide(path).c_str(), 2) == 0; }
+
+int hold_pipe(const std::string& path) { return _wopen(wide(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT); }
+
+void let_go(int handle) { _close(handle); }
+
+bool link_unless_there(const std::string& from, const std::string& to) {
+    // Moved, not linked: Windows' links want what not every file system
+    // has, and the caller's file is to go all the same.
+    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return true;
+    errno = errno_of(error);
+    return false;
+}
+
+bool process_gone(long id) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+    CloseHandle(process);
+    return ended;
+}
 
 std::string identity(const std::string& path) {
     const HANDLE handle = open_to_ask(path);
@@ -327,6 +355,17 @@ std::filesystem::path program_file() {
 }
 
 bool utf8_locale() { return true; }
+
+std::string shift_jis_of(const char* text) {
+    // The program's text is UTF-8 on Windows; code page 932 is Shift-JIS.
+    const std::wstring characters = wide(text);
+    if (characters.empty()) return {};
+    const int n = WideCharToMultiByte(932, 0, characters.data(), static_cast<int>(characters.size()), nullptr, 0,
+                                      nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(932, 0, characters.data(), static_cast<int>(characters.size()), out.data(), n, "?", nullptr);
+    return out;
+}
 
 std::string message_language() {
     std::string set;

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # The window under a real window manager (openbox) on virtual X screens
 # (Xvfb) of a laptop's and a desktop's size: the window's frame takes room
-# too, and the picture must be wholly on the screen, at the largest scale
-# that fits with the frame (2 at most by default), with a word on stderr
-# when the --scale asked for does not fit.
+# too, and the picture must be wholly on the screen. By default the window
+# is the largest of the picture's shape that fits with its frame, and the
+# picture fills it, sharp at any size; resized, the window keeps the shape; fullscreen, the picture fills the
+# screen's height or width; a --scale asked for is the largest whole factor
+# up to it that fits, with a word on stderr when it does not.
 #
-#   desktop_test.sh RENDA98
+#   desktop_test.sh RENDA98 XWD_COMPARE X11_POKE
 #
 # Every wait is keyed off what the game and the X server say, bounded in time.
 set -u
 
-renda98=$1
-total_limit=240  # seconds for the whole test
+renda98=$(realpath "$1")
+xwd_compare=$(realpath "$2")
+x11_poke=$(realpath "$3")
+total_limit=300  # seconds for the whole test
 . "$(dirname "$0")/xplay.sh"
 
 # The client window's place and size on the root window: X Y W H.
@@ -71,22 +75,94 @@ start_desktop() {
     fail "no screen openbox could manage after three tries"
 }
 
+# The frame openbox puts around the window: LEFT RIGHT TOP BOTTOM.
+frame() { xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ,; }
+# fills ROWS: the window, frame and all, is wholly on the screen and as
+# large as fits on it, to a pixel: it reaches across the screen or down it;
+# and it is of the picture's shape (640 x ROWS), to a pixel.
+fills() {
+    local x y w h left right top bottom sw=${screen_size%x*} sh=${screen_size#*x}
+    read -r x y w h <<<"$(placed)"
+    read -r left right top bottom <<<"$(frame)"
+    [ -n "$bottom" ] || return 1
+    [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] && [ $((x + w + right)) -le "$sw" ] &&
+        [ $((y + h + bottom)) -le "$sh" ] || return 1
+    [ $((w + left + right)) -ge $((sw - 1)) ] || [ $((h + top + bottom)) -ge $((sh - 1)) ] || return 1
+    of_shape "$1"
+}
+# of_shape ROWS: the window is of the picture's shape, 640 x ROWS, to a pixel.
+of_shape() {
+    local x y w h
+    read -r x y w h <<<"$(placed)"
+    local off=$((w * $1 - h * 640))
+    [ "${off#-}" -le 640 ]
+}
+
 # case SCREEN PICTURE MESSAGE OPTION...: on a SCREEN under openbox the game
-# with OPTIONs shows its PICTURE (W x H) wholly on the screen, and says
-# MESSAGE on stderr (none when empty).
+# with OPTIONs shows its PICTURE (W x H; `fill` for the largest window that
+# fits, of the picture's shape, fill:480 for the 4:3 one; `screen` or
+# screen:480 for a window the size of the screen) wholly on the screen, and says MESSAGE on stderr (none when
+# empty). A filled picture is the title as the headless run draws it.
 case_on() {
-    local picture=$2 message=$3
+    local picture=$2 message=$3 rows
     screen_size=$1
     shift 3
     start_desktop
     start_game "$@"
     # Where the window was last seen goes into placement.log, which a failure shows.
-    window_placed() { echo "X Y W H: $(placed)" >"$work/placement.log"; on_screen "${picture%x*}" "${picture#*x}"; }
+    window_placed() {
+        echo "X Y W H: $(placed); frame $(frame)" >"$work/placement.log"
+        case $picture in
+            fill*) fills "$rows" ;;
+            screen*) on_screen "${screen_size%x*}" "${screen_size#*x}" ;;
+            *) on_screen "${picture%x*}" "${picture#*x}" ;;
+        esac
+    }
+    rows=400
+    case $picture in *:480) rows=480 ;; esac
     wait_until 30 "$picture window wholly on the $screen_size screen" window_placed
+    case $picture in
+        *:480) wait_until 30 "the 4:3 title filling the window" shows_title 4:3 fitted ;;
+        fill | screen) wait_until 30 "the title filling the window" shows_title fitted ;;
+    esac
+    # The whole picture, the game held still by a pause.
+    case $picture in
+        fill* | screen*)
+            key Pause
+            wait_until 30 "the title saying paused" paused_title
+            held_still "the pause"
+            if [ "$rows" = 480 ]; then shows_flip 4:3 "$held_at"; else shows_flip "$held_at"; fi
+            echo "ok: $(cat "$work/compare.log")"
+            ;;
+    esac
+    # Resized by the player, the window keeps the picture's shape (openbox
+    # holds a resize to the aspect it asks for), and the picture fills it.
+    case $picture in
+        fill*)
+            key Pause
+            wait_until 30 "the title without paused" running_title
+            local before
+            before=$(placed)
+            resized() {
+                xdotool windowsize "$window" 1000 700 >/dev/null 2>&1
+                echo "X Y W H: $(placed); frame $(frame)" >"$work/placement.log"
+                [ "$(placed)" != "$before" ] && of_shape "$rows"
+            }
+            wait_until 30 "a resized window of the picture's shape" resized
+            if [ "$rows" = 480 ]; then
+                wait_until 30 "the 4:3 title filling the resized window" shows_title 4:3 fitted
+            else
+                wait_until 30 "the title filling the resized window" shows_title fitted
+            fi
+            echo "ok: resized to 1000x700, the window keeps the shape: $(cat "$work/compare.log")"
+            ;;
+    esac
     if [ -n "$message" ]; then
         grep -qxF "renda98: $message" "$work/err" || fail "on $screen_size, $* did not say '$message': $(cat "$work/err")"
     else
-        [ ! -s "$work/err" ] || fail "on $screen_size, $* said: $(cat "$work/err")"
+        # Beside the screenshots F12 saved.
+        said=$(grep -v '^renda98: screenshot saved to ' "$work/err")
+        [ -z "$said" ] || fail "on $screen_size, $* said: $said"
     fi
     echo "ok: renda98 ${*:-(no options)} on $screen_size under openbox: $(placed | awk '{ print $3 "x" $4 " at " $1 "," $2 }')${message:+, saying \"$message\"}"
     stop "$game_pid" "$other_pid" "$xvfb_pid"
@@ -95,11 +171,18 @@ case_on() {
 }
 
 # 1280 x 800: twice the picture is the whole screen, which the frame leaves
-# no room for.
-case_on 1280x800 640x400 ""
+# no room for: the largest window that fits, the picture at no whole
+# factor.
+"$renda98" --headless --frames 2 --snap 2:"$work/title.png" >/dev/null 2>&1 || fail "headless snap failed"
+cd "$work" || fail "no work directory"  # where F12 saves its screenshots
+case_on 1280x800 fill ""
+case_on 1280x800 fill:480 "" --aspect 4:3
 case_on 1280x800 640x400 "--scale 2 does not fit the 1280 x 800 desktop; the window opens at scale 1" --scale 2
+# 1366 x 768, fullscreen: the picture fills the screen's height.
+case_on 1366x768 screen "" --fullscreen
+case_on 1366x768 screen:480 "" --fullscreen --aspect 4:3
 # 1920 x 1200: three times the picture is the whole screen.
-case_on 1920x1200 1280x800 ""
+case_on 1920x1200 fill ""
 case_on 1920x1200 1280x800 "--scale 3 does not fit the 1920 x 1200 desktop; the window opens at scale 2" --scale 3
 case_on 1920x1200 1280x960 "" --scale 2 --aspect 4:3
 echo "desktop test passed in $(($(date +%s) - started))s"

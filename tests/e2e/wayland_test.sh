@@ -3,7 +3,7 @@
 # container: a headless sway (its own software renderer, no input devices),
 # run as an unprivileged user as sway must be. The window must open and the
 # trace show its frames drawn; in fullscreen the screen (grim) must show the
-# title as the headless run draws it.
+# title as the headless run draws it, filling the screen.
 #
 #   wayland_test.sh RENDA98 XWD_COMPARE
 set -u
@@ -62,7 +62,7 @@ on_screen() {
     rm -f "$work/shots/screen.ppm"
     env -i PATH="$PATH" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" "${as_user[@]}" \
         grim -t ppm "$work/shots/screen.ppm" 2>"$work/compare.log" &&
-        "$xwd_compare" "$work/shots/screen.ppm" "$work/title.png" 0 0 400 200 >"$work/compare.log" 2>&1
+        "$xwd_compare" "$work/shots/screen.ppm" "$work/title.png" 0 0 400 200 fitted >"$work/compare.log" 2>&1
 }
 wait_until 30 "the title on the screen as drawn headless" on_screen
 echo "ok: on Wayland in fullscreen: $(cat "$work/compare.log")"

@@ -106,20 +106,27 @@ wait_frames 5
 kill -s TERM "$game_pid"
 wait_for_exit 30
 calls | grep -q '^getch' && fail "a window key reached the game as a character: $(calls | grep -m 1 '^getch')"
-leaked=$(grep -E '^[0-9]' "$work/keys.rec" | grep -Ev ' (down|up) grph$')
+leaked=$(grep -E '^[0-9]' "$work/keys.rec" | grep -Ev ' (down|up) grph$| end$')
 [ -z "$leaked" ] || fail "a window key reached the game's keyboard: $leaked"
 echo "ok: Alt+Return, F11 and F12 toggle and save and reach nothing of the game"
 
-# --- Started fullscreen, with no window manager: the same whole picture.
+# --- Started fullscreen, with no window manager: the picture fills the
+# screen's width, at no whole factor; with --scale, at the whole factor.
 start_game --fullscreen
 wait_until 30 "a window the size of the screen with --fullscreen" sized "$screen_size"
-wait_until 30 "the whole title, centred, with --fullscreen" shows_title
+wait_until 30 "the title filling the screen's width with --fullscreen" shows_title fitted
 echo "ok: --fullscreen: $(cat "$work/compare.log")"
 kill -s TERM "$game_pid"
 wait_for_exit 30
+start_game --fullscreen --scale 2
+wait_until 30 "a window the size of the screen with --fullscreen --scale 2" sized "$screen_size"
+wait_until 30 "the whole title, centred, with --fullscreen --scale 2" shows_title
+echo "ok: --fullscreen --scale 2: $(cat "$work/compare.log")"
+kill -s TERM "$game_pid"
+wait_for_exit 30
 
-# --- A window resized by hand: the picture at the largest whole factor that
-# fits, centred; then the 4:3 picture, its rows all of one weight.
+# --- A window resized by hand, with --scale: the picture at the largest
+# whole factor that fits, centred; then the 4:3 picture, its rows all of one weight.
 start_game --scale 2
 # Asked again until it holds: a window that is still being mapped may take
 # its own size back.
@@ -129,6 +136,16 @@ wait_until 30 "the title in the resized window" shows_title
 echo "ok: resized: $(cat "$work/compare.log")"
 kill -s TERM "$game_pid"
 wait_for_exit 30
+# Without --scale the picture follows the window at any size.
+for shape in 1:1 4:3; do
+    start_game --aspect "$shape"
+    resized() { xdotool windowsize "$window" 1200 740 && sized 1200x740; }
+    wait_until 30 "a window of 1200x740" resized
+    wait_until 30 "the $shape title filling the resized window" shows_title fitted $([ "$shape" = 4:3 ] && echo 4:3)
+    echo "ok: resized, $shape: $(cat "$work/compare.log")"
+    kill -s TERM "$game_pid"
+    wait_for_exit 30
+done
 for scale in 2 1; do
     start_game --scale "$scale" --aspect 4:3
     wait_until 30 "the title in the 4:3 window at scale $scale" shows_title 4:3
@@ -143,6 +160,16 @@ wait_until 30 "the title in the 4:3 window drawn by SDL's renderer" shows_title 
 echo "ok: 4:3 through SDL's renderer: $(cat "$work/compare.log")"
 kill -s TERM "$game_pid"
 wait_for_exit 30
+# And at no whole factor: the page copied at the factor above by the
+# renderer, then scaled down linearly.
+for shape in 1:1 4:3; do
+    SDL_RENDER_DRIVER=software start_game --fullscreen --aspect "$shape"
+    wait_until 30 "a window the size of the screen drawn by SDL's renderer" sized "$screen_size"
+    wait_until 30 "the $shape title filling the screen, drawn by SDL's renderer" shows_title fitted $([ "$shape" = 4:3 ] && echo 4:3)
+    echo "ok: $shape fullscreen through SDL's renderer: $(cat "$work/compare.log")"
+    kill -s TERM "$game_pid"
+    wait_for_exit 30
+done
 
 # --- A scale too big for the screen: the largest that fits, and a word why.
 start_game --scale 3
@@ -155,15 +182,23 @@ echo "ok: --scale 3 opens at scale 2 on a $screen_size screen, saying so"
 
 # --- A signal ends the run at once and cleanly, from any scene: status 0
 # and the whole trace written, ending in the middle of a frame of the title
-# (the platform closes graphics; the game never called closegraph).
-for signal in TERM INT; do
-    start_game --scale 2
+# (the platform closes graphics; the game never called closegraph). HUP is
+# the terminal the game was started from closing.
+# The recording ends where the run did, and replays headless to the trace.
+for signal in TERM INT HUP; do
+    rm -f "$work/signal.keys"
+    start_game --scale 2 --record "$work/signal.keys"
     kill -s "$signal" "$game_pid"
     wait_for_exit 30
     [ "$status" -eq 0 ] || fail "SIG$signal ended the game with status $status, not 0"
     [ -z "$(tail -c 1 "$work/trace")" ] || fail "after SIG$signal the trace ends in the middle of a line"
     calls | grep -q '^closegraph$' && fail "after SIG$signal the trace shows a closegraph the game never called"
-    echo "ok: SIG$signal ends the run with status 0"
+    # At most a few minutes of the title past the end, were it played past.
+    "$renda98" --headless --frames 20000 --keys "$work/signal.keys" --trace "$work/signal.trace" ||
+        fail "the recording of the run ended by SIG$signal does not replay"
+    cmp -s "$work/trace" "$work/signal.trace" ||
+        fail "after SIG$signal the recording replays to another trace (the recording ends: $(tail -n 1 "$work/signal.keys"))"
+    echo "ok: SIG$signal ends the run with status 0, its recording replays to its trace"
 done
 
 echo "window test passed in $(($(date +%s) - started))s"

@@ -7,12 +7,18 @@
 //   x11_poke stream WINDOW_ID KEY S  send it presses and releases of KEY one
 //                                    at a time, 20,000 a second, for S seconds:
 //                                    some land between any two polls of a frame
+//   x11_poke tap WINDOW_ID KEY       send it one press and release of KEY,
+//                                    stamped with the time: a press never
+//                                    taken for the auto-repeat of the last
+//                                    release (which SDL takes a press stamped
+//                                    as the release before it was for)
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 namespace {
@@ -70,14 +76,25 @@ bool stream(Display* display, Window window, KeySym keysym, double seconds) {
     return true;
 }
 
+bool tap(Display* display, Window window, KeySym keysym) {
+    XEvent event = key_event(display, window, keysym);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    event.xkey.time = static_cast<Time>(now.tv_sec * 1000 + now.tv_nsec / 1'000'000);
+    return send_key(display, window, event, KeyPress) && send_key(display, window, event, KeyRelease);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool is_close = argc == 3 && std::strcmp(argv[1], "close") == 0;
     const bool is_flood = argc == 5 && std::strcmp(argv[1], "flood") == 0;
     const bool is_stream = argc == 5 && std::strcmp(argv[1], "stream") == 0;
-    if (!is_close && !is_flood && !is_stream) {
-        std::fprintf(stderr, "usage: x11_poke close WINDOW_ID | x11_poke flood|stream WINDOW_ID KEY N|SECONDS\n");
+    const bool is_tap = argc == 4 && std::strcmp(argv[1], "tap") == 0;
+    if (!is_close && !is_flood && !is_stream && !is_tap) {
+        std::fprintf(stderr,
+                     "usage: x11_poke close WINDOW_ID | x11_poke flood|stream WINDOW_ID KEY N|SECONDS | x11_poke tap "
+                     "WINDOW_ID KEY\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -90,8 +107,11 @@ int main(int argc, char** argv) {
     if (is_close) {
         ok = close_window(display, window);
     } else if (const KeySym keysym = XStringToKeysym(argv[3]); keysym != NoSymbol) {
-        ok = is_flood ? flood(display, window, keysym, std::strtol(argv[4], nullptr, 10))
-                      : stream(display, window, keysym, std::strtod(argv[4], nullptr));
+        if (is_tap)
+            ok = tap(display, window, keysym);
+        else
+            ok = is_flood ? flood(display, window, keysym, std::strtol(argv[4], nullptr, 10))
+                          : stream(display, window, keysym, std::strtod(argv[4], nullptr));
     }
     XSync(display, False);
     XCloseDisplay(display);

@@ -94,7 +94,7 @@ more_texts() { [ "$(texts_drawn "$1")" -gt "$2" ]; }
 samples() { calls | awk -v g="$1" -v bit="$2" -v want="$3" \
     '$1 == "pc98key" && $2 == 4 && $3 == g && int($4 / bit) % 2 == want { n++ } END { print n + 0 }'; }
 more_samples() { [ "$(samples "$1" "$2" "$3")" -gt "$4" ]; }
-# shows_title [4:3]: the window's picture shows the still part of the title
+# shows_title [4:3] [fitted]: the window's picture shows the still part of the title
 # (the logo and the instruction line) as the headless page $work/title.png
 # has it; xwd_compare's verdict in $work/compare.log.
 shows_title() {
@@ -132,6 +132,46 @@ press_until_sensed() {
     return 0
 }
 
+# The window's title says it is paused, or is the game's name alone.
+paused_title() { xdotool getwindowname "$window" 2>/dev/null | grep -q 'paused'; }
+running_title() { xdotool getwindowname "$window" 2>/dev/null | grep -qx 'renda98'; }
+shots() { grep -c 'screenshot saved to' "$work/err"; }
+more_shots() { [ "$(shots)" -gt "$1" ]; }
+# One F12 and its answer: the window has gone round its loop since (the
+# screenshot goes into the current directory). Typed by x11_poke (the
+# caller sets `x11_poke`), whose presses are never taken for an auto-repeat.
+answered() {
+    local before
+    before=$(shots)
+    "$x11_poke" tap "$window" F12 || fail "x11_poke could not type F12"
+    wait_until 30 "a screenshot saved $1" more_shots "$before"
+}
+# held_still WHAT: the window answers twice more and no frame has run.
+held_still() {
+    local at
+    answered "with $1 up"
+    at=$(flips)
+    answered "with $1 up"
+    answered "with $1 up"
+    [ "$(flips)" -eq "$at" ] || fail "$(($(flips) - at)) frames ran with $1 up"
+    held_at=$at
+}
+# shows_flip [4:3] N OPTION...: the window's whole picture, filling it at
+# any size, held with N flips in the trace (the frames run: each begins with
+# its flip), is the headless page of flip N + 1, the first that shows what
+# frame N drew (run with OPTIONs), box-filtered back to 640 x 400: nothing
+# is drawn over it.
+shows_flip() {
+    local shape="" n
+    [ "$1" = 4:3 ] && { shape=4:3; shift; }
+    n=$(($1 + 1))
+    shift
+    xwd -id "$window" -silent -out "$work/held.xwd" || fail "xwd could not dump the window"
+    "$renda98" --headless --frames "$n" --snap "$n:$work/held.png" "$@" >/dev/null 2>&1 || fail "headless snap failed"
+    # shellcheck disable=SC2086
+    "$xwd_compare" "$work/held.xwd" "$work/held.png" 0 0 640 400 fitted $shape >"$work/compare.log" 2>&1 ||
+        fail "the held window does not show flip $n as drawn headless: $(cat "$work/compare.log")"
+}
 game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 
 # wait_for_exit [SECONDS]: waits up to SECONDS (60 if not given) for the
@@ -194,8 +234,9 @@ start_other_window() {
 # it has drawn its title; its window id into `window`.
 start_game() {
     rm -f "$work/trace"
-    # A job started with & would ignore SIGINT, as a player's game does not.
-    env --default-signal=INT "$renda98" --trace "$work/trace" "$@" \
+    # A job started with & would ignore SIGINT, as a player's game does not;
+    # nor does it ignore SIGHUP, as a test run under nohup would have it.
+    env --default-signal=INT,HUP "$renda98" --trace "$work/trace" "$@" \
         >"$work/out" 2>"$work/err" &
     game_pid=$!
     wait_until 60 "title screen in the trace" has_text "$title_hex"

@@ -12,12 +12,17 @@
 // above and below) must add up to 1.2 x factor rows of ink in the window,
 // within 0.2 of a row.
 //
-//   xwd_compare WINDOW.xwd|WINDOW.ppm PAGE.png X Y W H [4:3]
+// With `fitted` the picture is the largest of its shape the window holds,
+// at any size (sharp bilinear): box-filtered back to the page's pixels, at
+// most 150 of the region's may differ.
+//
+//   xwd_compare WINDOW.xwd|WINDOW.ppm PAGE.png X Y W H [4:3] [fitted]
 //
 // Exit status 0 when they agree, 1 when they differ, 2 on bad input.
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +32,7 @@
 #include <vector>
 
 #include "backends/window/layout.hpp"
+#include "e2e/box_filter.hpp"
 #include "machine/palette.hpp"
 #include "machine/raster.hpp"
 
@@ -144,12 +150,45 @@ bool blend_of(uint32_t c, uint32_t a, uint32_t b) {
     return true;
 }
 
+// The picture as large as the window holds, box-filtered back to the page.
+int compare_fitted(const Image& window, const Image& page, const platform::PixelRect& region, bool aspect_4_3) {
+    constexpr long kMostDiffering = 150;
+    const int rows = aspect_4_3 ? 480 : 400;
+    // The room's limiting side, filled; the other side of the game's shape.
+    platform::PixelRect area{0, 0, window.width, window.height};
+    if (static_cast<long>(window.width) * rows > static_cast<long>(window.height) * 640)
+        area.w = static_cast<int>(std::lround(window.height * 640.0 / rows));
+    else
+        area.h = static_cast<int>(std::lround(window.width * rows / 640.0));
+    area.x = (window.width - area.w) / 2;
+    area.y = (window.height - area.h) / 2;
+    const uint32_t background = packed(platform::kBackground);
+    const int g_ink = channel(packed(platform::kInk), 8), g_bg = channel(background, 8);
+    const auto ink_at = [&](int x, int y) {
+        return static_cast<double>(channel(window.at(x, y), 8) - g_bg) / (g_ink - g_bg);
+    };
+    const auto page_ink = [&](int x, int y) { return page.at(x, y) != background; };
+    const long wrong = renda_test::box_filtered_differences(area, region, ink_at, page_ink);
+    std::printf(
+        "xwd_compare: %dx%d window, picture %dx%d%s at (%d, %d) box-filtered to 640x400; region %dx%d at "
+        "(%d, %d): %ld pixels differ (at most %ld)\n",
+        window.width, window.height, area.w, area.h, aspect_4_3 ? " 4:3" : "", area.x, area.y, region.w, region.h,
+        region.x, region.y, wrong, kMostDiffering);
+    return wrong <= kMostDiffering ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool aspect_4_3 = argc == 8 && std::string(argv[7]) == "4:3";
-    if (argc != 7 && !aspect_4_3) {
-        std::fprintf(stderr, "usage: xwd_compare WINDOW.xwd|WINDOW.ppm PAGE.png X Y W H [4:3]\n");
+    bool aspect_4_3 = false, fitted = false, known = argc >= 7;
+    for (int i = 7; i < argc; ++i) {
+        const std::string word = argv[i];
+        aspect_4_3 = aspect_4_3 || word == "4:3";
+        fitted = fitted || word == "fitted";
+        known = known && (word == "4:3" || word == "fitted");
+    }
+    if (!known) {
+        std::fprintf(stderr, "usage: xwd_compare WINDOW.xwd|WINDOW.ppm PAGE.png X Y W H [4:3] [fitted]\n");
         return 2;
     }
     Image window, page;
@@ -174,6 +213,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const uint32_t ink = packed(platform::kInk), background = packed(platform::kBackground);
+    if (fitted) return compare_fitted(window, page, {rx, ry, rw, rh}, aspect_4_3);
+
     const platform::PixelRect area = platform::picture_rect(window.width, window.height, aspect_4_3);
     const int factor = area.w / platform::kScreenWidth;
     const int rows = aspect_4_3 ? factor * 6 : factor;  // window rows of every 5 screen rows in 4:3, else of 1
@@ -183,7 +225,6 @@ int main(int argc, char** argv) {
                      window.height);
         return 2;
     }
-    const uint32_t ink = packed(platform::kInk), background = packed(platform::kBackground);
     auto page_colour = [&](int gx, int gy) {
         return gy < 0 || gy >= page.height || page.at(gx, gy) == background ? background : ink;
     };

@@ -3,10 +3,10 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 import {gunzipSync} from 'node:zlib';
 
-import {kPagesAtOnce, kSourceDir, openGame, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, kSourceDir, openGame, startBrowser, test} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));

@@ -2,9 +2,9 @@
 // (another page comes to the front) is let go of: the game never sees it
 // stuck down. A pad's button still held counts again once the page is back.
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 
-import {openGame, startBrowser, testPad} from './harness.mjs';
+import {openGame, startBrowser, test, testPad} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));
@@ -49,10 +49,8 @@ describe('the focus', {concurrency: 1}, () => {
       // The samples from the first one that finds Space up: it stays up,
       // although the key was never let go of.
       const since = game.lines.length;
-      await game.lineWhere((line, i) => i >= since && line === 'pc98key 4 6 0');
-      const up = game.lines.indexOf('pc98key 4 6 0', since);
-      await game.flips(5);
-      await game.lineWhere((line, i) => i > up + 200);
+      const up = await game.indexWhere((line) => line === 'pc98key 4 6 0', 'Space seen up', since);
+      await game.calls('pc98key 4 6 ', 5, up + 1);
       const samples = game.lines.slice(up).filter((line) => line.startsWith('pc98key 4 6 '));
       assert.deepEqual([...new Set(samples)], ['pc98key 4 6 0']);
       if (pad) {

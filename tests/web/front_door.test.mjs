@@ -5,9 +5,9 @@ import assert from 'node:assert/strict';
 import {appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 
-import {kRenda98, kSiteDir, kSourceDir, openGame, run, startBrowser, testPad} from './harness.mjs';
+import {kRenda98, kSiteDir, kSourceDir, openGame, run, startBrowser, test, testPad} from './harness.mjs';
 import {serveSite} from './site_server.mjs';
 
 let chromium;
@@ -78,7 +78,11 @@ describe('the front door', {concurrency: 1}, () => {
     });
     assert.equal(manifest.name, 'renda98');
     assert.match(manifest.display, /^(fullscreen|standalone)$/);
-    assert.equal(manifest.orientation, 'landscape');
+    assert.equal(manifest.id, './');
+    // No lock: a phone keeps the page's own portrait layout.
+    assert.equal(manifest.orientation, undefined);
+    // Key scripts opened from the system, as replays.
+    assert.deepEqual(manifest.file_handlers, [{action: './', accept: {'text/plain': ['.keys']}}]);
     for (const icon of [...manifest.icons, {src: 'icon-32.png', sizes: '32x32'}]) {
       const size = await game.page.evaluate(async (src) => {
         const image = new Image();
@@ -147,32 +151,34 @@ describe('the front door', {concurrency: 1}, () => {
   test('a gamepad plugged in during play plays, and lets go when pulled out', {timeout: 120_000}, async () => {
     const game = await openGame(chromium.browser, chromium.site, '?trace=1', {}, (context) => context.addInitScript(testPad));
     const {page} = game;
-    const press = async (button) => {
-      await page.evaluate((b) => window.testPad.set(b, true), button);
-      await game.flips(2);
-      await page.evaluate((b) => window.testPad.set(b, false), button);
-      await game.flips(2);
+    // A button held until the game's line `taken`, then let go of until the
+    // game's `released`; with none (the game reads only characters there),
+    // until the page has shown a frame since, so the pad's poll, at every
+    // display frame, has seen it up.
+    const press = async (button, taken, released = null) => {
+      await game.hold(() => page.evaluate((b) => window.testPad.set(b, true), button),
+                      () => page.evaluate((b) => window.testPad.set(b, false), button), taken, released);
+      if (released === null) await game.frames(1);
     };
     await game.lineWhere((line) => line === 'initgraph');
     await page.evaluate(() => window.testPad.plug(true));
-    await press(13);  // d-pad down: the marker to the alternating mode
-    await press(1);   // east: Return
-    await game.lineWhere((line) => line.startsWith('getch 13'));
-    await press(0);   // south: Space, the power level
-    await press(0);
+    await press(13, 'getch 10');  // d-pad down: the marker to the alternating mode
+    await press(1, 'getch 13');   // east: Return
+    await press(0, 'getch 32');   // south: Space, the power level
+    await press(0, 'getch 32');
     await game.lineWhere((line) => line === 'pc98key 3 0 0');
-    for (let hit = 0; hit < 6; ++hit) await press(hit % 2 === 0 ? 4 : 5);  // the shoulders: keypad 1 and 2
-    await game.lineWhere((line) => line === 'pc98key 4 9 4');
-    await game.lineWhere((line) => line === 'pc98key 4 9 8');
+    for (let hit = 0; hit < 6; ++hit) {  // the shoulders: keypad 1 and 2
+      await press(hit % 2 === 0 ? 4 : 5, `pc98key 4 9 ${hit % 2 === 0 ? 4 : 8}`, 'pc98key 4 9 0');
+    }
     // Keypad 1 held, then the pad pulled out: it is let go of.
-    await page.evaluate(() => window.testPad.set(4, true));
     const held = game.lines.length;
-    await game.lineWhere((line) => line === 'pc98key 4 9 4' && game.lines.lastIndexOf(line) >= held);
+    await page.evaluate(() => window.testPad.set(4, true));
+    await game.indexWhere((line) => line === 'pc98key 4 9 4', 'keypad 1 held', held);
     await page.evaluate(() => window.testPad.plug(false));
     const pulled = game.lines.length;
-    await game.lineWhere((line) => line === 'pc98key 4 9 0' && game.lines.lastIndexOf(line) >= pulled);
-    await game.flips(5);
-    const after = game.lines.slice(game.lines.lastIndexOf('pc98key 4 9 0')).filter((l) => l.startsWith('pc98key 4 9'));
+    const up = await game.indexWhere((line) => line === 'pc98key 4 9 0', 'keypad 1 let go of', pulled);
+    await game.calls('pc98key 4 9 ', 5, up + 1);
+    const after = game.lines.slice(up).filter((l) => l.startsWith('pc98key 4 9'));
     assert.deepEqual([...new Set(after)], ['pc98key 4 9 0']);
     assert.deepEqual(game.errors, []);
     await game.close();

@@ -1,11 +1,13 @@
 // What the browser tests share: Debian's Chromium (found on PATH) driven by
 // playwright-core, the site served on a port of the system's choosing, and
 // the game's page as a player opens it, its console lines collected.
+import {AsyncLocalStorage} from 'node:async_hooks';
 import {execFile} from 'node:child_process';
 import {accessSync, constants} from 'node:fs';
 import {availableParallelism} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {test as nodeTest} from 'node:test';
 import {promisify} from 'node:util';
 import {chromium} from 'playwright-core';
 
@@ -52,67 +54,134 @@ export async function startBrowser() {
   };
 }
 
+// Each test's waits give up a little before the test's own limit, so that
+// a test that fails says what it waited for and what it saw, rather than
+// being cancelled: node:test's test, its limit (options.timeout) known to
+// the games it opens; a test with none gives its waits two minutes.
+const kReportMargin = 8_000;  // milliseconds left to say why
+const kDefaultLimit = 120_000;
+const testLimits = new AsyncLocalStorage();
+export function test(name, options, fn) {
+  if (typeof options === 'function') [options, fn] = [{}, options];
+  const limit = options.timeout ?? kDefaultLimit;
+  return nodeTest(name, options, (t) => testLimits.run(Date.now() + limit - kReportMargin, () => fn(t)));
+}
+
+// The trace lines a wait that gives up shows.
+const kLinesShown = 16;
+
 // The game's page at `query` (e.g. '?trace=1'), in a context of its own
 // (`contextOptions`: touch and the like; `prepare(context)` runs before the
 // page opens: routes, init scripts); the browser's language is English
 // unless `contextOptions` says otherwise, whatever the machine's locale.
-// `lines` collects the page's console.log lines in order; `ended` settles on
-// the line '# end'.
+// `lines` collects the page's console.log lines in order. Every wait on them
+// gives up at the limit of the test that opened the page, saying what it
+// waited for and the last lines seen.
 export async function openGame(browser, site, query, contextOptions = {}, prepare = async () => {}) {
+  const giveUpAt = testLimits.getStore() ?? Date.now() + kDefaultLimit - kReportMargin;
+  const left = () => Math.max(1, giveUpAt - Date.now());
   const context = await browser.newContext({locale: 'en-US', ...contextOptions});
-  // A loaded machine may take long; each wait ends on its event, bounded by this.
-  context.setDefaultTimeout(120_000);
+  // A loaded machine may take long; each wait of the driver ends on its
+  // event, bounded by the test's limit.
+  context.setDefaultTimeout(left());
   await prepare(context);
   const page = await context.newPage();
   const lines = [];
   const errors = [];
   const waiters = [];
-  let endSeen;
-  const ended = new Promise((resolve) => (endSeen = resolve));
   page.on('console', (message) => {
     if (message.type() !== 'log') {
       if (message.type() === 'error') errors.push(message.text());
       return;
     }
     // The page sends its trace a display frame's lines at a time.
-    for (const line of message.text().split('\n')) {
-      lines.push(line);
-      if (line === '# end') endSeen();
-    }
+    for (const line of message.text().split('\n')) lines.push(line);
     for (const waiter of waiters.slice()) waiter();
   });
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(site.url + query);
-  // Resolves once a collected line satisfies `test(line, index)`, each
-  // line looked at once: those collected so far now, each later one as it
-  // comes (a trace is tens of thousands of lines).
-  const lineWhere = (test) => new Promise((resolve) => {
-    let next = 0;  // the first line not looked at yet
+  // What a wait that gives up says: what it waited for, the last lines
+  // seen, and the last of them that read the keys.
+  const keyCalls = /^(kbhit|getch|pc98key) /;
+  const gaveUp = (what) => {
+    const last = lines.slice(-kLinesShown);
+    const keys = [];
+    for (let i = lines.length - 1; i >= 0 && keys.length < kLinesShown / 2; --i) {
+      if (keyCalls.test(lines[i])) keys.unshift(`${i}: ${lines[i]}`);
+    }
+    return new Error(`gave up waiting for ${what} at the test's limit; the last of ${lines.length} lines seen:\n  ` +
+                     `${last.join('\n  ')}\nthe last that read the keys:\n  ${keys.join('\n  ') || '(none)'}`);
+  };
+  // Resolves with the index of the first line from `from` on that
+  // satisfies `test(line, index)`, each line looked at once: those collected
+  // so far now, each later one as it comes (a trace is tens of thousands of
+  // lines). `what` says what it waits for when it gives up.
+  const indexWhere = (test, what = String(test), from = 0) => new Promise((resolve, reject) => {
+    let next = from;  // the first line not looked at yet
+    const done = () => {
+      waiters.splice(waiters.indexOf(check), 1);
+      clearTimeout(timer);
+    };
     const check = () => {
       for (; next < lines.length; ++next) {
         if (!test(lines[next], next)) continue;
-        waiters.splice(waiters.indexOf(check), 1);
-        resolve(lines[next]);
+        done();
+        resolve(next);
         return;
       }
     };
+    const timer = setTimeout(() => {
+      done();
+      reject(gaveUp(what));
+    }, left());
     waiters.push(check);
     check();
   });
-  // With trace=1: resolves once the trace has `n` page flips more than now,
-  // counted from the lines as they come, without asking the page (whose
-  // every trace line is a console message, on a busy machine slow to answer).
-  const flips = (n) => {
+  const matcher = (answer) => (typeof answer === 'function' ? answer : (line) => line === answer);
+  // Resolves with the first line collected that satisfies `test(line, index)`.
+  const lineWhere = async (test, what = String(test)) => lines[await indexWhere(test, what)];
+  // A key held until the game has taken it in: `down()`, then the game's
+  // own answer `taken` awaited (the line, or the test of the line, of the
+  // sample or the character that shows the key down), then `up()` and, when
+  // given, `released` awaited, the game's answer to the key let go of. Each
+  // answer is looked for after the last: a line written before the key came
+  // is never taken for it. Resolves with the index of the last answer.
+  const hold = async (down, up, taken, released = null) => {
     const from = lines.length;
+    await down();
+    const at = await indexWhere(matcher(taken), `${taken} once the key is down`, from);
+    await up();
+    if (released === null) return at;
+    return indexWhere(matcher(released), `${released} once the key is let go of`, at + 1);
+  };
+  // Resolves with the index of the `n`-th line from `from` on that starts
+  // with `call` (the game's `n`-th call of it: its samples of a key group).
+  const calls = (call, n, from) => {
     let seen = 0;
-    return lineWhere((line, i) => i >= from && line.startsWith('setvisualpage ') && ++seen === n);
+    return indexWhere((line) => line.startsWith(call) && ++seen === n, `${n} more lines '${call}…' after line ${from}`,
+                      from);
+  };
+  // Resolves once the page's own `pageFunction(arg)` is true, given up at
+  // the test's limit saying `what` (and the last lines seen).
+  const until = async (what, pageFunction, arg) => {
+    try {
+      await page.waitForFunction(pageFunction, arg, {timeout: left()});
+    } catch (error) {
+      if (error.name === 'TimeoutError') throw gaveUp(what);
+      throw error;
+    }
   };
   // Resolves once the page has shown `n` frames more than now.
   const frames = async (n) => {
     const now = await page.evaluate(() => Module.renda.stats.frames);
-    await page.waitForFunction((target) => Module.renda.stats.frames >= target, now + n, {polling: 'raf'});
+    await until(`${n} frames shown after frame ${now}`, (target) => Module.renda.stats.frames >= target, now + n);
   };
-  return {context, page, lines, errors, ended, lineWhere, flips, frames, close: () => context.close()};
+  return {
+    context, page, lines, errors, indexWhere, lineWhere, hold, calls, until, frames,
+    // Settles on the line '# end'.
+    get ended() { return indexWhere((line) => line === '# end', 'the line \'# end\''); },
+    close: () => context.close(),
+  };
 }
 
 // An init script giving the page one gamepad, as the Gamepad API gives it

@@ -6,10 +6,10 @@ import assert from 'node:assert/strict';
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 import {PNG} from 'pngjs';
 
-import {kPagesAtOnce, kRenda98, kSourceDir, openGame, run, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, kRenda98, kSourceDir, openGame, run, startBrowser, test} from './harness.mjs';
 
 let chromium;
 let snap;

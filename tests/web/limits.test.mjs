@@ -1,9 +1,9 @@
 // What the page does at the edges: a long key script played, one too long
 // refused without reading it whole, a module that cannot load shown as such.
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 
-import {kPagesAtOnce, openGame, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, openGame, startBrowser, test} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));

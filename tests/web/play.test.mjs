@@ -1,9 +1,9 @@
 // The page played as a player plays it: real key events from the title to
 // the end of the game, and the touch buttons with several fingers.
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 
-import {openGame, startBrowser} from './harness.mjs';
+import {openGame, startBrowser, test} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));
@@ -11,23 +11,24 @@ after(() => chromium.close());
 
 const kScore = 'あなたのポイントは';
 const kRetry = 'もう一回';
-// The keypad group as the charge screen senses it: 4 is keypad 1, 8 keypad 2.
-const keypadSample = (game, bits) => game.lineWhere((line) => line === `pc98key 4 9 ${bits}`);
+// The charge screen senses the keypad group as `pc98key 4 9 BITS`: 4 is
+// keypad 1, 8 keypad 2; Return in group 3 as `pc98key 4 3 16`.
 
 // From the title into the keypad mode's charge, each touch button pressed
-// by `press(name)`, and ten hits on keypad 1 and 2 in turn, both seen by
-// the charge screen.
+// by `press(name, taken, released)` until the game's line `taken` shows it
+// taken in (and, when given, `released` shows it let go of), and ten hits
+// on keypad 1 and 2 in turn, each seen by the charge screen.
 async function chargeInKeypadMode(game, press) {
   await game.lineWhere((line) => line === 'initgraph');
-  await press('down');  // the marker to the keypad mode
-  await press('return');
-  await game.lineWhere((line) => line.startsWith('getch 13'));
-  await press('space');  // the power level
-  await press('space');
+  await press('down', 'getch 10');  // the marker to the keypad mode
+  await press('return', 'getch 13');
+  await press('space', 'getch 32');  // the power level
+  await press('space', 'getch 32');
   await game.lineWhere((line) => line === 'pc98key 3 0 0');  // the charge screen
-  for (let hit = 0; hit < 10; ++hit) await press(hit % 2 === 0 ? 'kp1' : 'kp2');
-  await keypadSample(game, 4);
-  await keypadSample(game, 8);
+  for (let hit = 0; hit < 10; ++hit) {
+    const [key, bits] = hit % 2 === 0 ? ['kp1', 4] : ['kp2', 8];
+    await press(key, `pc98key 4 9 ${bits}`, 'pc98key 4 9 0');
+  }
 }
 
 describe('playing', () => {
@@ -42,17 +43,11 @@ describe('playing', () => {
     await page.keyboard.press('Space');
     await game.lineWhere((line) => line === 'pc98key 3 0 0');  // the charge screen
     for (let hit = 0; hit < 12; ++hit) {
-      const key = hit % 2 === 0 ? 'Numpad1' : 'Numpad2';
-      await page.keyboard.down(key);
-      await game.flips(2);
-      await page.keyboard.up(key);
-      await game.flips(1);
+      const [key, bits] = hit % 2 === 0 ? ['Numpad1', 4] : ['Numpad2', 8];
+      await game.hold(() => page.keyboard.down(key), () => page.keyboard.up(key), `pc98key 4 9 ${bits}`,
+                      'pc98key 4 9 0');
     }
-    await keypadSample(game, 4);
-    await keypadSample(game, 8);
-    await page.keyboard.down('Enter');
-    await game.flips(2);
-    await page.keyboard.up('Enter');
+    await game.hold(() => page.keyboard.down('Enter'), () => page.keyboard.up('Enter'), 'pc98key 4 3 16');
     const score = await game.lineWhere((line) => line.includes(`# ${kScore}`));
     assert.ok(Number(score.split(kScore)[1].replace('だ！', '')) > 0, score);
     await page.keyboard.press('Enter');
@@ -92,22 +87,20 @@ describe('playing', () => {
       else fingers.set(id, {...at[key], id});
       await cdp.send('Input.dispatchTouchEvent', {type, touchPoints: [...fingers.values()]});
     };
-    const tap = async (key) => {
-      await touch('touchStart', 1, key);
-      await game.flips(1);
-      await touch('touchEnd', 1, key);
-    };
+    const tap = (key, taken, released) =>
+      game.hold(() => touch('touchStart', 1, key), () => touch('touchEnd', 1, key), taken, released);
     await chargeInKeypadMode(game, tap);
     // Two thumbs: keypad 1 held while keypad 2 goes down, both held together.
+    const from = game.lines.length;
     await touch('touchStart', 1, 'kp1');
-    await game.flips(1);
+    await game.indexWhere((line) => line === 'pc98key 4 9 4', 'keypad 1 held', from);
     await touch('touchStart', 2, 'kp2');
-    await keypadSample(game, 12);
+    await game.lineWhere((line) => line === 'pc98key 4 9 12');
     await touch('touchEnd', 1, 'kp1');
     await touch('touchEnd', 2, 'kp2');
-    await tap('return');
+    await tap('return', 'pc98key 4 3 16');
     await game.lineWhere((line) => line.includes(`# ${kScore}`));
-    await tap('return');
+    await tap('return', 'getch 13');
     await game.lineWhere((line) => line.includes(`# ${kRetry}`));
     // ESC ends the run: no frame follows it to wait for.
     await touch('touchStart', 1, 'esc');
@@ -149,15 +142,12 @@ describe('playing', () => {
       assert.ok(apart, `${key} at ${JSON.stringify(box)}, the picture at ${JSON.stringify(view)}`);
       at[key] = {x: box.x + box.width / 2, y: box.y + box.height / 2};
     }
-    const click = async (key) => {
+    const click = async (key, taken, released) => {
       await page.mouse.move(at[key].x, at[key].y);
-      await page.mouse.down();
-      await game.flips(2);
-      await page.mouse.up();
-      await game.flips(1);
+      await game.hold(() => page.mouse.down(), () => page.mouse.up(), taken, released);
     };
     await chargeInKeypadMode(game, click);
-    await click('return');
+    await click('return', 'pc98key 4 3 16');
     const score = await game.lineWhere((line) => line.includes(`# ${kScore}`));
     assert.ok(Number(score.split(kScore)[1].replace('だ！', '')) > 0, score);
     assert.deepEqual(game.errors, []);

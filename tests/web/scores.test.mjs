@@ -6,9 +6,9 @@ import assert from 'node:assert/strict';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 
-import {kPagesAtOnce, kRenda98, kSiteDir, openGame, run, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, kRenda98, kSiteDir, openGame, run, startBrowser, test} from './harness.mjs';
 import {serveSite} from './site_server.mjs';
 
 // Space mode at power 16 (the scores are worked out from the game's rules

@@ -3,9 +3,9 @@
 // the page's settings panel, playing the alternating mode without a keypad;
 // the "no keypad" keys offered in the page's bar where that mode needs them.
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 
-import {kPagesAtOnce, openGame, startBrowser, testPad} from './harness.mjs';
+import {kPagesAtOnce, openGame, startBrowser, test, testPad} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));
@@ -20,7 +20,9 @@ const keyboardHold = (page, key, down) => (down ? page.keyboard.down(key) : page
 const padHold = (page, button, down) => page.evaluate(([b, d]) => window.testPad.set(b, d), [button, down]);
 
 // A run of the alternating mode: `hits` keys (or buttons, by `hold`) pressed
-// in turn on the charge screen, then Return; the score it gives.
+// in turn on the charge screen, standing for keypad 1 and 2 in turn, each
+// held until the charge screen has seen it down, and let go of until it has
+// seen it up; then Return; the score it gives.
 async function alternating(game, hits, hold = keyboardHold) {
   const {page} = game;
   await game.lineWhere((line) => line === 'initgraph');
@@ -31,15 +33,10 @@ async function alternating(game, hits, hold = keyboardHold) {
   await page.keyboard.press('Space');
   await game.lineWhere((line) => line === 'pc98key 3 0 0');
   for (const [i, key] of hits.entries()) {
-    await hold(page, key, true);
-    await game.flips(2);
-    await hold(page, key, false);
-    await game.flips(1);
-    if (i === 0) await game.lineWhere((line) => line === 'pc98key 4 9 4');
+    await game.hold(() => hold(page, key, true), () => hold(page, key, false), `pc98key 4 9 ${i % 2 === 0 ? 4 : 8}`,
+                    'pc98key 4 9 0');
   }
-  await page.keyboard.down('Enter');
-  await game.flips(2);
-  await page.keyboard.up('Enter');
+  await game.hold(() => page.keyboard.down('Enter'), () => page.keyboard.up('Enter'), 'pc98key 4 3 16');
   const line = await game.lineWhere((l) => l.includes(`# ${kScore}`));
   return Number(line.split(kScore)[1].replace('だ！', ''));
 }
@@ -143,10 +140,13 @@ const kOffer = '#bar button[data-action=no-keypad]';
 const kNoKeypad = ['KeyZ=kp1', 'KeyX=kp2'];
 const saveKeys = (maps) => async (context) =>
   context.addInitScript((kept) => localStorage.setItem('renda98.map', kept), JSON.stringify(maps));
-// The page once its run (traced) has opened graphics and shows the title.
+// The page once its run (traced) has opened graphics, the game has told it
+// the title is on, and the page's bar is shown.
 const atTitle = async (game, runs = 1) => {
-  await game.lineWhere(() => game.lines.filter((line) => line === 'initgraph').length === runs);
-  await game.page.waitForFunction(() => document.body.dataset.state === 'running');
+  await game.lineWhere(() => game.lines.filter((line) => line === 'initgraph').length === runs,
+                       `run ${runs}'s initgraph`);
+  await game.until('the title told to the page, the bar shown', () => document.body.dataset.state === 'running' &&
+                   Module.renda.scene.title && document.body.classList.contains('controls-shown'));
 };
 const box = (game, selector) => game.page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
 const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
@@ -166,7 +166,6 @@ describe('the no-keypad offer', () => {
     ]) {
       const game = await openGame(chromium.browser, chromium.site, '?trace=1', options, prepare);
       await atTitle(game);
-      await game.flips(2);
       const shown = await game.page.isVisible(kOffer);
       assert.equal(shown, offered !== null, name);
       if (offered) {
@@ -221,7 +220,9 @@ describe('the no-keypad offer', () => {
     assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('renda98.map'))), kNoKeypad);
     assert.match(await page.textContent('#status'), /from the next run/);
     assert.equal(await page.isVisible(kOffer), false, 'offered once saved');
-    await game.flips(2);
+    // The charge screen still takes the keypad in.
+    await game.hold(() => page.keyboard.down('Numpad1'), () => page.keyboard.up('Numpad1'), 'pc98key 4 9 4',
+                    'pc98key 4 9 0');
     assert.ok(!game.lines.includes('# end'), 'the challenge under way goes on');
     assert.deepEqual(game.errors, []);
     await game.close();

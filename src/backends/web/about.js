@@ -9,7 +9,7 @@
   texts.add({
     en: {
       about: `
-<h1>renda98: hammer a key, fling the ball</h1>
+<h1 id="about-title">renda98: hammer a key, fling the ball</h1>
 <p>A small key-hammering game from the PC-9801, brought back frame for frame. Hammer a key as fast as you can
 to pull the ball back, let it fly, and beat the best distance. The game itself says it has no purpose at all:
 play as long as you like.</p>
@@ -49,7 +49,7 @@ play as long as you like.</p>
     },
     ja: {
       about: `
-<h1>renda98: 連打して、ボールを飛ばせ</h1>
+<h1 id="about-title">renda98: 連打して、ボールを飛ばせ</h1>
 <p>PC-9801 の小さな連打ゲームを、一コマ違わず復活させました。キーをできるだけ速く連打してボールを引き、
 飛ばして、最高記録を超えましょう。ゲーム自身が言うとおり、目的は全く無いです。思う存分に遊んで行って下さい。</p>
 <h2>遊び方</h2>
@@ -86,6 +86,9 @@ play as long as you like.</p>
     },
   });
 
+  // Japanese runs on without spaces: its lines here are joined as they are.
+  texts.add({ja: {about: texts.textIn('ja', 'about').replace(/\n ?/g, '')}});
+
   const label = (node, key) => {
     node.textContent = texts.text(key);
     return node;
@@ -106,7 +109,13 @@ play as long as you like.</p>
       option.selected = lang === texts.lang;
       language.append(option);
     }
-    language.addEventListener('change', () => texts.choose(language.value));
+    // The page is made again in the new language; the menu made anew keeps
+    // the focus, so the arrows go on choosing.
+    language.addEventListener('change', () => {
+      const focused = document.activeElement === language;
+      texts.choose(language.value);
+      if (focused) about.querySelector('[data-action=language]').focus();
+    });
     settings.append(language);
 
     const padToggle = document.createElement('label');
@@ -129,12 +138,20 @@ play as long as you like.</p>
                                    ['button[data-action=help]', 'help']]) {
       const button = document.querySelector(selector);
       if (button.textContent.length > 1) label(button, key);
+      else button.setAttribute('aria-label', texts.text(key));
       button.title = texts.text(key);
+    }
+    // The touch buttons: a word, or a sign with its name said.
+    for (const [key, word] of [['return', 'padReturn'], ['space', 'padSpace']]) {
+      label(document.querySelector(`#pad [data-key=${key}]`), word);
+    }
+    for (const [key, name] of [['up', 'cursorUp'], ['down', 'cursorDown'], ['kp1', 'keypad1'], ['kp2', 'keypad2']]) {
+      document.querySelector(`#pad [data-key=${key}]`).setAttribute('aria-label', texts.text(name));
     }
   }
 
   document.querySelector('button[data-action=help]').addEventListener('click', (event) => {
-    event.currentTarget.blur();
+    renda.letGo(event.currentTarget);
     about.scrollIntoView({behavior: 'smooth'});
   });
   texts.onChange(() => {

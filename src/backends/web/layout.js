@@ -113,6 +113,7 @@
     const onGrid = (from, free) => step * Math.round((from + free / 2) / step) - from;
     view.style.left = `${Math.max(0, onGrid(room.left + window.scrollX, roomX - cssWidth))}px`;
     view.style.top = `${Math.max(0, onGrid(room.top + window.scrollY, roomY - cssHeight))}px`;
+    view.classList.add('placed');
     renda.showNote(note);
   }
 
@@ -152,7 +153,7 @@
   const fullscreen = document.querySelector('button[data-action=fullscreen]');
   fullscreen.hidden = !document.fullscreenEnabled;
   fullscreen.addEventListener('click', async () => {
-    fullscreen.blur();  // Space and Return are the game's, not the button's
+    renda.letGo(fullscreen);
     if (document.fullscreenElement) {
       await document.exitFullscreen();
       return;

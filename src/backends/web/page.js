@@ -150,10 +150,34 @@ Module.renda = (() => {
     queue.push(kind, usages.has(event.code) ? usages.get(event.code) : 0, kind === kHostRelease ? -1 : layoutChar(event));
   }
 
-  window.addEventListener('keydown', (event) => hostKey(event.repeat ? kHostRepeat : kHostPress, event));
-  window.addEventListener('keyup', (event) => hostKey(kHostRelease, event));
+  // A key is the game's only where the player's focus is on no control of
+  // the page: a focused button, box, menu or file picker keeps its keys, and
+  // the browser keeps its shortcuts (Ctrl, Alt or Meta held) and Tab. A key
+  // whose press went elsewhere is let go of elsewhere too; one pressed for
+  // the game is let go of in the game wherever the focus has gone since.
+  const pressedForGame = new Set();  // KeyboardEvent.code
+  function forTheGame(event) {
+    const focused = event.target;
+    const onControl = focused instanceof Element && focused !== document.body && focused !== document.documentElement;
+    return !onControl && !event.ctrlKey && !event.altKey && !event.metaKey && event.key !== 'Tab';
+  }
+  window.addEventListener('keydown', (event) => {
+    if (event.repeat ? !pressedForGame.has(event.code) : !forTheGame(event)) return;
+    pressedForGame.add(event.code);
+    hostKey(event.repeat ? kHostRepeat : kHostPress, event);
+  });
+  window.addEventListener('keyup', (event) => {
+    if (pressedForGame.delete(event.code)) hostKey(kHostRelease, event);
+  });
+  // A control the mouse or a finger used gives the keys back to the game;
+  // one the keyboard used keeps the focus, as the player is moving through
+  // the page's controls.
+  function letGo(control) {
+    if (!control.matches(':focus-visible')) control.blur();
+  }
   // No key stays down while the page has no keyboard.
   const releaseAll = () => {
+    pressedForGame.clear();
     queue.push(kReleaseAll, 0, -1);
     for (const button of pad.querySelectorAll('button[data-key]')) {
       button.held.clear();
@@ -198,7 +222,7 @@ Module.renda = (() => {
     link.download = 'renda98.keys';
     link.click();
     setTimeout(() => URL.revokeObjectURL(url), 0);
-    download.blur();  // Space and Return are the game's, not the button's
+    letGo(download);
   });
 
   // ---- The game's standard output: the trace, with trace=1 ----------------
@@ -300,7 +324,7 @@ Module.renda = (() => {
   // (bytes, named `name`) a replay of it, else played live.
   function startRun(script, name) {
     settings.options = readSettings(location.search).options;  // the player's keys as saved now
-    Object.assign(renda.scene, {title: false, mode: 0, played: 0});
+    Object.assign(renda.scene, {title: false, mode: 0, played: 0, screen: 0});
     renda.script = script;
     renda.scriptName = name;
     renda.stopAsked = false;
@@ -317,7 +341,7 @@ Module.renda = (() => {
   }
 
   again.addEventListener('click', () => {
-    again.blur();
+    letGo(again);
     startRun(null, '');
   });
 
@@ -345,11 +369,12 @@ Module.renda = (() => {
     // element), and as the game's scene changes (renda.scene).
     hooks: {present: [], end: [], start: [], settings: [], scene: []},
     // Where the game is, as its side tells (page_scores.cpp): the title on
-    // or not, the mode (0 Space, 1 keypad 1 and 2 in turn) and the
-    // challenges finished in this run.
-    scene: {title: false, mode: 0, played: 0},
-    sceneChanged(title, mode, played) {
-      Object.assign(renda.scene, {title, mode, played});
+    // or not, the mode (0 Space, 1 keypad 1 and 2 in turn), the challenges
+    // finished in this run and the screen on (an index of kScreens).
+    scene: {title: false, mode: 0, played: 0, screen: 0},
+    kScreens: ['none', 'title', 'level', 'charge', 'flight', 'retry'],
+    sceneChanged(title, mode, played, screen) {
+      Object.assign(renda.scene, {title, mode, played, screen});
       for (const hook of renda.hooks.scene) hook();
     },
     openCanvas(rgba, bytes) {
@@ -453,6 +478,7 @@ Module.renda = (() => {
       notes.set(from, line);
       setState(document.body.dataset.state, stateText);
     },
+    letGo,
     text,
   };
   return renda;

@@ -6,6 +6,7 @@
 
 #include "hostkeys/host_keys.hpp"
 #include "messages/messages.hpp"
+#include "messages/printable.hpp"
 
 namespace platform {
 
@@ -93,7 +94,7 @@ std::string find_host_input(std::string_view name, HostInput& input) {
         }
         return formatted(tr("unknown pad button '%s' (SDL's names: a b x y back start leftshoulder rightshoulder "
                             "dpup dpdown dpleft dpright ...)"),
-                         std::string(button).c_str());
+                         shown_value(button).c_str());
     }
     const std::string code = browser_code(name);
     for (const HostKey& key : host_keys()) {
@@ -104,7 +105,7 @@ std::string find_host_input(std::string_view name, HostInput& input) {
     }
     return formatted(tr("unknown host key '%s' (the browser's names: KeyZ, Digit1, Numpad1, Space, ShiftLeft ...; "
                         "or SDL's: Z, 1, Keypad 1, Left Shift ...)"),
-                     std::string(name).c_str());
+                     shown_value(name).c_str());
 }
 
 }  // namespace platform

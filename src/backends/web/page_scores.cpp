@@ -13,7 +13,8 @@ EM_JS(void, page_challenge, (const char* row, int mode, double score),
       { Module.renda.challenge(UTF8ToString(row), mode, score); });
 EM_JS(void, page_charging, (int hits, double frames), { Module.renda.charging(hits, frames); });
 EM_JS(void, page_summary, (const char* text), { Module.renda.summary(UTF8ToString(text)); });
-EM_JS(void, page_scene, (bool on_title, int mode, int played), { Module.renda.sceneChanged(on_title, mode, played); });
+EM_JS(void, page_scene, (bool on_title, int mode, int played, int screen),
+      { Module.renda.sceneChanged(on_title, mode, played, screen); });
 // clang-format on
 
 }  // namespace
@@ -43,11 +44,13 @@ void PageScores::take_in() {
         page_challenge(summary_row(result, fps_).c_str(), result.mode, result.point);
     }
     const int played = static_cast<int>(log_.finished().size());
-    if (game.on_title != on_title_shown_ || game.ero != mode_shown_ || played != played_shown_) {
+    if (game.on_title != on_title_shown_ || game.ero != mode_shown_ || played != played_shown_ ||
+        game.screen != screen_shown_) {
         on_title_shown_ = game.on_title;
+        screen_shown_ = game.screen;
         mode_shown_ = game.ero;
         played_shown_ = played;
-        page_scene(game.on_title, game.ero, played);
+        page_scene(game.on_title, game.ero, played, static_cast<int>(game.screen));
     }
     const uint32_t hits = log_.hits_so_far(game);
     const uint64_t frames = log_.frames_so_far(frames_done_);

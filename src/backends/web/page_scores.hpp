@@ -39,6 +39,7 @@ private:
     bool on_title_shown_ = false;  // the title on, the mode and the challenges played, as last told
     int16_t mode_shown_ = -1;
     int played_shown_ = 0;
+    GameScreen screen_shown_ = GameScreen::none;  // and the screen on
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
-// Watching a replay: a key script chosen with the file picker or dropped on
-// the page is played from the title, read with the same parser and limits as
-// keys= (as --keys reads a file).
+// Watching a replay: a key script chosen with the file picker, dropped on
+// the page or opened with the installed page from the system is played from
+// the title, read with the same parser and limits as keys= (as --keys reads
+// a file).
 (() => {
   'use strict';
   const renda = Module.renda;
@@ -27,12 +28,19 @@
     input.addEventListener('change', () => {
       watch(input.files[0]);
       input.value = '';
-      input.blur();
+      renda.letGo(input);
     });
     picker.append(texts.text('replay'), ' ', input);
     picker.hidden = !renda.canStart();
     settings.append(picker);
   });
+
+  // A key script opened with the installed page from the system's files.
+  if ('launchQueue' in window) {
+    window.launchQueue.setConsumer(async (launch) => {
+      if (launch.files.length > 0) watch(await launch.files[0].getFile());
+    });
+  }
 
   const drop = document.getElementById('drop');
   const carriesFiles = (event) => event.dataTransfer && [...event.dataTransfer.types].includes('Files');

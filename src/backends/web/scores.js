@@ -28,17 +28,27 @@
   document.head.append(style);
   const panel = document.createElement('section');
   panel.id = 'scores';
+  // Each element's words are the page's text named by its data-text (its
+  // title by data-title), in the page's language.
   panel.innerHTML = `
-    <label><input type="checkbox" data-action="keep-scores"> Keep my scores</label>
-    <button type="button" data-action="forget-scores" hidden>Forget my scores</button>
-    <label><input type="checkbox" data-action="show-rate"> Show hits a second</label>
+    <label><input type="checkbox" data-action="keep-scores"><span data-text="keepScores"></span></label>
+    <button type="button" data-action="forget-scores" data-text="forgetScores" hidden></button>
+    <label><input type="checkbox" data-action="show-rate"><span data-text="showRate"></span></label>
     <p id="rate" role="status" hidden></p>
-    <table id="bests"><caption>Bests</caption>
-      <thead><tr><th>Mode</th><th>Today</th><th>Ever</th></tr></thead><tbody></tbody></table>
-    <table id="challenges"><caption>Last challenges</caption>
-      <thead><tr><th>#</th><th>Mode</th><th>Hits</th><th title="hits a second at the PC-98's 56.42 frames a second">/s 56.42</th>
-        <th class="fps"></th><th>Score</th><th></th></tr></thead><tbody></tbody></table>
-    <details id="summary" hidden><summary>Summary of the run</summary><pre></pre></details>`;
+    <table id="bests"><caption data-text="bests"></caption>
+      <thead><tr><th data-text="mode"></th><th data-text="today"></th><th data-text="ever"></th></tr></thead>
+      <tbody></tbody></table>
+    <table id="challenges"><caption data-text="lastChallenges"></caption>
+      <thead><tr><th>#</th><th data-text="mode"></th><th data-text="hits"></th>
+        <th data-title="pc98Rate">/s 56.42</th><th class="fps" data-title="pageRate"></th><th data-text="score"></th>
+        <th data-text="keysColumn"></th></tr></thead><tbody></tbody></table>
+    <details id="summary" hidden><summary data-text="summary"></summary><pre tabindex="0"></pre></details>`;
+  const texts = Module.texts;
+  function label() {
+    panel.setAttribute('aria-label', texts.text('scores'));
+    for (const node of panel.querySelectorAll('[data-text]')) node.textContent = texts.text(node.dataset.text);
+    for (const node of panel.querySelectorAll('[data-title]')) node.title = texts.text(node.dataset.title, fps);
+  }
   (document.getElementById('side') || document.body).append(panel);
   const keepBox = panel.querySelector('[data-action=keep-scores]');
   const rateBox = panel.querySelector('[data-action=show-rate]');
@@ -47,9 +57,9 @@
   const fps = typeof renda.settings === 'object' ? renda.settings.fps : 60;
   const fpsHeader = panel.querySelector('th.fps');
   fpsHeader.textContent = `/s ${fps}`;
-  fpsHeader.title = `hits a second at the page's ${fps} frames a second`;
-  // Space and Return are the game's, never a control's.
-  for (const box of [keepBox, rateBox]) box.addEventListener('change', () => box.blur());
+  label();
+  // A box ticked with the mouse gives Space and Return back to the game.
+  for (const box of [keepBox, rateBox]) box.addEventListener('change', () => renda.letGo(box));
 
   function pad(n) { return String(n).padStart(2, '0'); }
   function localDate(d) { return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`; }
@@ -103,7 +113,7 @@
       // nothing was kept
     }
     kept = {challenges: [], sessions: {}};
-    forgetButton.blur();
+    renda.letGo(forgetButton);
     show();
   });
 
@@ -162,6 +172,9 @@
     return bests;
   }
 
+  // The summary's name of a mode, in the page's language.
+  const modeName = (mode) => (kModes.includes(mode) ? texts.text(`mode_${mode}`) : mode);
+
   function all() { return keeping ? kept.challenges : played; }
 
   function cell(row, text) {
@@ -188,9 +201,9 @@
     for (const best of bestsOf(all())) {
       const row = document.createElement('tr');
       row.dataset.mode = kModes[best.mode];
-      cell(row, kModes[best.mode]);
-      cell(row, best.today ? best.today.shown : 'none').className = 'today';
-      cell(row, best.ever ? best.ever.shown : 'none').className = 'ever';
+      cell(row, texts.text(`mode_${kModes[best.mode]}`));
+      cell(row, best.today ? best.today.shown : texts.text('none')).className = 'today';
+      cell(row, best.ever ? best.ever.shown : texts.text('none')).className = 'ever';
       bestRows.append(row);
     }
     const rows = panel.querySelector('#challenges tbody');
@@ -198,18 +211,18 @@
     for (const c of all().slice(-kRows).reverse()) {
       const f = c.row.split('\t');
       const row = document.createElement('tr');
-      for (const i of [0, 1, 3, 5, 6, 8]) cell(row, f[i].trim());
+      for (const i of [0, 1, 3, 5, 6, 8]) cell(row, i === 1 ? modeName(f[i].trim()) : f[i].trim());
       const action = cell(row, '');
       const here = c.session === sessionName;
       if (here || (keeping && kept.sessions[c.session] !== undefined)) {
         const button = document.createElement('button');
         button.type = 'button';
         button.dataset.action = 'download-session';
-        button.textContent = 'Download';
-        button.title = 'The key script of this session, which renda98 --summary replays to these scores';
+        button.textContent = texts.text('downloadSession');
+        button.title = texts.text('downloadSessionTitle');
         button.addEventListener('click', () => {
           download(c.session);
-          button.blur();
+          renda.letGo(button);
         });
         action.append(button);
       }
@@ -235,7 +248,7 @@
   // the picture and never on it.
   renda.charging = (hits, frames) => {
     rateLine.hidden = !rateBox.checked || hits === 0;
-    if (hits > 0) rateLine.textContent = `${(hits * fps / frames).toFixed(1)} hits a second`;
+    if (hits > 0) rateLine.textContent = texts.text('rate', (hits * fps / frames).toFixed(1));
   };
   // The choice stays for the next visit, as the player's own setting.
   const kRateKey = 'renda98.rate';
@@ -262,5 +275,9 @@
     summary.hidden = false;
   };
 
+  texts.onChange(() => {
+    label();
+    show();
+  });
   show();
 })();

@@ -39,7 +39,7 @@
       saveNoKeypad();
       show();
       offerNoKeypad();
-      noKeypad.blur();
+      renda.letGo(noKeypad);
     });
     panel.append(noKeypad);
 
@@ -56,7 +56,7 @@
           event.stopImmediatePropagation();
           save([...saved().filter((map) => !map.startsWith(`${event.code}=`)), `${event.code}=${key}`]);
           bind.textContent = key;
-          bind.blur();
+          renda.letGo(bind);
           show();
         }, {capture: true, once: true});
       });
@@ -71,7 +71,7 @@
       save([]);
       show();
       offerNoKeypad();
-      reset.blur();
+      renda.letGo(reset);
     });
     panel.append(reset, ' ', shown);
     show();
@@ -105,7 +105,7 @@
     offerNoKeypad();
   });
   offer.addEventListener('click', () => {
-    offer.blur();  // Space and Return are the game's, not the button's
+    renda.letGo(offer);
     saveNoKeypad();
     showSaved();
     // At the run's first title nothing is lost by starting again there.

@@ -28,6 +28,46 @@ var Module = (() => {
       reset: 'Default keys',
       badMap: (message) => `map: ${message}`,
       language: 'Language',
+      screen_none: 'The game\'s screen',
+      screen_title: 'The game\'s screen: the title, where the mode is picked',
+      screen_level: 'The game\'s screen: the power gauge',
+      screen_charge: 'The game\'s screen: the charge, hammer to pull the ball back',
+      screen_flight: 'The game\'s screen: the ball\'s flight and its score',
+      screen_retry: 'The game\'s screen: play again? Space plays, ESC quits',
+      said: (n, score, hits, rate) => `Challenge ${n}: score ${score}, ${hits} ${hits === 1 ? 'hit' : 'hits'}, ` +
+                                      `${rate} a second`,
+      scores: 'Scores',
+      keepScores: 'Keep my scores',
+      forgetScores: 'Forget my scores',
+      showRate: 'Show hits a second',
+      rate: (rate) => `${rate} hits a second`,
+      bests: 'Bests',
+      mode: 'Mode',
+      today: 'Today',
+      ever: 'Ever',
+      none: 'none',
+      mode_space: 'space',
+      mode_alternating: 'alternating',
+      lastChallenges: 'Last challenges',
+      hits: 'Hits',
+      score: 'Score',
+      keysColumn: 'Keys',
+      pc98Rate: () => 'hits a second at the PC-98\'s 56.42 frames a second',
+      pageRate: (fps) => `hits a second at the page's ${fps} frames a second`,
+      summary: 'Summary of the run',
+      downloadSession: 'Download',
+      downloadSessionTitle: 'The key script of this session, which renda98 --summary replays to these scores',
+      title: 'renda98: hammer a key, fling the ball (a PC-9801 game)',
+      description: 'A small PC-9801 key-hammering game, brought back frame for frame: hammer Space, or keypad 1 ' +
+                   'and 2 in turn, to pull the ball back, let it fly and beat the best distance. Keyboard, touch ' +
+                   'or gamepad.',
+      screenName: 'The game\'s screen',
+      cursorUp: 'Cursor up',
+      cursorDown: 'Cursor down',
+      keypad1: 'Keypad 1',
+      keypad2: 'Keypad 2',
+      padReturn: 'Return',
+      padSpace: 'Space',
     },
     ja: {
       loading: '読み込み中…',
@@ -50,6 +90,44 @@ var Module = (() => {
       reset: '標準のキー',
       badMap: (message) => `map: ${message}`,
       language: '言語',
+      screen_none: 'ゲーム画面',
+      screen_title: 'ゲーム画面: タイトル（モードを選ぶ）',
+      screen_level: 'ゲーム画面: パワー',
+      screen_charge: 'ゲーム画面: 連打（連打でボールを引く）',
+      screen_flight: 'ゲーム画面: ボールが飛んで、ポイント',
+      screen_retry: 'ゲーム画面: もう一回？ スペースで遊ぶ、ESC でやめる',
+      said: (n, score, hits, rate) => `${n} 回目: ${score} ポイント、${hits} 回、毎秒 ${rate} 回`,
+      scores: '得点',
+      keepScores: '得点を残す',
+      forgetScores: '残した得点を消す',
+      showRate: '毎秒の連打数を出す',
+      rate: (rate) => `毎秒 ${rate} 回`,
+      bests: '最高記録',
+      mode: 'モード',
+      today: '今日',
+      ever: 'これまで',
+      none: 'なし',
+      mode_space: 'スペース',
+      mode_alternating: '１と２交互',
+      lastChallenges: '最近の挑戦',
+      hits: '連打数',
+      score: 'ポイント',
+      keysColumn: 'キー',
+      pc98Rate: () => 'PC-98 の毎秒 56.42 コマでの毎秒の連打数',
+      pageRate: (fps) => `ページの毎秒 ${fps} コマでの毎秒の連打数`,
+      summary: 'この回のまとめ',
+      downloadSession: '保存',
+      downloadSessionTitle: 'この回のキースクリプト（renda98 --summary で再生すると同じ得点になります）',
+      title: 'renda98: 連打して、ボールを飛ばせ（PC-9801 のゲーム）',
+      description: 'PC-9801 の小さな連打ゲームを一コマ違わず復活。スペース、またはテンキーの１と２を交互に連打して' +
+                   'ボールを引き、飛ばして、最高記録を超えよう。キーボード・タッチ・ゲームパッドで遊べます。',
+      screenName: 'ゲーム画面',
+      cursorUp: 'カーソル上',
+      cursorDown: 'カーソル下',
+      keypad1: 'テンキーの１',
+      keypad2: 'テンキーの２',
+      padReturn: 'リターン',
+      padSpace: 'スペース',
     },
   };
 
@@ -60,8 +138,14 @@ var Module = (() => {
     return wanted.find((lang) => lang in kTexts) || 'en';
   };
   let lang = chosen();
-  document.documentElement.lang = lang;
   const listeners = [];
+  // The page's language, its title and its description.
+  const describe = () => {
+    document.documentElement.lang = lang;
+    document.title = kTexts[lang].title;
+    document.querySelector('meta[name=description]').content = kTexts[lang].description;
+  };
+  describe();
 
   const texts = {
     languages: Object.keys(kTexts),
@@ -74,10 +158,13 @@ var Module = (() => {
     choose(language) {
       lang = language;
       localStorage.setItem(kChoice, language);
-      document.documentElement.lang = language;
+      describe();
       for (const listener of listeners) listener();
     },
     onChange(listener) { listeners.push(listener); },
+    // Text `key` as it is in `language`, and the keys of each language's texts.
+    textIn(language, key) { return kTexts[language][key]; },
+    keys(language) { return Object.keys(kTexts[language]); },
     // More texts, by language: {en: {key: text}, ja: {...}}.
     add(more) {
       for (const language of Object.keys(more)) Object.assign(kTexts[language], more[language]);

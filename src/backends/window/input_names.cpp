@@ -4,6 +4,7 @@
 #include <SDL_keyboard.h>
 
 #include "messages/messages.hpp"
+#include "messages/printable.hpp"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ std::string find_host_input(std::string_view name, HostInput& input) {
         if (found == SDL_CONTROLLER_BUTTON_INVALID) {
             return formatted(tr("unknown pad button '%s' (SDL's names: a b x y back start leftshoulder rightshoulder "
                                 "dpup dpdown dpleft dpright ...)"),
-                             button.c_str());
+                             shown_value(button).c_str());
         }
         input = {HostInput::Kind::pad_button, found};
         return {};
@@ -23,7 +24,7 @@ std::string find_host_input(std::string_view name, HostInput& input) {
     const SDL_Scancode found = SDL_GetScancodeFromName(key.c_str());
     if (found == SDL_SCANCODE_UNKNOWN) {
         return formatted(tr("unknown host key '%s' (SDL's names: Z, 1, Space, Left Shift, Right Alt, Keypad 1 ...)"),
-                         key.c_str());
+                         shown_value(key).c_str());
     }
     input = {HostInput::Kind::key, found};
     return {};

@@ -30,8 +30,16 @@ int largest_fitting_scale(int desktop_w, int desktop_h, bool aspect_4_3) {
     return std::max(1, std::min(desktop_w / picture_width(), desktop_h / picture_height(aspect_4_3)));
 }
 
-int opening_scale(int desktop_w, int desktop_h, bool aspect_4_3) {
-    return std::min(2, largest_fitting_scale(desktop_w, desktop_h, aspect_4_3));
+PixelRect fitted_rect(int w, int h, bool aspect_4_3) {
+    const long pw = picture_width(), ph = picture_height(aspect_4_3);
+    long dw = w, dh = h;
+    // The side that runs out first is filled; the other is rounded to the
+    // nearest pixel of the shape.
+    if (w * ph <= h * pw)
+        dh = std::max(1L, (2 * w * ph + pw) / (2 * pw));
+    else
+        dw = std::max(1L, (2 * h * pw + ph) / (2 * ph));
+    return {static_cast<int>((w - dw) / 2), static_cast<int>((h - dh) / 2), static_cast<int>(dw), static_cast<int>(dh)};
 }
 
 }  // namespace platform

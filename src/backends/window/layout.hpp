@@ -1,5 +1,6 @@
-// Where the 640 x 400 picture goes in the window: sharp whole-factor
-// scaling, letterboxed, square pixels or a PC-98 monitor's 4:3 picture.
+// Where the 640 x 400 picture goes in the window: as large as the window
+// allows, or at a whole factor, letterboxed, square pixels or a PC-98
+// monitor's 4:3 picture.
 #pragma once
 
 namespace platform {
@@ -23,8 +24,8 @@ PixelRect picture_rect(int w, int h, bool aspect_4_3);
 // where not even that fits.
 int largest_fitting_scale(int desktop_w, int desktop_h, bool aspect_4_3);
 
-// The whole factor a window opens at on a desktop of w x h: 2 where the
-// picture fits twice, else 1.
-int opening_scale(int desktop_w, int desktop_h, bool aspect_4_3);
+// The picture in an output of w x h pixels at any size: the largest of its
+// shape that fits, centred, filling the output's width or its height.
+PixelRect fitted_rect(int w, int h, bool aspect_4_3);
 
 }  // namespace platform

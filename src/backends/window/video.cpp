@@ -15,6 +15,7 @@
 #include "backends/window/tall_page.hpp"
 #include "backends/window/texture.hpp"
 #include "backends/window/window_manager.hpp"
+#include "backends/window/window_shape.hpp"
 #include "machine/palette.hpp"
 #include "messages/messages.hpp"
 #include "messages/report.hpp"
@@ -98,22 +99,29 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
         SDL_Quit();
         return nullptr;
     }
-    std::unique_ptr<Video> video(new Video(settings.aspect_4_3));
+    std::unique_ptr<Video> video(new Video(settings));
 
     // Never larger than the desktop, frame and all: a window partly off the
-    // screen hides the picture, and a huge one costs more than a frame's
-    // time to draw.
+    // screen hides the picture. The largest that fits, or with a whole
+    // factor asked for, the largest whole factor up to that one.
     SDL_Rect desktop;
     const bool desktop_known = SDL_GetDisplayUsableBounds(0, &desktop) == 0;
+    const int pw = picture_width(), ph = picture_height(settings.aspect_4_3);
     const auto scale_within = [&](int w, int h) {
         if (!desktop_known) return settings.scale == 0 ? 1 : settings.scale;
-        if (settings.scale == 0) return opening_scale(w, h, settings.aspect_4_3);
         return std::min(settings.scale, largest_fitting_scale(w, h, settings.aspect_4_3));
     };
-    int scale = scale_within(desktop.w, desktop.h);
+    const auto size_within = [&](int w, int h) {
+        if (settings.scale != 0 || !desktop_known) {
+            const int scale = scale_within(w, h);
+            return PixelRect{0, 0, pw * scale, ph * scale};
+        }
+        return fitted_rect(std::max(w, pw / 2), std::max(h, ph / 2), settings.aspect_4_3);
+    };
+    PixelRect size = size_within(desktop.w, desktop.h);
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    video->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      picture_width() * scale, picture_height(settings.aspect_4_3) * scale, flags);
+    video->window_ =
+        SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
     if (video->window_ == nullptr) {
         error = sdl_error();
         return nullptr;
@@ -122,24 +130,28 @@ std::unique_ptr<Video> Video::open(const VideoSettings& settings, std::string& e
     // The window manager's frame is known once the window is up (on X11 the
     // manager has said how wide it is by the time the window is mapped, in
     // an event SDL takes in at its next pump): where the picture and its
-    // frame do not fit together, a smaller scale does.
+    // frame do not fit together, a smaller window does.
     SDL_PumpEvents();
     int top = 0, left = 0, bottom = 0, right = 0;
     if (desktop_known && SDL_GetWindowBordersSize(video->window_, &top, &left, &bottom, &right) == 0) {
-        const int framed = scale_within(desktop.w - left - right, desktop.h - top - bottom);
-        if (framed < scale) {
-            scale = framed;
-            SDL_SetWindowSize(video->window_, picture_width() * scale, picture_height(settings.aspect_4_3) * scale);
-            SDL_SetWindowPosition(video->window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        const PixelRect framed = size_within(desktop.w - left - right, desktop.h - top - bottom);
+        if (framed.w < size.w) {
+            size = framed;
+            SDL_SetWindowSize(video->window_, size.w, size.h);
         }
+        // Centred frame and all: SDL would centre the picture alone, and a
+        // window as tall as the desktop would have its title bar off the top.
+        SDL_SetWindowPosition(video->window_, desktop.x + left + (desktop.w - left - right - size.w) / 2,
+                              desktop.y + top + (desktop.h - top - bottom - size.h) / 2);
     }
-    if (settings.scale > scale) {
+    if (settings.scale > size.w / pw) {
         report(formatted(tr("--scale %d does not fit the %d x %d desktop; the window opens at scale %d"),
-                         settings.scale, desktop.w, desktop.h, scale));
+                         settings.scale, desktop.w, desktop.h, size.w / pw));
     }
     if (settings.fullscreen) video->toggle_fullscreen();
     SDL_AddEventWatch(&Video::watch_window, video.get());
     SDL_SetWindowMinimumSize(video->window_, picture_width() / 2, picture_height(settings.aspect_4_3) / 2);
+    keep_window_shape(video->window_, picture_width(), picture_height(settings.aspect_4_3));
     // Characters come from the key presses themselves: no text input, no IME.
     SDL_StopTextInput();
 
@@ -183,6 +195,7 @@ Video::~Video() {
     wayland_.reset();
     if (page_pixels_ != nullptr) SDL_FreeSurface(page_pixels_);
     if (tall_texture_ != nullptr) SDL_DestroyTexture(tall_texture_);
+    if (copy_texture_ != nullptr) SDL_DestroyTexture(copy_texture_);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -208,7 +221,7 @@ void Video::draw_by_renderer(const Page& page) {
     push_whole_ = true;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const PixelRect r = picture_rect(w, h, aspect_4_3_);
+    const PixelRect r = place(w, h);
     // Only the letterbox bars need painting; the picture covers the rest.
     const auto bars = bars_around(r, w, h);
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, 0xFF);
@@ -224,13 +237,36 @@ void Video::draw_by_renderer(const Page& page) {
             SDL_UnlockTexture(texture);
         }
     } else {
-        texture = texture_;
-        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
             page_to_argb(page, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch));
-            SDL_UnlockTexture(texture);
+            SDL_UnlockTexture(texture_);
+        }
+        // At no whole factor: the page copied at the factor above, without
+        // smoothing, and that copy scaled down linearly (sharp bilinear).
+        const bool whole = r.w % picture_width() == 0 && r.w / picture_width() * picture_height(aspect_4_3_) == r.h;
+        texture = whole ? nullptr : copy_texture(r);
+        if (texture != nullptr && SDL_SetRenderTarget(renderer_, texture) == 0) {
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+        } else {
+            texture = texture_;
         }
     }
     SDL_RenderCopy(renderer_, texture, nullptr, &dest);
+}
+
+SDL_Texture* Video::copy_texture(const PixelRect& picture) {
+    if (SDL_RenderTargetSupported(renderer_) != SDL_TRUE) return nullptr;
+    const int w = kScreenWidth * ((picture.w + kScreenWidth - 1) / kScreenWidth);
+    const int h = kScreenHeight * ((picture.h + kScreenHeight - 1) / kScreenHeight);
+    if (copy_texture_ != nullptr && w == copy_w_ && h == copy_h_) return copy_texture_;
+    if (copy_texture_ != nullptr) SDL_DestroyTexture(copy_texture_);
+    copy_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (copy_texture_ == nullptr) return nullptr;
+    SDL_SetTextureScaleMode(copy_texture_, SDL_ScaleModeLinear);
+    copy_w_ = w;
+    copy_h_ = h;
+    return copy_texture_;
 }
 
 // A texture of the whole 4:3 picture where it is a whole factor of 640 x
@@ -255,10 +291,10 @@ SDL_Texture* Video::tall_texture(const PixelRect& picture) {
 // written again, a third of the rows in a title frame, none in most others,
 // and only the bands of the window they fill are sent to the screen.
 void Video::draw_on_cpu(const Page& page, SDL_Surface* window_pixels, Page& shown, bool& shown_valid) {
-    const PixelRect r = picture_rect(window_pixels->w, window_pixels->h, aspect_4_3_);
+    const PixelRect r = place(window_pixels->w, window_pixels->h);
     const int factor = r.w / kScreenWidth;
     const bool whole = factor >= 1 && r.w == picture_width() * factor && r.h == picture_height(aspect_4_3_) * factor;
-    if (!whole || window_pixels->format->format != SDL_PIXELFORMAT_RGB888) {
+    if (window_pixels->format->format != SDL_PIXELFORMAT_RGB888) {
         blit_scaled(page, window_pixels, r);
         shown_valid = false;
         push_whole_ = true;
@@ -266,6 +302,10 @@ void Video::draw_on_cpu(const Page& page, SDL_Surface* window_pixels, Page& show
     }
     const auto pitch = static_cast<size_t>(window_pixels->pitch);
     auto* picture = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(window_pixels->pixels) + r.y * pitch) + r.x;
+    if (!whole) {
+        draw_sharp(page, window_pixels, r, picture, shown, shown_valid);
+        return;
+    }
     const int shown_factor = aspect_4_3_ ? to_tall_argb_.factor() : to_argb_.factor();
     if (shown_valid && factor == shown_factor) {
         changed_rows_.clear();
@@ -292,6 +332,28 @@ void Video::draw_on_cpu(const Page& page, SDL_Surface* window_pixels, Page& show
         if (factor != to_argb_.factor()) to_argb_ = ScaledPageToArgb(factor);
         to_argb_.write(page, picture, pitch);
     }
+    shown = page;
+    shown_valid = true;
+    push_whole_ = true;
+}
+
+// The picture at no whole factor, as the whole-factor one is: only what
+// changed is written again, and only its bands sent.
+void Video::draw_sharp(const Page& page, SDL_Surface* window_pixels, const PixelRect& r, uint32_t* picture, Page& shown,
+                       bool& shown_valid) {
+    const auto pitch = static_cast<size_t>(window_pixels->pitch);
+    if (shown_valid && to_sharp_argb_.width() == r.w && to_sharp_argb_.height() == r.h) {
+        sharp_bands_.clear();
+        to_sharp_argb_.update(page, shown, picture, pitch, sharp_bands_);
+        for (const PixelRect& band : sharp_bands_) bands_.push_back({r.x + band.x, r.y + band.y, band.w, band.h});
+        return;
+    }
+    const auto bars = bars_around(r, window_pixels->w, window_pixels->h);
+    SDL_FillRects(window_pixels, bars.data(), static_cast<int>(bars.size()),
+                  SDL_MapRGB(window_pixels->format, kBackground.r, kBackground.g, kBackground.b));
+    // Made again only when the window's size changes.
+    if (to_sharp_argb_.width() != r.w || to_sharp_argb_.height() != r.h) to_sharp_argb_ = SharpPageToArgb(r.w, r.h);
+    to_sharp_argb_.write(page, picture, pitch);
     shown = page;
     shown_valid = true;
     push_whole_ = true;

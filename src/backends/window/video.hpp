@@ -1,4 +1,5 @@
-// The window and what it shows, with sharp pixels at a whole factor,
+// The window and what it shows, as large as the window allows (sharp
+// bilinear), or at a whole factor where the player asked for one,
 // letterboxed: with a GPU, a streaming texture of the page that SDL's
 // renderer scales; without one, the picture written on the CPU straight into
 // the window's own pixels, already scaled.
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "backends/window/layout.hpp"
+#include "backends/window/sharp_page.hpp"
 #include "backends/window/tall_page.hpp"
 #include "backends/window/texture.hpp"
 #include "backends/window/wayland_pixels.hpp"
@@ -25,7 +27,7 @@ union SDL_Event;
 namespace platform {
 
 struct VideoSettings {
-    int scale = 0;            // whole factor of the opening size; 0 picks one
+    int scale = 0;            // whole factor of the picture; 0: any size, the largest that fits
     bool fullscreen = false;  // start in desktop fullscreen
     bool aspect_4_3 = false;  // pixels 1.2 times as tall as wide
 };
@@ -49,26 +51,38 @@ public:
 
 private:
     // Made once SDL has started; the destructor stops SDL again.
-    explicit Video(bool aspect_4_3) : aspect_4_3_(aspect_4_3) {
+    explicit Video(const VideoSettings& settings) : aspect_4_3_(settings.aspect_4_3), whole_(settings.scale != 0) {
         changed_rows_.reserve(kScreenHeight);
         bands_.reserve(kScreenHeight);
+        sharp_bands_.reserve(kScreenHeight);
+    }
+
+    // Where the picture goes in an output of w x h pixels.
+    PixelRect place(int w, int h) const {
+        return whole_ ? picture_rect(w, h, aspect_4_3_) : fitted_rect(w, h, aspect_4_3_);
     }
 
     void cover_screen(bool cover);
     void draw_by_renderer(const Page& page);
     SDL_Texture* tall_texture(const PixelRect& picture);
+    // The page copied at the whole factor at or above `picture`'s size, by
+    // the renderer, for it to scale down linearly; null where it cannot.
+    SDL_Texture* copy_texture(const PixelRect& picture);
     // Into `pixels`, which show the page `shown` (where `shown_valid`).
     void draw_on_cpu(const Page& page, SDL_Surface* pixels, Page& shown, bool& shown_valid);
+    void draw_sharp(const Page& page, SDL_Surface* window_pixels, const PixelRect& r, uint32_t* picture, Page& shown,
+                    bool& shown_valid);
     // Into the next of the Wayland window's buffers.
     void draw_on_wayland(const Page& page);
-    // Where the picture is no whole factor of the page, or the window's
-    // pixels have another format: the page scaled by SDL's blitter.
+    // Where the window's pixels have another format: the page scaled by
+    // SDL's blitter.
     void blit_scaled(const Page& page, SDL_Surface* window_pixels, const PixelRect& picture);
     // Notes a new size of the window, whose pixels then start blank, and a
     // window uncovered, whose pixels on the screen are then lost.
     static int watch_window(void* video, SDL_Event* event);
 
     bool aspect_4_3_;
+    bool whole_;  // the picture at whole factors only
     SDL_Window* window_ = nullptr;
     bool window_manager_ = true;
     // Fullscreen without a window manager: the window covers the screen,
@@ -80,11 +94,15 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* tall_texture_ = nullptr;  // the 4:3 picture, already scaled
+    SDL_Texture* copy_texture_ = nullptr;  // the page at a whole factor, a render target
+    int copy_w_ = 0, copy_h_ = 0;
     // Without: the page as the window's pixels show it, at the factor they
     // show it at; and, made when first needed, the page unscaled for SDL's
     // blitter to scale.
     ScaledPageToArgb to_argb_;
-    TallPageToArgb to_tall_argb_;  // the 4:3 picture
+    TallPageToArgb to_tall_argb_;    // the 4:3 picture
+    SharpPageToArgb to_sharp_argb_;  // the picture at no whole factor
+    std::vector<PixelRect> sharp_bands_;
     SDL_Surface* page_pixels_ = nullptr;
     // On Wayland, the window's pixels: the buffer drawn into for present()
     // to show, and the page shown last.

@@ -11,7 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "backends/window/frame_schedule.hpp"
 #include "backends/window/gamepad.hpp"
+#include "backends/window/help_screen.hpp"
+#include "backends/window/hold.hpp"
 #include "backends/window/keymap.hpp"
 #include "backends/window/pace.hpp"
 #include "backends/window/remap.hpp"
@@ -31,14 +34,14 @@ std::string current_directory() {
     return ec ? std::string(".") : os::text_of(dir);
 }
 
-// Steps are run as late before their deadline as this allows: the step's
-// own time (the last one's) and this much for a sleep that wakes late.
-constexpr std::chrono::microseconds kWakeMargin{2000};
-
-class Window final : public WindowHost {
+class Window final : public WindowHost, private WaitClock {
 public:
     Window(const WindowSettings& settings, std::unique_ptr<Video> video, std::unique_ptr<Gamepads> pads)
-        : video_(std::move(video)), pads_(std::move(pads)), pace_(settings.fps), inputs_(settings.bindings) {
+        : video_(std::move(video)),
+          pads_(std::move(pads)),
+          schedule_(settings.fps, *this),
+          inputs_(settings.bindings),
+          hold_(settings.pause_on_focus_loss) {
         if (settings.stats) stats_.emplace();
         arrived_.reserve(kEventsKept);
     }
@@ -52,20 +55,26 @@ public:
     // the host sleeps until just before the next deadline, takes in the keys
     // that came meanwhile and runs the frame; so a key pressed reaches the
     // game as late as it can and its picture as soon as it can.
-    void caption(const char* text) override { video_->set_title(text); }
+    void caption(const char* text) override {
+        std::snprintf(caption_, sizeof caption_, "%s", text);
+        show_title();
+    }
 
     int run(GameCore& core, const std::vector<ScriptedEvent>* script, uint64_t frames) override {
         live_ = script == nullptr;
         if (script != nullptr) core.input(*script);
-        std::chrono::nanoseconds step_time{};
         // The window closed, SIGINT or SIGTERM: the run ends at once.
         while (!core.ended() && core.frames() < frames) {
-            if (!show(core.page())) return 0;
-            if (!wait_until(pace_.next_deadline() - step_time - kWakeMargin)) return 0;
+            if (hold_.help()) help_.draw_over(core.page(), help_page_);
+            if (!show(hold_.help() ? help_page_ : core.page())) return 0;
+            if (!schedule_.wait_to_run()) return 0;
             if (!take_events(core.live_keys())) return 0;
-            const PaceClock::time_point start = PaceClock::now();
-            core.step();
-            step_time = PaceClock::now() - start;
+            // The game stands still, its trace so far on the disk.
+            if (hold_.held()) {
+                core.trace().flush();
+                continue;
+            }
+            schedule_.run([&core] { core.step(); });
         }
         return core.status();
     }
@@ -75,8 +84,7 @@ private:
     bool show(const Page& page) {
         shown_ = page;
         video_->draw(page);
-        if (!wait_until(pace_.due(PaceClock::now()))) return false;
-        video_->present();
+        if (!schedule_.present([this] { video_->present(); })) return false;
         if (stats_) {
             if (stats_->frames() == 0) cpu_at_first_frame_ = os::process_cpu_time();
             stats_->shown(PaceClock::now());
@@ -108,6 +116,9 @@ private:
         return true;
     }
 
+    PaceClock::time_point now() override { return PaceClock::now(); }
+    bool sleep_until(PaceClock::time_point deadline) override { return wait_until(deadline); }
+
     // The window's events since the last frame, those kept while it waited
     // first; false once it is closed.
     bool take_events(KeySink& input) {
@@ -125,11 +136,12 @@ private:
         switch (event.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!window_key(event.key) && live_) holders_.apply(inputs_.key_event(event.key), input);
+                if (!window_key(event.key, input) && live_ && !hold_.held())
+                    holders_.apply(inputs_.key_event(event.key), input);
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (!live_) break;
+                if (!live_ || hold_.held()) break;
                 [[fallthrough]];
             case SDL_CONTROLLERDEVICEADDED:
             case SDL_CONTROLLERDEVICEREMOVED:
@@ -138,9 +150,12 @@ private:
             case SDL_WINDOWEVENT:
                 // No key or button stays down while another window has the
                 // keyboard.
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && live_) {
-                    holders_.release_all(input);
-                    if (pads_) pads_->forget_held();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    if (live_) let_go(input);
+                    if (hold_.focus_lost()) show_title();
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && hold_.paused()) {
+                    hold_.focus_gained();
+                    show_title();
                 }
                 break;
             default: break;
@@ -150,7 +165,7 @@ private:
     // Keys the window keeps for itself; true when `key` was one of them,
     // pressed or released: the release of Alt+Return's Return is the
     // window's too, never a key the game sees let go.
-    bool window_key(const SDL_KeyboardEvent& key) {
+    bool window_key(const SDL_KeyboardEvent& key, KeySink& input) {
         const SDL_Scancode scancode = key.keysym.scancode;
         if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return false;
         if (key.type == SDL_KEYUP) {
@@ -169,8 +184,37 @@ private:
             if (!key.repeat) screenshot();
             return true;
         }
+        // The help and the pause: the game stands still, with its keys let
+        // go, until F1 again (or any other key but a modifier, for the
+        // help) or Pause again.
+        const bool modifier = scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI;
+        const bool help_key =
+            scancode == SDL_SCANCODE_F1 || (hold_.help() && scancode != SDL_SCANCODE_PAUSE && !modifier);
+        if (help_key || scancode == SDL_SCANCODE_PAUSE) {
+            if (!key.repeat && (help_key ? hold_.toggle_help() : hold_.toggle_pause()) && live_) let_go(input);
+            show_title();
+            return true;
+        }
         window_held_[scancode] = false;
         return false;
+    }
+
+    // Every key and pad button holding a PC-98 key down lets go of it.
+    void let_go(KeySink& input) {
+        holders_.release_all(input);
+        if (pads_) pads_->forget_held();
+    }
+
+    // The window's title: the program's caption, and "paused" while the
+    // game is.
+    void show_title() {
+        if (!hold_.paused()) {
+            video_->set_title(caption_);
+            return;
+        }
+        char title[sizeof caption_ + 64];
+        std::snprintf(title, sizeof title, caption_[0] != '\0' ? "%s (%s)" : "%s%s", caption_, tr("paused"));
+        video_->set_title(title);
     }
 
     void screenshot() {
@@ -182,9 +226,13 @@ private:
 
     std::unique_ptr<Video> video_;
     std::unique_ptr<Gamepads> pads_;  // closed before the video stops SDL
-    Pace pace_;
+    FrameSchedule schedule_;
     InputMap inputs_;
-    KeyHolders holders_;  // the keys and pad buttons holding each PC-98 key
+    Hold hold_;
+    HelpScreen help_;
+    Page help_page_;       // the picture with the help over it
+    char caption_[256]{};  // what the program says beside the game's name
+    KeyHolders holders_;   // the keys and pad buttons holding each PC-98 key
     std::optional<PaceStats> stats_;
     std::chrono::nanoseconds cpu_at_first_frame_{};
     Page shown_;                                  // what the screen shows, for F12

@@ -19,6 +19,7 @@ struct WindowSettings {
     double fps = 60.0;                 // frames a second
     bool stats = false;                // pace summary on stderr at exit
     std::vector<KeyBinding> bindings;  // the player's keys and pad buttons, in order given
+    bool pause_on_focus_loss = false;  // the game pauses while another window has the keyboard
 };
 
 class WindowHost {
@@ -27,8 +28,9 @@ public:
     // Runs `core` until the run ends, the window is closed or `frames`
     // frames have run; returns the exit status. With a `script` the window
     // shows the scripted play at its pace and leaves the live keys and pads
-    // out of the game; its own keys (F11, F12, Alt+Return) and closing it
-    // still work.
+    // out of the game; its own keys (F1, Pause, F11, F12, Alt+Return) and
+    // closing it still work. While its help is up or it is paused, no frame
+    // runs.
     virtual int run(GameCore& core, const std::vector<ScriptedEvent>* script, uint64_t frames) = 0;
     // What the program says of the run beside the game's picture (the kept
     // bests, the hits a second), in the window's title after the game's

@@ -1,6 +1,6 @@
 // The window's desktop on Windows: there is always one, SDL's "windows"
 // driver draws on it, and its window manager makes a window fullscreen.
-// No Wayland there.
+// No Wayland there, and no X11 size hints.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include "backends/window/display.hpp"
 #include "backends/window/wayland_pixels.hpp"
 #include "backends/window/window_manager.hpp"
+#include "backends/window/window_shape.hpp"
 
 namespace platform {
 
@@ -18,6 +19,10 @@ std::string display_drivers(const DisplayEnvironment& env) { return env.driver_n
 std::string no_display_reason(const DisplayEnvironment&) { return SDL_GetError(); }
 
 bool has_window_manager(SDL_Window*) { return true; }
+
+// Windows has no size hint for a window's shape: the picture keeps its
+// shape inside whatever size the player gives the window.
+void keep_window_shape(SDL_Window*, int, int) {}
 
 std::unique_ptr<WaylandPixels> WaylandPixels::attach(SDL_Window*) { return nullptr; }
 

@@ -1,0 +1,28 @@
+// The window's help (F1): how to play and the keys, in the player's
+// language, drawn over the game's picture in a box, in the game's own
+// 16-dot font, so that it is as sharp as the picture at any size.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "machine/raster.hpp"
+
+namespace platform {
+
+class HelpScreen {
+public:
+    // The lines in the player's language, made once.
+    HelpScreen();
+
+    // `out` becomes `picture` with the help over it.
+    void draw_over(const Page& picture, Page& out) const;
+
+    // The lines as shown, in Shift-JIS (the font's own encoding).
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// The page in Japanese, whole: every text of the page has both languages,
+// and a Japanese player's page (its help, its settings, its scores after a
+// run, the names a screen reader says) shows no English words but names
+// (renda98, PC-9801, the keys' own) and no space where a line of the
+// Japanese text was broken.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+
+import {kPagesAtOnce, openGame, startBrowser} from './harness.mjs';
+
+let chromium;
+before(async () => (chromium = await startBrowser()));
+after(() => chromium.close());
+
+// The words a Japanese page may show in Latin letters: names, the keys'
+// names and the settings' syntax.
+const kNames = new Set(['renda', 'PC', 'ESC', 'Z', 'X', 'A', 'B', 'L', 'R', 'map', 'KeyZ', 'KeyX', 'kp', 'summary',
+                        'English', 'space', 'return', 'esc', 'up', 'down', 'keys', 'JavaScript', 'WebAssembly', 's']);
+
+describe('the page in Japanese', {concurrency: kPagesAtOnce}, () => {
+  test('every text of the page is there in both languages', async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?frames=1');
+    await game.page.locator('#settings').waitFor({state: 'attached'});
+    const keys = await game.page.evaluate(() => [Module.texts.keys('en').sort(), Module.texts.keys('ja').sort()]);
+    assert.deepEqual(keys[1], keys[0]);
+    await game.close();
+  });
+
+  test('a Japanese player\'s page after a run, its scores and its help, is Japanese', {timeout: 180_000}, async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?keys=demos/space.keys&fps=1000', {locale: 'ja-JP'});
+    const {page} = game;
+    await game.ended;
+    await page.locator('#settings').waitFor({state: 'attached'});
+    await page.locator('#challenges tbody tr').first().waitFor({state: 'attached'});
+    await page.click('#summary summary');
+    const shown = await page.evaluate(() => {
+      const parts = [document.title, document.querySelector('meta[name=description]').content];
+      const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_ELEMENT);
+      for (let node = walker.currentNode; node; node = walker.nextNode()) {
+        for (const attribute of ['aria-label', 'title']) if (node.getAttribute(attribute)) parts.push(node.getAttribute(attribute));
+      }
+      // Each text shown, but the program's own (its summary, the settings' syntax).
+      const texts = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+      for (let node = texts.nextNode(); node; node = texts.nextNode()) {
+        if (!node.parentElement.closest('pre, code, noscript, script, style, [hidden]')) parts.push(node.data);
+      }
+      return parts.join('\n');
+    });
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'ja');
+    const english = [...new Set(shown.match(/[A-Za-z]+/g))].filter((word) => !kNames.has(word));
+    assert.deepEqual(english, [], shown);
+    // The help's prose, where its source's lines were broken.
+    const about = await page.$$eval('#about :is(h1, h2, p, li)', (nodes) => nodes.map((n) => n.textContent));
+    const kJapanese = '[\\u3000-\\u30ff\\u4e00-\\u9fff\\uff00-\\uffef]';
+    for (const prose of about) assert.doesNotMatch(prose, new RegExp(`${kJapanese}\\s+${kJapanese}`));
+    await game.close();
+  });
+});
