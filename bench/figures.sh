@@ -49,6 +49,11 @@ size=$(wc -c <"$scratch/trace")
 echo "trace to a file:  $t s, $(awk "BEGIN { printf \"%.0f\", $frames / $t }") frames/s (target 10000), $((size / frames)) trace bytes a frame"
 t=$(median_seconds 3 "$game" --headless --frames $frames)
 echo "no trace:         $t s, $(awk "BEGIN { printf \"%.0f\", $frames / $t }") frames/s"
+# What the trace's formatting adds: the same run tracing to /dev/null.
+t_null=$(median_seconds 3 "$game" --headless --frames $frames --trace /dev/null)
+awk -v null="$t_null" -v plain="$t" 'BEGIN {
+    r = null / plain
+    printf "trace to /dev/null: %s s, %.2f x the run without the trace (target at most 2: %s)\n", null, r, r <= 2 ? "met" : "NOT MET" }'
 t=$(median_seconds 3 "$game" --headless --keys "$here/all_scenes.keys" --trace "$scratch/trace")
 echo "every screen (bench/all_scenes.keys, 5000 frames) with the trace: $t s"
 
@@ -129,6 +134,11 @@ done
 window_run "scale 2, 4:3" --scale 2 --aspect 4:3
 awk -v tall="$(cat "$scratch/together")" -v square="$square" 'BEGIN {
     printf "  the 4:3 picture, game and X server: %.2f x the 1:1 picture at scale 2 (target at most 1.3)\n", tall / square }'
+for ahead in 1 2; do
+    window_run "scale 2, run-ahead $ahead" --scale 2 --run-ahead $ahead
+    awk -v ahead="$(cat "$scratch/together")" -v square="$square" -v n=$ahead 'BEGIN {
+        printf "  run-ahead %d, game and X server: %.2f x without it (target at most 2)\n", n, ahead / square }'
+done
 
 # The picture at no whole factor (sharp bilinear): fullscreen on a laptop's
 # 1366 x 768 screen, 1229 x 768 (1024 x 768 in 4:3), beside the whole-factor
@@ -171,6 +181,7 @@ if [ -x "$poke" ] && command -v xdotool >/dev/null 2>&1; then
         wait "$pid" 2>/dev/null
     }
     key_latency "the game's title" renda98 135 203 15 65 "$game" --scale 1 --frames 36000
+    key_latency "the game's title, --run-ahead 1" renda98 135 203 15 65 "$game" --scale 1 --frames 36000 --run-ahead 1
     key_latency "plain SDL program" plain_redraw 135 203 15 65 "$build/bench/plain_redraw" 36000
 else
     echo "key to screen: not measured (needs bench/key_to_screen, built with libxtst-dev, and xdotool)"

@@ -16,9 +16,16 @@
 #include "backends/window/sharp_page.hpp"
 #include "backends/window/tall_page.hpp"
 #include "backends/window/texture.hpp"
+#include "core/game_core.hpp"
+#include "formats/keyscript.hpp"
 #include "game/game.hpp"
 #include "harness.hpp"
+#ifdef RENDA98_LIBRETRO_CORE
+#include "libretro/frontend.hpp"
+#endif
+#include "machine/font.hpp"
 #include "machine/machine.hpp"
+#include "machine/text_cache.hpp"
 
 namespace {
 
@@ -61,7 +68,11 @@ void scene_frames(benchmark::State& state, Scene (Game::*scene)(), Extended spee
         OpenMachine open(speed);
         Scene run = (open.game.*scene)();
         FrameDriver driver(run);
-        for (uint64_t frame = 0; frame < kFramesPerBatch; ++frame) driver.step();
+        // Each frame's page is looked at, as every host does.
+        for (uint64_t frame = 0; frame < kFramesPerBatch; ++frame) {
+            driver.step();
+            benchmark::DoNotOptimize(open.machine.active_page().bits.data());
+        }
         if (driver.done()) {
             state.SkipWithError("the scene ended before the frame limit");
             break;
@@ -114,10 +125,11 @@ void clear_page(benchmark::State& state) {
 }
 BENCHMARK(clear_page)->Name("clearviewport");
 
+// The drawing itself, on a page.
 void draw_line(benchmark::State& state, int x1, int y1, int x2, int y2) {
-    OpenMachine open;
+    platform::Page page;
     for (auto _ : state) {
-        open.game.line(x1, y1, x2, y2);
+        platform::draw_line(page, x1, y1, x2, y2);
         benchmark::ClobberMemory();
     }
 }
@@ -127,23 +139,55 @@ BENCHMARK_CAPTURE(draw_line, upright, 35, 25, 35, 75)->Name("line/upright_51");
 BENCHMARK_CAPTURE(draw_line, slant, 189, 25, 221, 75)->Name("line/slant_51");
 
 void draw_circle(benchmark::State& state, int r) {
-    OpenMachine open;
+    platform::Page page;
     for (auto _ : state) {
-        open.game.circle(320, 200, r);
+        platform::draw_circle(page, 320, 200, r);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK_CAPTURE(draw_circle, r5, 5)->Name("circle/r5");
 BENCHMARK_CAPTURE(draw_circle, r30, 30)->Name("circle/r30");
 
+// The longest text cell by cell, and from its strip once decoded.
 void draw_longest_text(benchmark::State& state) {
-    OpenMachine open;
+    platform::Page page;
     for (auto _ : state) {
-        open.game.outtextxy(5, 200, kRetryQuestion);
+        platform::draw_text(page, 5, 200, kRetryQuestion);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(draw_longest_text)->Name("outtextxy/retry_64_bytes");
+
+void draw_longest_text_kept(benchmark::State& state) {
+    platform::Page page;
+    platform::TextCache texts;
+    for (auto _ : state) {
+        platform::TextCache::draw(page, 5, 200, *texts.find(kRetryQuestion));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(draw_longest_text_kept)->Name("outtextxy/retry_64_bytes_kept");
+
+// Every screen: the game as `renda98 --headless --keys bench/all_scenes.keys`
+// runs it, each frame's page looked at. One iteration is one frame.
+void all_scenes(benchmark::State& state) {
+    const platform::ParseResult script =
+        platform::parse_keyscript(harness::slurp(std::string(RENDA98_SOURCE_DIR) + "/bench/all_scenes.keys"));
+    if (!script.error.empty()) {
+        state.SkipWithError(script.error.c_str());
+        return;
+    }
+    constexpr uint64_t kFrames = 5000;
+    while (state.KeepRunningBatch(kFrames)) {
+        platform::GameCore core;
+        core.input(script.events);
+        for (uint64_t frame = 0; frame < kFrames && !core.ended(); ++frame) {
+            core.step();
+            benchmark::DoNotOptimize(core.page().bits.data());
+        }
+    }
+}
+BENCHMARK(all_scenes)->Name("frame/all_scenes")->Unit(benchmark::kMicrosecond);
 
 // The title's page 0 after `frames` frames.
 platform::Page title_page(uint64_t frames) {
@@ -298,6 +342,22 @@ void memcpy_scaled_texture(benchmark::State& state, size_t factor) {
 BENCHMARK_CAPTURE(memcpy_scaled_texture, x2, 2)->Name("floor/memcpy_texture_scaled/2")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(memcpy_scaled_texture, x3, 3)->Name("floor/memcpy_texture_scaled/3")->Unit(benchmark::kMicrosecond);
 
+#ifdef RENDA98_LIBRETRO_CORE
+// A libretro core's retro_run in the tests' frontend (which reads a picture
+// only when asked): the game's core on its title, and the floor core that
+// fills and sends a 640 x 400 picture.
+void retro_run(benchmark::State& state, const char* core) {
+    test_frontend::Frontend frontend(core);
+    if (!frontend.loaded()) {
+        state.SkipWithError("the core did not load");
+        return;
+    }
+    for (auto _ : state) frontend.run();
+}
+BENCHMARK_CAPTURE(retro_run, game, RENDA98_LIBRETRO_CORE)->Name("libretro/retro_run")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(retro_run, floor, RENDA98_FLOOR_CORE)->Name("floor/libretro_fill")->Unit(benchmark::kMicrosecond);
+#endif
+
 void memset_page(benchmark::State& state) {
     std::vector<uint8_t> page(kPageBytes);
     for (auto _ : state) {
@@ -395,11 +455,32 @@ public:
             std::printf("  %-34s %7.2f us %12.2f x the 1:1 update\n", "tall_page/2/title_update",
                         ns("tall_page/2/title_update") / 1e3, ratio);
         }
-        if (has("frame/title") && has("floor/memcpy_page")) {
+        if (has("floor/memcpy_page")) {
+            // Headless, a frame's least work is clearing its page and copying
+            // it out: the page's own floor.
             const double page_floor = ns("floor/memset_page") + ns("floor/memcpy_page");
-            std::printf("  %-34s %7.2f us %12.2f x the page's own clear and copy (%.2f us, 2 x 32,000 bytes)\n",
-                        "frame/title, headless", ns("frame/title") / 1e3, ns("frame/title") / page_floor,
-                        page_floor / 1e3);
+            std::printf(
+                "\nHeadless, beside the page's own clear and copy (floor/memset_page + floor/memcpy_page = %.2f us, "
+                "2 x 32,000 bytes):\n",
+                page_floor / 1e3);
+            const struct {
+                const char* name;
+                double target;
+            } headless[] = {{"frame/title", 3}, {"frame/all_scenes", 2}};
+            for (const auto& h : headless) {
+                if (!has(h.name)) continue;
+                const double ratio = ns(h.name) / page_floor;
+                std::printf("  %-34s %7.2f us %12.2f x the page floor (target at most %.0f: %s)\n", h.name,
+                            ns(h.name) / 1e3, ratio, h.target, ratio <= h.target ? "met" : "NOT MET");
+            }
+        }
+        if (has("libretro/retro_run") && has("floor/libretro_fill")) {
+            const double ratio = ns("libretro/retro_run") / ns("floor/libretro_fill");
+            std::printf(
+                "  %-34s %7.2f us %12.2f x a core that fills and sends its picture (%.2f us; target at most "
+                "1.1: %s)\n",
+                "libretro/retro_run", ns("libretro/retro_run") / 1e3, ratio, ns("floor/libretro_fill") / 1e3,
+                ratio <= 1.1 ? "met" : "NOT MET");
         }
         if (has("frame/title")) {
             const bool met = ns("frame/title") <= 20e3 && ns("frame/title") <= 4 * floor;

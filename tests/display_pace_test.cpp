@@ -120,6 +120,32 @@ TEST(DisplayPace, FasterThanTheScreenRunsSeveralFramesADisplayFrame) {
     }
 }
 
+// Several frames in one display frame each have a deadline of their own,
+// on the grid: each takes in the keys of its own period. A display frame a
+// busy machine made late by a tenth of a second runs the frames due since,
+// and only a stall runs one, its deadline the last of the stall's.
+TEST(DisplayPace, EachFrameOfADisplayFrameHasItsOwnDeadline) {
+    DisplayPace pace(120);
+    pace.start_at(1000);
+    EXPECT_EQ(pace.deadline_of(0, 1), 1000);
+    double t = 1000;
+    for (int i = 1; i <= 60; ++i) {
+        t += 1000 / 60.0;
+        const uint64_t due = pace.frames_at(t);
+        ASSERT_EQ(due, 2u) << i;
+        EXPECT_DOUBLE_EQ(pace.deadline_of(0, due), 1000 + (2 * i - 1) * 1000 / 120.0);
+        EXPECT_DOUBLE_EQ(pace.deadline_of(1, due), 1000 + 2 * i * 1000 / 120.0);
+    }
+    t += 100;
+    const uint64_t late = pace.frames_at(t);
+    EXPECT_EQ(late, 12u) << "a tenth of a second late";
+    EXPECT_NEAR(pace.deadline_of(late - 1, late), t, 1e-9);
+    EXPECT_NEAR(pace.deadline_of(0, late), t - 11 * 1000 / 120.0, 1e-9);
+    t += 1000;
+    EXPECT_EQ(pace.frames_at(t), 1u) << "a stall";
+    EXPECT_NEAR(pace.deadline_of(0, 1), t, 1000 / 120.0);
+}
+
 TEST(CanvasPixels, EachPagePixelIsInkOrBackgroundOpaque) {
     Page page;
     draw_line(page, 0, 0, 639, 399);

@@ -5,8 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "backends/window/input_names.hpp"
 #include "e2e/virtual_pad_desc.hpp"
+#include "hostkeys/input_names.hpp"
 #include "machine/key_input.hpp"
 #include "machine/keys.hpp"
 

@@ -1,6 +1,6 @@
 #include "backends/window/keymap.hpp"
-#include "backends/window/input_names.hpp"
 #include "backends/window/remap.hpp"
+#include "hostkeys/input_names.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "machine/numbers.hpp"
@@ -9,6 +10,29 @@
 using platform::Page;
 
 namespace {
+
+// Bresenham's all-octant loop, each pixel clipped on its own: what every line
+// must draw.
+void plot_each_pixel(Page& page, int x1, int y1, int x2, int y2) {
+    const int dx = std::abs(x2 - x1);
+    const int dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (int px = x1, py = y1;;) {
+        platform::plot(page, px, py);
+        if (px == x2 && py == y2) return;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            px += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            py += sy;
+        }
+    }
+}
 
 int count_pixels(const Page& page) {
     int n = 0;
@@ -173,6 +197,35 @@ TEST(Raster, LevelAndUprightLinesMatchPlottingEachPixel) {
         platform::draw_line(drawn, c.x1, c.y1, c.x2, c.y2);
         for (int py = std::min(c.y1, c.y2); py <= std::max(c.y1, c.y2); ++py)
             for (int px = std::min(c.x1, c.x2); px <= std::max(c.x1, c.x2); ++px) platform::plot(plotted, px, py);
+        ASSERT_TRUE(drawn.bits == plotted.bits) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+    }
+}
+
+// Slanted lines are clipped once and set as spans: the same pixels as the
+// loop above, for every slope both ways round, from inside the page and
+// across each edge and corner, and from the ends of 16-bit coordinates.
+TEST(Raster, SlantedLinesMatchPlottingEachPixel) {
+    struct Case {
+        int x1, y1, x2, y2;
+    };
+    std::vector<Case> cases;
+    // Every slope out to 13 pixels each way, from points inside the page,
+    // on each edge and corner, and just off them.
+    const int anchors[][2] = {{320, 200}, {0, 0},     {639, 0}, {0, 399},   {639, 399}, {0, 200},   {639, 200},
+                              {320, 0},   {320, 399}, {-3, -2}, {642, 401}, {-1, 200},  {640, 200}, {320, -1}};
+    for (const auto& a : anchors)
+        for (int dx = -13; dx <= 13; ++dx)
+            for (int dy = -13; dy <= 13; ++dy) cases.push_back({a[0], a[1], a[0] + dx, a[1] + dy});
+    // Long lines through the page and across it, and the 16-bit ends.
+    const int far[] = {-32768, -1000, -1, 0, 1, 319, 639, 640, 1000, 32767};
+    for (const int x1 : far)
+        for (const int y1 : far)
+            for (const int x2 : {-32768, -17, 300, 655, 32767})
+                for (const int y2 : {-32768, -5, 211, 404, 32767}) cases.push_back({x1, y1, x2, y2});
+    for (const auto& c : cases) {
+        Page drawn, plotted;
+        platform::draw_line(drawn, c.x1, c.y1, c.x2, c.y2);
+        plot_each_pixel(plotted, c.x1, c.y1, c.x2, c.y2);
         ASSERT_TRUE(drawn.bits == plotted.bits) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
     }
 }

@@ -70,6 +70,7 @@ TEST(SettingsFile, EachLineSetsItsOptionAndTheCommandLineOverrides) {
         "fps = 56.42\n"
         "stats = yes\n"
         "stats = no\n"
+        "run-ahead = 2\n"
         "map = Z=kp1\n"
         "map = Left Shift = kp2\n"
         "map = pad:x=none",
@@ -80,6 +81,7 @@ TEST(SettingsFile, EachLineSetsItsOptionAndTheCommandLineOverrides) {
     EXPECT_TRUE(options.aspect_4_3);
     EXPECT_DOUBLE_EQ(options.fps, 56.42);
     EXPECT_FALSE(options.stats) << "the later line wins";
+    EXPECT_EQ(options.run_ahead, 2);
     ASSERT_EQ(options.bindings.size(), 3u);
     EXPECT_EQ(options.bindings[0].from.id, SDL_SCANCODE_Z);
     EXPECT_EQ(options.bindings[0].to.scan, 0x4A);
@@ -115,6 +117,7 @@ TEST(SettingsFile, FirstBadLineIsNamedByItsNumber) {
         {" = 2\n", "1: unknown option ''"},
         {"map = Z=kp1#2\n", "1: map: unknown PC-98 key 'kp1#2'"},  // a # after no blank is no comment
         {"stats = 1\n", "1: stats wants yes or no, not '1'"},
+        {"run-ahead = 5\n", "1: run-ahead wants a whole number from 1 to 4, not '5'"},
         {"aspect\n", "1: expected 'option = value', not 'aspect'"},
     };
     for (const Case& c : cases) {

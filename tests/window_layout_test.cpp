@@ -8,12 +8,22 @@ void PrintTo(const PixelRect& r, std::ostream* os) { *os << r.w << "x" << r.h <<
 
 namespace {
 
+// An output of w x h and where the picture goes in it.
+struct Case {
+    int w, h;
+    bool aspect_4_3;
+    PixelRect expected;
+};
+
+template <size_t N>
+void expect_places(PixelRect (*place)(int, int, bool), const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.aspect_4_3 ? " 4:3" : ""));
+        EXPECT_EQ(place(c.w, c.h, c.aspect_4_3), c.expected);
+    }
+}
+
 TEST(WindowLayout, PictureAtTheLargestWholeFactorCentred) {
-    struct Case {
-        int w, h;
-        bool aspect_4_3;
-        PixelRect expected;
-    };
     const Case cases[] = {
         {640, 400, false, {0, 0, 640, 400}},
         {1280, 800, false, {0, 0, 1280, 800}},
@@ -27,10 +37,7 @@ TEST(WindowLayout, PictureAtTheLargestWholeFactorCentred) {
         {1920, 1080, true, {320, 60, 1280, 960}},
         {1280, 800, true, {320, 160, 640, 480}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.aspect_4_3 ? " 4:3" : ""));
-        EXPECT_EQ(picture_rect(c.w, c.h, c.aspect_4_3), c.expected);
-    }
+    expect_places(picture_rect, cases);
 }
 
 TEST(WindowLayout, TooSmallForFactorOneKeepsTheShape) {
@@ -40,11 +47,6 @@ TEST(WindowLayout, TooSmallForFactorOneKeepsTheShape) {
 }
 
 TEST(WindowLayout, FittedPictureFillsTheLimitingSideCentred) {
-    struct Case {
-        int w, h;
-        bool aspect_4_3;
-        PixelRect expected;
-    };
     const Case cases[] = {
         {1366, 768, false, {68, 0, 1229, 768}},  // 1.92 x: the height decides
         {1366, 768, true, {171, 0, 1024, 768}},
@@ -55,10 +57,7 @@ TEST(WindowLayout, FittedPictureFillsTheLimitingSideCentred) {
         {320, 300, false, {0, 50, 320, 200}},
         {1, 1, false, {0, 0, 1, 1}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.aspect_4_3 ? " 4:3" : ""));
-        EXPECT_EQ(fitted_rect(c.w, c.h, c.aspect_4_3), c.expected);
-    }
+    expect_places(fitted_rect, cases);
 }
 
 TEST(WindowLayout, LargestScaleThatFitsTheDesktop) {

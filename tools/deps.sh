@@ -19,14 +19,14 @@
 #   tools/deps.sh deb-check  what make deb-check adds to that: debootstrap
 set -eu
 
-build="g++ make cmake pkg-config libfreetype-dev libpng-dev libsdl2-dev libwayland-dev xfonts-shinonome gettext mandoc"
-test="$build zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool time
+build="g++ make cmake pkg-config libfreetype-dev libpng-dev zlib1g-dev libsdl2-dev libwayland-dev xfonts-shinonome gettext mandoc"
+test="$build libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool time
 x11-apps x11-utils libx11-dev libxtst-dev wayland-protocols sway grim retroarch clang libclang-rt-14-dev libmpfr-dev clang-format
 g++-aarch64-linux-gnu qemu-user libpng-dev:arm64 desktop-file-utils appstream locales openbox man-db ninja-build"
-web="$build emscripten python3"
+web="$build emscripten terser python3"
 windows="$build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev"
 test="$test g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 zip unzip"
-test="$test emscripten python3 chromium nodejs"
+test="$test emscripten terser python3 chromium nodejs"
 deb="$build debhelper dpkg-dev lintian"
 deb_check="$deb debootstrap"
 

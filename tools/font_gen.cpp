@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game_literals.hpp"
 #include "generated_file.hpp"
 #include "machine/glyph_tables.hpp"
 
@@ -167,56 +168,6 @@ struct Tables {
     }
 };
 
-// The bytes of every string literal in C++ source `text`, escapes decoded,
-// comments and character literals skipped.
-std::string literal_bytes(const std::string& text) {
-    std::string bytes;
-    size_t i = 0;
-    const auto hex_digit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
-    const auto hex_value = [](char c) {
-        return static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
-    };
-    while (i < text.size()) {
-        if (text.compare(i, 2, "//") == 0) {
-            i = text.find('\n', i);
-            if (i == std::string::npos) break;
-        } else if (text.compare(i, 2, "/*") == 0) {
-            i = text.find("*/", i + 2);
-            if (i == std::string::npos) break;
-            i += 2;
-        } else if (text[i] == '\'' || text[i] == '"') {
-            const char quote = text[i++];
-            while (i < text.size() && text[i] != quote) {
-                char c = text[i++];
-                if (c == '\\' && i < text.size()) {
-                    c = text[i++];
-                    if (c == 'x') {
-                        unsigned value = 0;
-                        while (i < text.size() && hex_digit(text[i])) {
-                            value = value * 16 + hex_value(text[i++]);
-                        }
-                        c = static_cast<char>(value);
-                    } else if (c >= '0' && c <= '7') {
-                        unsigned value = static_cast<unsigned>(c - '0');
-                        for (int n = 0; n < 2 && i < text.size() && text[i] >= '0' && text[i] <= '7'; ++n) {
-                            value = value * 8 + static_cast<unsigned>(text[i++] - '0');
-                        }
-                        c = static_cast<char>(value);
-                    } else if (c == 'n') {
-                        c = '\n';
-                    }
-                }
-                if (quote == '"') bytes += c;
-            }
-            ++i;
-            bytes += '\0';  // a literal's end ends any character in it
-        } else {
-            ++i;
-        }
-    }
-    return bytes;
-}
-
 // The JIS X 0208 points (ku - 1) * 94 + (ten - 1) that the Shift-JIS in
 // `bytes` spells.
 std::set<size_t> shift_jis_points(const std::string& bytes) {
@@ -237,15 +188,7 @@ std::set<size_t> shift_jis_points(const std::string& bytes) {
 }
 
 std::set<size_t> points_drawn_by(char** sources, int count) {
-    std::string bytes;
-    for (int s = 0; s < count; ++s) {
-        std::ifstream in(sources[s], std::ios::binary);
-        if (!in) throw std::runtime_error(std::string("cannot read ") + sources[s]);
-        std::ostringstream text;
-        text << in.rdbuf();
-        bytes += literal_bytes(text.str());
-    }
-    return shift_jis_points(bytes);
+    return shift_jis_points(game_literal_bytes(sources, count));
 }
 
 // Every glyph the fonts have, or with `kept` only those full-width points.

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "machine/key_input.hpp"
 #include "machine/keyboard.hpp"
@@ -20,6 +22,29 @@
 namespace platform {
 
 class Machine;
+class GameCore;
+namespace state_file {
+struct Parsed;
+}
+
+// A state of a whole run between two frames, for the very core it was taken
+// of (run-ahead takes one every frame): a copy of the core's own memory, put
+// back in place. Its room is taken at the first save and kept.
+class CoreState {
+public:
+    CoreState();
+    ~CoreState();
+    CoreState(CoreState&&) noexcept;
+    CoreState& operator=(CoreState&&) noexcept;
+    bool empty() const { return data_ == nullptr; }
+    // The frame the state was taken after.
+    uint64_t frame() const;
+
+private:
+    friend class GameCore;
+    struct Data;
+    std::unique_ptr<Data> data_;
+};
 
 struct CoreOptions {
     // Told of every key event the keyboard takes in and of every page flip
@@ -107,18 +132,71 @@ public:
     // observer as a page flip begins.
     GameReading reading() const;
 
+    // States, between two steps. What the host writes (the trace, a
+    // recording, the scores) is no part of them.
+    //
+    // The whole run into `state`, which then loads into this core only;
+    // at most some tens of microseconds. False, with the reason, when the
+    // run cannot be kept so.
+    bool save(CoreState& state, std::string& error) const;
+    // Puts the run back as `state` has it; the frames then run on as they
+    // did after the save. False, with the reason and the run untouched, for
+    // a state of another core, or of a past whose keys have since been
+    // played differently (a state of a later point, after an earlier one was
+    // loaded and other keys played).
+    bool load(const CoreState& state, std::string& error);
+
+    // The run as bytes to keep in a file (see core/state_file.hpp): they
+    // load into any core of the same version, in any process. The size of
+    // the state now, at most state_file::kMaxBytes.
+    size_t portable_size() const;
+    // Writes the state into `into`, portable_size() bytes long; false with
+    // the reason when the run has taken too many keys to be kept.
+    bool save_portable(std::span<uint8_t> into, std::string& error);
+    bool save_portable(std::vector<uint8_t>& into, std::string& error);
+    // Loads a state saved by save_portable: the run is played again from its
+    // start in a new machine, quietly, up to the state's frame, and takes
+    // the place of this one only when it got there as the state says.
+    // False, with the reason and the run untouched, for a state that is
+    // damaged, cut short, too large, of another version, or does not play
+    // to the point it names. A state this core saved itself lately (as a
+    // frontend's run-ahead does every frame) loads in place, as load() does.
+    bool load_portable(std::span<const uint8_t> bytes, std::string& error);
+
+    // While quiet, the frames stepped write no trace and tell the observer
+    // nothing: a host running frames ahead of time, or again, leaves its
+    // trace and recording to the frames it really plays.
+    void set_quiet(bool quiet);
+    bool quiet() const { return quiet_; }
+
 private:
     class LiveKeys final : public KeySink {
     public:
-        explicit LiveKeys(Machine& machine) : machine_(machine) {}
+        explicit LiveKeys(GameCore& core) : core_(core) {}
         void apply(const KeyEvent& event) override;
         void release_all() override;
 
     private:
-        Machine& machine_;
+        GameCore& core_;
     };
     struct Run;
+    struct Recent;
+    std::unique_ptr<Run> make_run() const;
+    uint64_t digest(const CoreState& state) const;
+    void put_back(const CoreState& state);
+    bool load_kept(const state_file::Parsed& parsed);
+    bool play_again(const state_file::Parsed& parsed, std::string& error);
+    void queue_pending(const state_file::Parsed& parsed);
+    bool arrived(const state_file::Parsed& parsed);
+
+    CoreOptions options_;
+    std::unique_ptr<Trace> trace_;
     std::unique_ptr<Run> run_;
+    LiveKeys live_{*this};
+    bool quiet_ = false;
+    // The last states save_portable wrote, kept in place too, so that loading
+    // one of them again needs no replay.
+    std::unique_ptr<Recent> recent_;
 };
 
 }  // namespace platform

@@ -13,7 +13,10 @@ std::size_t block_size(std::size_t frame, std::size_t header) {
 
 void* FrameArena::allocate(std::size_t size) {
     const std::size_t total = block_size(size, sizeof(Header));
-    if (kBytes - used_ < total) return allocate_on_heap(size);
+    if (kBytes - used_ < total) {
+        ++spilled_;
+        return allocate_on_heap(size);
+    }
     std::byte* block = bytes_.data() + used_;
     used_ += total;
     new (block) Header{this};

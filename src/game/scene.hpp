@@ -22,6 +22,9 @@ public:
     void* allocate(std::size_t size);
     static void* allocate_on_heap(std::size_t size);
     static void release(void* frame, std::size_t size) noexcept;
+    // True while every frame taken has fitted: then a copy of the arena
+    // holds the scenes' whole state, to be put back into this same arena.
+    bool holds_all() const { return spilled_ == 0; }
 
 private:
     struct alignas(std::max_align_t) Header {
@@ -31,6 +34,7 @@ private:
 
     alignas(std::max_align_t) std::array<std::byte, kBytes> bytes_;
     std::size_t used_ = 0;
+    std::size_t spilled_ = 0;  // frames taken from the heap instead
 };
 
 class [[nodiscard]] Scene {

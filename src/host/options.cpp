@@ -8,13 +8,9 @@
 #include <utility>
 
 #include "formats/keyscript.hpp"
+#include "hostkeys/input_names.hpp"
 #include "messages/messages.hpp"
 #include "messages/printable.hpp"
-#if RENDA98_WINDOW
-#include "backends/window/input_names.hpp"
-#elif RENDA98_PAGE
-#include "backends/web/page_input_names.hpp"
-#endif
 
 namespace platform {
 
@@ -212,6 +208,15 @@ constexpr OptionSpec kOptions[] = {
          return std::string();
      },
      Where::also_settings_file},
+    {"--run-ahead", "N",
+     N_("window: show each frame N frames ahead (1 to 4), played on with the keys held: a key shows N frames sooner"),
+     [](Options& o, std::string_view v) {
+         uint64_t n = 0;
+         if (!parse_count(v, 1, 4, n)) return refused(tr("--run-ahead wants a whole number from 1 to 4, not '%s'"), v);
+         o.run_ahead = static_cast<int>(n);
+         return std::string();
+     },
+     Where::also_settings_file},
     {"--pause-on-focus-loss", "", N_("window: pause while another window has the keyboard (Pause pauses at any time)"),
      [](Options& o, std::string_view v) {
          o.pause_on_focus_loss = v != "no";
@@ -234,6 +239,18 @@ constexpr OptionSpec kOptions[] = {
          o.summary_tsv = v == "tsv";
          return std::string();
      }},
+    {"--share", "FILE",
+     N_("print a link to the game's web page that replays the key script FILE there (the page: --page-url)"),
+     [](Options& o, std::string_view v) { return set_path(o.share_path, v, N_("--share wants a file name, not ''")); }},
+    {"--page-url", "URL", N_("the address of the game's web page, for --share's links"),
+     [](Options& o, std::string_view v) {
+         if (v.find("://") == std::string_view::npos) {
+             return refused(tr("--page-url wants a web address (https://...), not '%s'"), v);
+         }
+         o.page_url = v;
+         return std::string();
+     },
+     Where::also_settings_file},
     {"--scores", "",
      N_("keep each finished challenge and a recording of the session in ~/.local/state/renda98 (see --bests)"),
      [](Options& o, std::string_view v) {

@@ -26,8 +26,11 @@ struct Options {
     bool stats = false;                // window: pace summary on stderr at exit
     std::vector<KeyBinding> bindings;  // window: --map, in order given
     bool pause_on_focus_loss = false;  // window: pause while another window has the keyboard
+    int run_ahead = 0;                 // window: frames shown ahead of the game's own
     std::string summary_path;          // key script to replay headless and summarise; empty: none
     bool summary_tsv = false;          // the summary as a tab-separated table
+    std::string share_path;            // key script to print a replay link of; empty: none
+    std::string page_url;              // the game's web page, for --share; empty: not known
     bool scores = false;               // keep each finished challenge in the player's scores file
     bool bests = false;                // print the kept bests and stop
     std::string config_path;           // settings file to read; empty: the player's own, if any

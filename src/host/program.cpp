@@ -13,6 +13,7 @@
 #include "host/options.hpp"
 #include "host/recorder.hpp"
 #include "host/recording_header.hpp"
+#include "host/replay_link.hpp"
 #include "host/run_files.hpp"
 #include "host/run_watch.hpp"
 #include "host/scores_file.hpp"
@@ -48,6 +49,24 @@ int print_bests() {
     return 0;
 }
 
+// --share: the link to the game's web page that replays the key script.
+int print_share(const Options& options) {
+    if (options.page_url.empty()) {
+        return fail(tr("--share needs the web page's address: page-url in the settings file, or --page-url"));
+    }
+    std::string text, error;
+    if (!read_script(options.share_path, text, error)) return fail(error);
+    constexpr size_t kPageScriptLimit = 64 << 20;  // the most the page replays
+    if (text.size() > kPageScriptLimit) {
+        return fail(formatted(tr("%s is over 64 MiB, more than the web page replays"), options.share_path.c_str()));
+    }
+    ParseResult script = parse_keyscript(text);
+    if (!script.error.empty())
+        return fail(options.share_path + ":" + std::to_string(script.error_line) + ": " + script.error);
+    std::puts(replay_link(options.page_url, text).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int run_program(int argc, char** argv) {
@@ -65,6 +84,7 @@ int run_program(int argc, char** argv) {
         return 0;
     }
     if (options.bests) return print_bests();
+    if (!options.share_path.empty()) return print_share(options);
     // --summary FILE is a headless replay of FILE.
     if (!options.summary_path.empty()) {
         if (!options.keys_path.empty()) return fail(tr("--summary replays the key script it names: give no --keys"));
@@ -102,7 +122,8 @@ int run_program(int argc, char** argv) {
                               options.fps,
                               options.stats,
                               options.bindings,
-                              options.pause_on_focus_loss},
+                              options.pause_on_focus_loss,
+                              options.run_ahead},
                              error);
         if (!window) report(formatted(tr("cannot open a window: %s"), error.c_str()));
         graphics = window != nullptr;

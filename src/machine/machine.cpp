@@ -1,6 +1,7 @@
 #include "machine/machine.hpp"
 
 #include <cstdio>
+#include <cstring>
 
 #include "machine/font.hpp"
 #include "machine/keys.hpp"
@@ -17,19 +18,14 @@ void Machine::stop(int status) {
     if (stop_status_ == 0) stop_status_ = status;
 }
 
-bool Machine::running() {
-    if (trace_.failed()) stop(2);
-    return !stopped();
-}
-
 void Machine::initgraph() {
     if (!running()) return;
     if (trace_.on()) trace_.call("initgraph");
     open_ = graphics_;
     active_ = 0;
     visual_ = 0;
-    pages_[0].clear();
-    pages_[1].clear();
+    pages_[0].reset();
+    pages_[1].reset();
 }
 
 void Machine::closegraph() {
@@ -38,9 +34,7 @@ void Machine::closegraph() {
     open_ = false;
 }
 
-bool Machine::require_graphics() {
-    if (!running()) return false;
-    if (open_) return true;
+bool Machine::graphics_missing() {
     // The BGI library's own stop when a drawing call comes without graphics.
     // A trace on stdout shows its lines so far first, in call order (a
     // failed write is reported as the run ends).
@@ -80,19 +74,34 @@ void Machine::clearviewport() {
 void Machine::line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (!require_graphics()) return;
     if (trace_.on()) trace_.call("line", x1, y1, x2, y2);
-    draw_line(pages_[active_], x1, y1, x2, y2);
+    pages_[active_].line(x1, y1, x2, y2);
 }
 
 void Machine::circle(int16_t cx, int16_t cy, int16_t r) {
     if (!require_graphics()) return;
     if (trace_.on()) trace_.call("circle", cx, cy, r);
-    draw_circle(pages_[active_], cx, cy, r);
+    pages_[active_].circle(cx, cy, r);
 }
 
 void Machine::outtextxy(int16_t px, int16_t py, const char* text) {
     if (!require_graphics()) return;
-    if (trace_.on()) trace_.text(px, py, text);
-    draw_text(pages_[active_], px, py, text);
+    // Most texts are the same bytes every frame: each is decoded, drawn into
+    // its strip and written out for the trace once.
+    size_t length = 0;
+    TextCache::Text* kept = pages_[active_].same_text(px, py, text, length);
+    if (kept == nullptr) {
+        const uint64_t hash = TextCache::hash(text, length);
+        kept = length <= TextCache::kMaxBytes ? texts_.find({text, length}, hash) : nullptr;
+        if (kept == nullptr) length += std::strlen(text + length);
+    }
+    if (trace_.on()) {
+        if (kept != nullptr) {
+            trace_.text_words(px, py, texts_.trace_words(*kept));
+        } else {
+            trace_.text(px, py, text);
+        }
+    }
+    pages_[active_].text(px, py, text, length, kept);
 }
 
 void Machine::queue(const ScriptedEvent& event) {
@@ -108,6 +117,34 @@ void Machine::queue(const ScriptedEvent& event) {
 void Machine::queue_release_all(Stamp at) {
     queue({at, {KeyEvent::Kind::up, kNoScan, kNoChar}});
     queue_.back().release_all = true;
+}
+
+void Machine::save(Snapshot& into) const {
+    into.pages = {pages_[0].pixels(), pages_[1].pixels()};
+    into.active = active_;
+    into.visual = visual_;
+    into.open = open_;
+    into.keyboard = keyboard_;
+    const std::span<const Queued> waiting = pending();
+    into.queue.assign(waiting.begin(), waiting.end());
+    into.flips = flips_;
+    into.polls = polls_;
+    into.stop_status = stop_status_;
+}
+
+void Machine::load(const Snapshot& from) {
+    pages_[0].assign(from.pages[0]);
+    pages_[1].assign(from.pages[1]);
+    active_ = from.active;
+    visual_ = from.visual;
+    open_ = from.open;
+    keyboard_ = from.keyboard;
+    // Within the room the queue already has, as a long run's queue stays.
+    queue_.assign(from.queue.begin(), from.queue.end());
+    queue_head_ = 0;
+    flips_ = from.flips;
+    polls_ = from.polls;
+    stop_status_ = from.stop_status;
 }
 
 void Machine::take_events() {

@@ -4,19 +4,42 @@
 // and the host puts the pages on show.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "machine/key_input.hpp"
 #include "machine/keyboard.hpp"
 #include "machine/raster.hpp"
+#include "machine/redrawn_page.hpp"
 #include "machine/stamp.hpp"
+#include "machine/text_cache.hpp"
 #include "machine/trace.hpp"
 
 namespace platform {
 
 class Machine {
 public:
+    struct Queued {
+        ScriptedEvent scripted;
+        bool release_all = false;
+    };
+    // The machine's whole state between two frames, to be put back into the
+    // same machine: both pages, the keyboard, the events still to come and
+    // the counts. Its room is kept from one save to the next.
+    struct Snapshot {
+        std::array<Page, 2> pages;
+        int active = 0;
+        int visual = 0;
+        bool open = false;
+        Keyboard keyboard;
+        std::vector<Queued> queue;
+        uint64_t flips = 0;
+        uint32_t polls = 0;
+        int stop_status = 0;
+    };
+
     // `observer`, when given, is told of every key event the keyboard takes
     // in, of every poll and of every page flip. `graphics`: whether
     // initgraph finds a screen to open.
@@ -41,12 +64,23 @@ public:
     void queue_release_all(Stamp at);
     // The point of the run the next key event comes in at.
     Stamp at() const { return {flips_, polls_}; }
+    // The events queued and not yet taken in, in order.
+    std::span<const Queued> pending() const { return std::span(queue_).subspan(queue_head_); }
+
+    void save(Snapshot& into) const;
+    void load(const Snapshot& from);
+    // Forgets the events queued and not yet taken in.
+    void clear_queue() {
+        queue_.clear();
+        queue_head_ = 0;
+    }
 
     uint64_t flips() const { return flips_; }
-    const Page& page(int index) const { return pages_[index & 1]; }
+    // Each page as the calls on it have drawn it.
+    const Page& page(int index) const { return pages_[index & 1].pixels(); }
     // The page drawn on now, and the one on show.
-    const Page& active_page() const { return pages_[active_]; }
-    const Page& visual_page() const { return pages_[visual_]; }
+    const Page& active_page() const { return pages_[active_].pixels(); }
+    const Page& visual_page() const { return pages_[visual_].pixels(); }
     const Keyboard& keyboard() const { return keyboard_; }
 
     // Whether the run was stopped from inside a call (no graphics, a trace
@@ -56,15 +90,15 @@ public:
     int stop_status() const { return stop_status_; }
 
 private:
-    struct Queued {
-        ScriptedEvent scripted;
-        bool release_all = false;
-    };
-
     // True when the call may go on; a trace that could not be written stops
     // the run here.
-    bool running();
-    bool require_graphics();
+    bool running() {
+        if (trace_.failed()) stop(2);
+        return !stopped();
+    }
+    // True when graphics are open; otherwise the BGI library's own stop.
+    bool require_graphics() { return running() && (open_ || graphics_missing()); }
+    bool graphics_missing();
     void stop(int status);
     void take_events();
     void before_poll();
@@ -72,7 +106,9 @@ private:
     Trace& trace_;
     KeyObserver* observer_;
     bool graphics_;
-    Page pages_[2];
+    TextCache texts_;
+    // Drawn when looked at: a look changes nothing of what a page shows.
+    mutable RedrawnPage pages_[2]{RedrawnPage(texts_), RedrawnPage(texts_)};
     int active_ = 0;
     int visual_ = 0;
     bool open_ = false;

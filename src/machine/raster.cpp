@@ -1,6 +1,7 @@
 #include "machine/raster.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,6 +32,75 @@ void fill_span(uint8_t* row, int lo, int hi) {
     row[last] |= tail;
 }
 
+// floor(n / d) and ceil(n / d) for d > 0.
+int64_t floor_div(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+int64_t ceil_div(int64_t n, int64_t d) { return -floor_div(-n, d); }
+
+// The steps k, first to last, of a run of `length` steps from `from` in
+// direction `dir` (1 or -1) that stay within columns or rows 0 to limit - 1.
+struct Steps {
+    int64_t first, last;
+};
+Steps steps_within(int64_t from, int dir, int64_t limit, int64_t length) {
+    const int64_t lo = dir > 0 ? -from : from - (limit - 1);
+    const int64_t hi = dir > 0 ? limit - 1 - from : from;
+    return {std::max<int64_t>(lo, 0), std::min(hi, length)};
+}
+
+// The pixels of the line from (x1, y1) to (x2, y2), neither level nor
+// upright, as Bresenham's all-octant loop makes them: step k of the longer
+// axis (0 to its length L) moves the other axis by floor((2 S k + L) / 2 L)
+// of its length S. Both coordinates only ever move one way, so the pixels on
+// the page are one unbroken run of steps, found once; the pixels in it are
+// then set with no check each: a span a row when the line is wider than it
+// is tall, a pixel a row otherwise.
+void draw_slanted_line(Page& page, int x1, int y1, int x2, int y2) {
+    const int64_t a = std::abs(int64_t{x2} - x1);  // across
+    const int64_t b = std::abs(int64_t{y2} - y1);  // down
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    if (a >= b) {
+        // Step k is column x1 + sx k, in row y1 + sy n with n = floor((2 b k + a) / 2 a).
+        const Steps across = steps_within(x1, sx, kScreenWidth, a);
+        const Steps rows = steps_within(y1, sy, kScreenHeight, b);
+        // Rows n first to last hold steps ceil((2 a n - a) / 2 b) to ceil((2 a n + a) / 2 b) - 1.
+        int64_t n_first = std::max(rows.first, floor_div(2 * b * across.first + a, 2 * a));
+        const int64_t n_last = std::min(rows.last, floor_div(2 * b * across.last + a, 2 * a));
+        for (int64_t n = n_first; n <= n_last; ++n) {
+            const int64_t k_lo = std::max(across.first, ceil_div(2 * a * n - a, 2 * b));
+            const int64_t k_hi = std::min(across.last, ceil_div(2 * a * n + a, 2 * b) - 1);
+            if (k_lo > k_hi) continue;
+            const int64_t from = x1 + sx * k_lo;
+            const int64_t to = x1 + sx * k_hi;
+            fill_span(page.row(static_cast<int>(y1 + sy * n)), static_cast<int>(std::min(from, to)),
+                      static_cast<int>(std::max(from, to)));
+        }
+        return;
+    }
+    // Step k is row y1 + sy k, in column x1 + sx m with m = floor((2 a k + b) / 2 b).
+    const Steps down = steps_within(y1, sy, kScreenHeight, b);
+    const Steps columns = steps_within(x1, sx, kScreenWidth, a);
+    // Columns m first to last hold steps ceil((2 b m - b) / 2 a) to ceil((2 b m + b) / 2 a) - 1.
+    const int64_t k_first = std::max(down.first, ceil_div(2 * b * columns.first - b, 2 * a));
+    const int64_t k_last = std::min(down.last, ceil_div(2 * b * columns.last + b, 2 * a) - 1);
+    if (k_first > k_last) return;
+    // m and its remainder, (2 a k + b) = 2 b m + rest, carried from step to step.
+    const int64_t start = 2 * a * k_first + b;
+    int64_t m = start / (2 * b);
+    int64_t rest = start % (2 * b);
+    int px = static_cast<int>(x1 + sx * m);
+    uint8_t* row = page.row(static_cast<int>(y1 + sy * k_first));
+    const int row_step = sy * kRowBytes;
+    for (int64_t k = k_first; k <= k_last; ++k, row += row_step) {
+        row[px >> 3] |= static_cast<uint8_t>(0x80u >> (px & 7));
+        rest += 2 * a;
+        if (rest >= 2 * b) {
+            rest -= 2 * b;
+            px += sx;
+        }
+    }
+}
+
 }  // namespace
 
 ByteSpan take_changed_bytes(const Page& page, Page& shown, int py) {
@@ -51,7 +121,7 @@ void plot(Page& page, int px, int py) {
 void draw_line(Page& page, int x1, int y1, int x2, int y2) {
     // Level and upright lines (the ground, the logo, the gauge, the scale's
     // marks) are spans: clip them once and set their bits byte by byte or row
-    // by row. Each makes exactly the pixels of the general case below.
+    // by row. Each makes exactly the pixels of the slanted case.
     if (y1 == y2) {
         if (y1 < 0 || y1 >= kScreenHeight) return;
         fill_span(page.row(y1), std::max(std::min(x1, x2), 0), std::min(std::max(x1, x2), kScreenWidth - 1));
@@ -64,28 +134,7 @@ void draw_line(Page& page, int x1, int y1, int x2, int y2) {
         for (int py = std::max(std::min(y1, y2), 0); py <= last; ++py) page.row(py)[x1 >> 3] |= bit;
         return;
     }
-    // Bresenham over the whole line; each pixel is clipped on its own, so a
-    // line running off the page keeps exactly the pixels it has on it.
-    const int dx = std::abs(x2 - x1);
-    const int dy = -std::abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1;
-    const int sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    int px = x1;
-    int py = y1;
-    for (;;) {
-        plot(page, px, py);
-        if (px == x2 && py == y2) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            px += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            py += sy;
-        }
-    }
+    draw_slanted_line(page, x1, y1, x2, y2);
 }
 
 void draw_circle(Page& page, int cx, int cy, int r) {

@@ -1,6 +1,7 @@
 #include "machine/trace.hpp"
 
 #include <charconv>
+#include <cstring>
 
 #include "machine/hex.hpp"
 #include "machine/sjis.hpp"
@@ -13,83 +14,92 @@ Trace::~Trace() = default;
 
 bool Trace::open_file(const std::string& path, std::string& error) {
     if (path == "-") {
-        out_.open_stdout();
-    } else if (!out_.open(path, error)) {
-        return false;
+        open_stdout();
+        return true;
     }
+    if (!out_.open(path, error)) return false;
     on_ = true;
     return true;
 }
 
+void Trace::open_stdout() {
+    out_.open_stdout();
+    on_ = true;
+}
+
 void Trace::open_memory() { on_ = true; }
 
-void Trace::begin(const char* name) { buffer_ += name; }
+namespace {
 
-void Trace::number(int v) {
-    char digits[16] = {' '};
-    const char* end = std::to_chars(digits + 1, digits + sizeof digits, v).ptr;
-    buffer_.append(digits, static_cast<size_t>(end - digits));
+// Room for a call's name, up to four values (each a space and at most
+// eleven characters) and the line's end; a longer name is appended piece by
+// piece.
+constexpr size_t kLongestName = 24;
+constexpr size_t kLineRoom = kLongestName + 4 * 12 + 1;
+
+char* put_number(char* at, char* end, int v) {
+    *at++ = ' ';
+    return std::to_chars(at, end, v).ptr;
+}
+
+}  // namespace
+
+void Trace::line(std::string_view name, const int* values, int count) {
+    char line[kLineRoom];
+    if (name.size() > kLongestName) {
+        buffer_ += name;
+        for (int i = 0; i < count; ++i) {
+            char digits[16];
+            buffer_.append(digits, static_cast<size_t>(put_number(digits, digits + sizeof digits, values[i]) - digits));
+        }
+        buffer_ += '\n';
+    } else {
+        std::memcpy(line, name.data(), name.size());
+        char* at = line + name.size();
+        for (int i = 0; i < count; ++i) at = put_number(at, line + sizeof line - 1, values[i]);
+        *at++ = '\n';
+        buffer_.append(line, static_cast<size_t>(at - line));
+    }
+    end_line();
 }
 
 void Trace::end_line() {
-    buffer_ += '\n';
     if (!out_.written()) failed_ = true;
 }
 
-void Trace::call(const char* name) {
-    begin(name);
-    end_line();
-}
-
-void Trace::call(const char* name, int a) {
-    begin(name);
-    number(a);
-    end_line();
-}
-
-void Trace::call(const char* name, int a, int b) {
-    begin(name);
-    number(a);
-    number(b);
-    end_line();
-}
-
-void Trace::call(const char* name, int a, int b, int c) {
-    begin(name);
-    number(a);
-    number(b);
-    number(c);
-    end_line();
-}
-
-void Trace::call(const char* name, int a, int b, int c, int d) {
-    begin(name);
-    number(a);
-    number(b);
-    number(c);
-    number(d);
-    end_line();
+void append_text_words(std::string& out, std::string_view text) {
+    if (text.empty()) {
+        out += '-';
+        return;
+    }
+    for (const char c : text) append_hex(out, static_cast<unsigned char>(c));
+    out += " # ";
+    const size_t start = out.size();
+    append_as_utf8(out, text);
+    // A control byte in a text must not break the trace's lines.
+    for (size_t i = start; i < out.size(); ++i) {
+        if (static_cast<unsigned char>(out[i]) < 0x20 || out[i] == 0x7F) out[i] = '?';
+    }
 }
 
 void Trace::text(int x, int y, const char* text) {
-    begin("outtextxy");
-    number(x);
-    number(y);
-    buffer_ += ' ';
-    if (*text == '\0') {
-        buffer_ += '-';
-    } else {
-        for (const char* p = text; *p != '\0'; ++p) {
-            append_hex(buffer_, static_cast<unsigned char>(*p));
-        }
-        buffer_ += " # ";
-        const size_t start = buffer_.size();
-        append_as_utf8(buffer_, text);
-        // A control byte in a text must not break the trace's lines.
-        for (size_t i = start; i < buffer_.size(); ++i) {
-            if (static_cast<unsigned char>(buffer_[i]) < 0x20 || buffer_[i] == 0x7F) buffer_[i] = '?';
-        }
-    }
+    char line[kLineRoom] = "outtextxy";
+    char* at = put_number(line + 9, line + sizeof line, x);
+    at = put_number(at, line + sizeof line, y);
+    *at++ = ' ';
+    buffer_.append(line, static_cast<size_t>(at - line));
+    append_text_words(buffer_, text);
+    buffer_ += '\n';
+    end_line();
+}
+
+void Trace::text_words(int x, int y, std::string_view words_and_end) {
+    char line[kLineRoom] = "outtextxy";
+    char* at = put_number(line + 9, line + sizeof line, x);
+    at = put_number(at, line + sizeof line, y);
+    *at++ = ' ';
+    buffer_.append(line, static_cast<size_t>(at - line));
+    buffer_ += words_and_end;
     end_line();
 }
 

@@ -30,8 +30,4 @@ void start_messages() {
     textdomain("renda98");
 }
 
-const char* tr(const char* english) { return gettext(english); }
-
-const char* trn(const char* singular, const char* plural, unsigned long n) { return ngettext(singular, plural, n); }
-
 }  // namespace platform

@@ -15,7 +15,7 @@ set -u
 renda98=$(realpath "$1")
 xwd_compare=$(realpath "$2")
 x11_poke=$(realpath "$3")
-total_limit=300  # seconds for the whole test
+total_limit=240  # seconds for the whole test
 . "$(dirname "$0")/xplay.sh"
 
 # The client window's place and size on the root window: X Y W H.

@@ -49,7 +49,8 @@ has_text "$title_hex" || fail "on Wayland the title was never drawn"
 echo "ok: the window opens on Wayland without a GPU and shows 120 frames of the title"
 
 # The picture on the screen: the window in fullscreen covers the output, so
-# a screenshot of the output is one of the window. Its logo and instruction
+# a screenshot of the output is one of the window, the picture filling it
+# at no whole factor (1600 x 1000, 2.5 times). Its logo and instruction
 # line stand still, as the headless run draws them.
 "$renda98" --headless --frames 2 --snap 2:"$work/title.png" >/dev/null 2>&1 || fail "headless snap failed"
 # shellcheck disable=SC2086

@@ -23,6 +23,8 @@ struct CoreFunctions {
     bool (*load_game)(const retro_game_info*);
     void (*unload_game)();
     size_t (*serialize_size)();
+    bool (*serialize)(void*, size_t);
+    bool (*unserialize)(const void*, size_t);
 };
 
 namespace {
@@ -60,6 +62,8 @@ Frontend::Frontend(const std::string& path, std::map<std::string, std::string> o
     resolve(library_, "retro_load_game", c.load_game);
     resolve(library_, "retro_unload_game", c.unload_game);
     resolve(library_, "retro_serialize_size", c.serialize_size);
+    resolve(library_, "retro_serialize", c.serialize);
+    resolve(library_, "retro_unserialize", c.unserialize);
     if (c.api_version() != RETRO_API_VERSION) throw std::runtime_error("the core is not of libretro API version 1");
     // The order RetroArch calls them in.
     c.set_environment(environment);
@@ -171,16 +175,34 @@ void Frontend::video(const void* data, unsigned width, unsigned height, size_t p
                                     std::to_string(height) + ", pitch " + std::to_string(pitch));
         return;
     }
-    const auto* pixels = static_cast<const uint32_t*>(data);
-    f.page_.clear();
+    f.unread_ = static_cast<const uint32_t*>(data);
+    f.unread_run_ = f.runs_;
+}
+
+const Page& Frontend::page() const {
+    read_picture();
+    return page_;
+}
+
+const std::vector<std::string>& Frontend::picture_faults() const {
+    read_picture();
+    return picture_faults_;
+}
+
+void Frontend::read_picture() const {
+    if (unread_ == nullptr) return;
+    const uint32_t* pixels = unread_;
+    // Read once: a picture of NULL after it shows it again.
+    unread_ = nullptr;
+    page_.clear();
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
             const uint32_t p = pixels[y * kScreenWidth + x];
             if (p == platform::kXrgbInk) {
-                f.page_.row(y)[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-            } else if (p != platform::kXrgbBackground && f.picture_faults_.size() < 10) {
-                f.picture_faults_.push_back("run " + std::to_string(f.runs_) + ": a pixel of colour " +
-                                            std::to_string(p) + " at " + std::to_string(x) + "," + std::to_string(y));
+                page_.row(y)[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            } else if (p != platform::kXrgbBackground && picture_faults_.size() < 10) {
+                picture_faults_.push_back("run " + std::to_string(unread_run_) + ": a pixel of colour " +
+                                          std::to_string(p) + " at " + std::to_string(x) + "," + std::to_string(y));
             }
         }
     }
@@ -198,5 +220,14 @@ int16_t Frontend::input_state(unsigned port, unsigned device, unsigned /*index*/
     if (port != 0 || device != RETRO_DEVICE_JOYPAD || id >= 16) return 0;
     return (f.pad_held_ >> id) & 1;
 }
+
+size_t Frontend::serialize_size() const { return core_->serialize_size(); }
+
+bool Frontend::serialize(std::vector<uint8_t>& state) const {
+    state.assign(core_->serialize_size(), 0);
+    return core_->serialize(state.data(), state.size());
+}
+
+bool Frontend::unserialize(const std::vector<uint8_t>& state) { return core_->unserialize(state.data(), state.size()); }
 
 }  // namespace test_frontend

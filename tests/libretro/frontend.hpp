@@ -1,7 +1,9 @@
 // A small libretro frontend for tests: it loads a core as a shared library, answers
 // its environment calls, hands it keyboard callbacks and a RetroPad, and
-// keeps every picture it sends as a two-colour page. One at a time: the
-// API's callbacks are plain functions.
+// reads the last picture it sent as a two-colour page when asked for it
+// (the picture's pixels stay the core's until its next run, as frontends
+// keep them to show again). One at a time: the API's callbacks are plain
+// functions.
 #pragma once
 
 #include <cstdint>
@@ -61,9 +63,9 @@ public:
     const std::map<unsigned, std::string>& pad_descriptions() const { return pad_descriptions_; }
     bool has_keyboard_callback() const { return keyboard_ != nullptr; }
     // The page of the last picture, and the problems with any picture sent
-    // (a size, a pitch or a colour not the game's).
-    const Page& page() const { return page_; }
-    const std::vector<std::string>& picture_faults() const { return picture_faults_; }
+    // (a size, a pitch, or a colour not the game's in a picture read).
+    const Page& page() const;
+    const std::vector<std::string>& picture_faults() const;
     uint64_t runs() const { return runs_; }
     // Pictures sent, the repeats among them.
     uint64_t pictures() const { return pictures_; }
@@ -79,6 +81,11 @@ public:
     // The geometry of the last SET_GEOMETRY, aspect 0 when none came.
     float geometry_aspect() const { return geometry_aspect_; }
     void change_option(const std::string& key, const std::string& value);
+    // Save states, as RetroArch takes them: into a buffer of the size the
+    // core names.
+    size_t serialize_size() const;
+    bool serialize(std::vector<uint8_t>& state) const;
+    bool unserialize(const std::vector<uint8_t>& state);
 
 private:
     static bool environment(unsigned command, void* data);
@@ -100,8 +107,12 @@ private:
     std::map<unsigned, std::string> pad_descriptions_;
     retro_keyboard_event_t keyboard_ = nullptr;
     uint16_t pad_held_ = 0;
-    Page page_;
-    std::vector<std::string> picture_faults_;
+    // The last picture, read into page_ once asked for.
+    mutable const uint32_t* unread_ = nullptr;
+    uint64_t unread_run_ = 0;
+    mutable Page page_;
+    mutable std::vector<std::string> picture_faults_;
+    void read_picture() const;
     uint64_t runs_ = 0;
     uint64_t pictures_ = 0;
     uint64_t repeats_ = 0;

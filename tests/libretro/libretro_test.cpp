@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -326,5 +328,125 @@ TEST_P(LibretroVariants, PlayFrameForFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, LibretroVariants, ::testing::ValuesIn(variant_games::variants()),
                          [](const auto& p) { return variant_games::name_of(p.param); });
+
+// Save states. A key script played through the frontend from run `from`
+// on, each run's picture checked against `want` as plays_as checks it.
+void play_from(Frontend& frontend, const platform::ParseResult& parsed, const HeadlessRun& want, uint64_t from,
+               uint64_t to, const char* how) {
+    // Those of flips up to from - 1 came before the runs up to it (those of
+    // flip 0 too before run 1).
+    size_t next = 0;
+    while (from > 1 && next < parsed.events.size() && parsed.events[next].at.flip < from) ++next;
+    for (uint64_t n = from; n <= to; ++n) {
+        for (; next < parsed.events.size() && parsed.events[next].at.flip <= n; ++next) {
+            deliver(frontend, parsed.events[next]);
+        }
+        frontend.run();
+        const bool last = n == want.flips;
+        const Page& shown = want.shown[last ? n - 1 : n];
+        ASSERT_EQ(frontend.page().bits, shown.bits)
+            << how << ": run " << n << ": " << difference(frontend.page(), shown);
+    }
+}
+
+// Whether some key of the script is held after run n (its events up to flip
+// n delivered).
+bool key_held_after(const platform::ParseResult& parsed, uint64_t n) {
+    std::map<int16_t, bool> held;
+    for (const platform::ScriptedEvent& e : parsed.events) {
+        if (e.at.flip > n) break;
+        if (e.event.kind != platform::KeyEvent::Kind::chr)
+            held[e.event.scan] = e.event.kind == platform::KeyEvent::Kind::down;
+    }
+    return std::any_of(held.begin(), held.end(), [](const auto& h) { return h.second; });
+}
+
+class LibretroStates : public ::testing::TestWithParam<variant_games::Variant> {};
+
+// A state saved at a frame picked at random (one with no key held, as a new
+// frontend starts with none) loads back into the same core after runs ahead
+// with another key, and into a new core, and each plays on with the
+// pictures of the run never interrupted.
+TEST_P(LibretroStates, LoadIntoTheSameCoreAndANewOneAndPlayOnAsThrough) {
+    const variant_games::Variant& v = GetParam();
+    const std::string script = variant_games::key_script(v);
+    const platform::ParseResult parsed = platform::parse_keyscript(script);
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    const HeadlessRun want = core_run(script);
+    std::mt19937 random(static_cast<unsigned>(v.power_frame * 7 + v.hits * 13 + v.every));
+    uint64_t at = 0;
+    do at = std::uniform_int_distribution<uint64_t>(2, want.flips - 2)(random);
+    while (key_held_after(parsed, at));
+    SCOPED_TRACE(testing::Message() << "saved after run " << at);
+    std::vector<uint8_t> state;
+    {
+        Frontend frontend(kCore);
+        ASSERT_NO_FATAL_FAILURE(play_from(frontend, parsed, want, 1, at, "before the save"));
+        ASSERT_TRUE(frontend.serialize(state));
+        EXPECT_EQ(state.size(), frontend.serialize_size());
+        frontend.key(true, RETROK_SPACE);
+        frontend.run();
+        frontend.key(false, RETROK_SPACE);
+        frontend.run();
+        frontend.run();
+        ASSERT_TRUE(frontend.unserialize(state));
+        ASSERT_NO_FATAL_FAILURE(play_from(frontend, parsed, want, at + 1, want.flips, "the same core"));
+    }
+    Frontend fresh(kCore);
+    ASSERT_TRUE(fresh.unserialize(state));
+    ASSERT_NO_FATAL_FAILURE(play_from(fresh, parsed, want, at + 1, want.flips, "a new core"));
+    EXPECT_EQ(fresh.shutdown_after(), want.flips - at) << "the core asks to shut down as the run ends";
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, LibretroStates, ::testing::ValuesIn(variant_games::variants()),
+                         [](const auto& p) { return variant_games::name_of(p.param); });
+
+// The size of a state is the same all through the run; a damaged one is
+// refused and the game plays on as if it had not come.
+TEST(LibretroCore, DamagedStatesAreRefused) {
+    const std::string script = harness::slurp(kSource + "/demos/space.keys");
+    const platform::ParseResult parsed = platform::parse_keyscript(script);
+    Frontend frontend(kCore);
+    const size_t size = frontend.serialize_size();
+    EXPECT_GT(size, 0u);
+    for (const platform::ScriptedEvent& e : parsed.events) {
+        if (e.at.flip > 400) break;
+        while (frontend.runs() + 1 < e.at.flip) frontend.run();
+        deliver(frontend, e);
+    }
+    EXPECT_EQ(frontend.serialize_size(), size);
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(frontend.serialize(good));
+    std::vector<uint8_t> small(1000);
+    EXPECT_FALSE(frontend.unserialize(small)) << "zeros";
+    struct Case {
+        const char* what;
+        size_t at;  // the byte changed, or the size cut to
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a byte of the header", 50, false},
+        {"a byte of a key event", 100, false},
+        {"a byte after the state's end", size - 1, false},
+        {"cut short", 90, true},
+        {"cut in the header", 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bad = good;
+        if (c.cut)
+            bad.resize(c.at);
+        else
+            bad[c.at] ^= 0x20;
+        std::vector<uint8_t> before;
+        ASSERT_TRUE(frontend.serialize(before));
+        EXPECT_FALSE(frontend.unserialize(bad));
+        std::vector<uint8_t> after;
+        ASSERT_TRUE(frontend.serialize(after));
+        EXPECT_EQ(after, before) << "the game is as it was";
+        frontend.run();
+    }
+    ASSERT_TRUE(frontend.unserialize(good));
+}
 
 }  // namespace

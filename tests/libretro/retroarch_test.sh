@@ -13,32 +13,7 @@ xwd_compare=$3
 png_same=$4
 total_limit=240
 . "$(dirname "$0")/../e2e/xplay.sh"
-export HOME="$work/home"
-mkdir -p "$HOME" "$work/shots"
-
-# The picture as the core sends it, 640 x 400 in a window of that size; no
-# messages over it, no hotkeys, no sound card, and the keyboard all the
-# game's.
-cat >"$work/retroarch.cfg" <<CFG
-video_driver = "gl"
-video_scale = "1.0"
-video_scale_integer = "true"
-video_smooth = "false"
-video_vsync = "false"
-video_font_enable = "false"
-video_gpu_screenshot = "false"
-video_fullscreen = "false"
-audio_driver = "null"
-input_driver = "x"
-input_auto_game_focus = "1"
-input_exit_emulator = "nul"
-input_toggle_fast_forward = "nul"
-input_menu_toggle = "nul"
-menu_driver = "rgui"
-notification_show_autoconfig = "false"
-screenshot_directory = "$work/shots"
-config_save_on_exit = "false"
-CFG
+. "$(dirname "$0")/retroarch_config.sh"
 
 start_xvfb
 

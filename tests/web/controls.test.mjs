@@ -5,9 +5,9 @@
 // which say what they waited for.)
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 
-import {kPagesAtOnce, openGame, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, openGame, startBrowser, test} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));

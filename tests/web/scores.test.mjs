@@ -129,6 +129,37 @@ describe('scores in the page', {concurrency: kPagesAtOnce}, () => {
          await game.close();
        });
 
+  // Kept by hand, another version or a storage gone wrong: each record keeps
+  // what reads of it, and the next challenge kept adds to that.
+  const kEarlier = {date: '2020-01-02T03:04:05', mode: 0, score: 999, shown: '999.000000', session: 'earlier.keys',
+                    row: ['1', 'space', '16', '1', '2.000000', '2.0', '2.0', '5', '999.000000'].join('\t')};
+  for (const [what, record, ever, sessions] of [
+    ['sessions: null', {challenges: [kEarlier], sessions: null}, '999.000000', []],
+    ['a challenge not whole', {challenges: [kEarlier, {mode: 0, score: 'x'}, null], sessions: {'earlier.keys': '0 char 13\n'}},
+     '999.000000', ['earlier.keys']],
+    ['challenges: a number', {challenges: 7, sessions: {'earlier.keys': '0 char 13\n', 'bad.keys': 3}}, '320.665714',
+     ['earlier.keys']],
+  ]) {
+    test(`kept scores partly damaged (${what}) keep what reads`, {timeout: 120_000}, async () => {
+      const game = await openGame(chromium.browser, site, '');
+      const {page} = game;
+      await page.evaluate((kept) => {
+        localStorage.setItem('renda98.keep', 'yes');
+        localStorage.setItem('renda98.scores', kept);
+      }, JSON.stringify(record));
+      await page.goto(`${site.url}?keys=demos/none.keys`);
+      await over(page);
+      assert.deepEqual(await bests(page), [['space', '320.665714', ever], ['alternating', 'none', 'none']]);
+      const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('renda98.scores')));
+      assert.deepEqual(kept.challenges.map((c) => c.shown), [...(ever === '999.000000' ? [ever] : []), '320.665714']);
+      assert.deepEqual(Object.keys(kept.sessions).filter((name) => name === 'earlier.keys' || name === 'bad.keys'),
+                       sessions);
+      assert.equal(Object.keys(kept.sessions).length, sessions.length + 1, 'and the new session');
+      assert.deepEqual(game.errors, []);
+      await game.close();
+    });
+  }
+
   test('the hits a second beside the picture while the ball is charged', {timeout: 120_000}, async () => {
     const game = await openGame(chromium.browser, site, '');
     const {page} = game;

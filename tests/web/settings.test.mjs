@@ -32,6 +32,13 @@ async function alternating(game, hits, hold = keyboardHold) {
   await page.keyboard.press('Space');
   await page.keyboard.press('Space');
   await game.lineWhere((line) => line === 'pc98key 3 0 0');
+  return charge(game, hits, hold);
+}
+
+// On the charge screen: `hits` keys (or buttons, by `hold`) pressed in turn,
+// then Return; the score it gives.
+async function charge(game, hits, hold = keyboardHold) {
+  const {page} = game;
   for (const [i, key] of hits.entries()) {
     await game.hold(() => hold(page, key, true), () => hold(page, key, false), `pc98key 4 9 ${i % 2 === 0 ? 4 : 8}`,
                     'pc98key 4 9 0');
@@ -136,6 +143,24 @@ describe('settings', {concurrency: kPagesAtOnce}, () => {
   });
 });
 
+describe('the run-ahead setting', () => {
+  test('the settings panel keeps the run-ahead chosen, and forgets it when turned off', {timeout: 60_000}, async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?trace=1&frames=2');
+    const {page} = game;
+    await game.ended;
+    const choice = '#settings fieldset[data-action=run-ahead] select';
+    assert.equal(await page.inputValue(choice), '0');
+    await page.selectOption(choice, '2');
+    assert.equal(await page.evaluate(() => localStorage.getItem('renda98.run-ahead')), '2');
+    assert.ok((await page.evaluate(() => Module.renda.settings.options)).every((o) => !o.startsWith('--run-ahead')),
+              'the run under way plays on as it began');
+    await page.selectOption(choice, '0');
+    assert.equal(await page.evaluate(() => localStorage.getItem('renda98.run-ahead')), null);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+});
+
 const kOffer = '#bar button[data-action=no-keypad]';
 const kNoKeypad = ['KeyZ=kp1', 'KeyX=kp2'];
 const saveKeys = (maps) => async (context) =>
@@ -183,8 +208,8 @@ describe('the no-keypad offer', () => {
     for (const view of views) assert.deepEqual(view, views[0]);
   });
 
-  test('chosen at the first title, the run starts there again and Z and X play the alternating mode, to more than ' +
-       'Return alone', {timeout: 240_000}, async () => {
+  test('chosen at the title, Z and X play the alternating mode from the next key, to more than Return alone',
+       {timeout: 240_000}, async () => {
     const base = await scoreOfReturnAlone();
     const game = await openGame(chromium.browser, chromium.site, '?trace=1');
     const {page} = game;
@@ -192,18 +217,17 @@ describe('the no-keypad offer', () => {
     await page.click(kOffer);
     assert.ok(await page.evaluate(() => document.activeElement === document.body), 'the focus is back on the game');
     assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('renda98.map'))), kNoKeypad);
-    // A fresh start at the title: the run ends and the next one opens graphics again.
-    await atTitle(game, 2);
-    assert.ok(game.lines.includes('# end'));
     assert.equal(await page.isVisible(kOffer), false, 'offered once saved');
     const score = await alternating(game, zx);
+    assert.ok(!game.lines.includes('# end'), 'the same run');
     assert.ok(score > base, `${score} with Z and X, ${base} with Return alone`);
     assert.deepEqual(game.errors, []);
     await game.close();
   });
 
-  test('offered when the main-row 1 is pressed in the alternating mode, counting from the next run',
-       {timeout: 120_000}, async () => {
+  test('offered when the main-row 1 is pressed in the alternating mode; Z and X then hit in the same charge',
+       {timeout: 240_000}, async () => {
+    const base = await scoreOfReturnAlone();
     const game = await openGame(chromium.browser, chromium.site, '?trace=1');
     const {page} = game;
     await game.lineWhere((line) => line === 'initgraph');
@@ -218,12 +242,11 @@ describe('the no-keypad offer', () => {
     await page.waitForSelector(kOffer, {state: 'visible'});
     await page.click(kOffer);
     assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('renda98.map'))), kNoKeypad);
-    assert.match(await page.textContent('#status'), /from the next run/);
+    assert.match(await page.textContent('#status'), /Z and X play keypad 1 and 2 now/);
     assert.equal(await page.isVisible(kOffer), false, 'offered once saved');
-    // The charge screen still takes the keypad in.
-    await game.hold(() => page.keyboard.down('Numpad1'), () => page.keyboard.up('Numpad1'), 'pc98key 4 9 4',
-                    'pc98key 4 9 0');
-    assert.ok(!game.lines.includes('# end'), 'the challenge under way goes on');
+    const score = await charge(game, zx);  // the same charge
+    assert.ok(!game.lines.includes('# end'), 'the challenge under way went on');
+    assert.ok(score > base, `${score} with Z and X, ${base} with Return alone`);
     assert.deepEqual(game.errors, []);
     await game.close();
   });

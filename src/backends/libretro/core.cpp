@@ -5,12 +5,12 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "backends/libretro/frame_pixels.hpp"
 #include "backends/libretro/libretro_api.hpp"
 #include "backends/libretro/retro_input.hpp"
+#include "backends/libretro/retro_state.hpp"
 #include "core/game_core.hpp"
 #include "messages/messages.hpp"
 #include "os/attributes.hpp"
@@ -50,8 +50,7 @@ struct Core {
     std::unique_ptr<GameCore> game;
     bool shutdown_asked = false;
     RetroInput input;
-    std::optional<Page> sent;  // the page the frontend has last been given
-    XrgbFrame frame{};
+    XrgbPicture picture;  // the picture the frontend has last been given
     std::array<int16_t, kSamplesPerFrame * 2> silence{};
 };
 
@@ -64,6 +63,13 @@ float asked_aspect() {
     retro_variable variable{kAspectKey, nullptr};
     if (!environment(RETRO_ENVIRONMENT_GET_VARIABLE, &variable) || variable.value == nullptr) return kSquarePixels;
     return std::strcmp(variable.value, "4:3") == 0 ? kTallPixels : kSquarePixels;
+}
+
+// Why a state was not loaded, in the frontend's log.
+void log_refusal(const std::string& why) {
+    retro_log_callback log{};
+    if (!environment(RETRO_ENVIRONMENT_GET_LOG_INTERFACE, &log) || log.log == nullptr) return;
+    log.log(RETRO_LOG_WARN, "[renda98] %s\n", formatted(tr("the state is not loaded: %s"), why.c_str()).c_str());
 }
 
 retro_game_geometry geometry() { return {kScreenWidth, kScreenHeight, kScreenWidth, kScreenHeight, core.aspect}; }
@@ -96,20 +102,16 @@ void start_game() {
     core.game.reset();
     core.game = std::make_unique<GameCore>(CoreOptions{nullptr, true});
     core.shutdown_asked = false;
-    core.sent.reset();
+    core.picture.forget();
     core.input = RetroInput();
 }
 
-// The picture of the page on show; a frontend that can show the last
-// picture again is spared an unchanged one.
+// The picture of the page on show, converted where it changed; a frontend
+// that can show the last picture again is spared an unchanged one.
 void send_picture(const Page& page) {
-    if (core.can_dupe && core.sent && core.sent->bits == page.bits) {
-        core.cb.video(nullptr, kScreenWidth, kScreenHeight, kScreenWidth * sizeof(uint32_t));
-        return;
-    }
-    to_xrgb(page, core.frame);
-    core.sent = page;
-    core.cb.video(core.frame.data(), kScreenWidth, kScreenHeight, kScreenWidth * sizeof(uint32_t));
+    const bool changed = core.picture.show(page);
+    core.cb.video(changed || !core.can_dupe ? core.picture.pixels() : nullptr, kScreenWidth, kScreenHeight,
+                  kScreenWidth * sizeof(uint32_t));
 }
 
 }  // namespace
@@ -199,10 +201,16 @@ RENDA98_EXPORT void retro_run() {
     if (core.cb.audio_batch) core.cb.audio_batch(core.silence.data(), platform::kSamplesPerFrame);
 }
 
-// No save states: the game keeps its state in its frame loops.
-RENDA98_EXPORT size_t retro_serialize_size() { return 0; }
-RENDA98_EXPORT bool retro_serialize(void*, size_t) { return false; }
-RENDA98_EXPORT bool retro_unserialize(const void*, size_t) { return false; }
+// Save states: the key events of the run and the frame reached (see
+// core/state_file.hpp), in a buffer of one size for the whole run, the
+// rest of it zeros.
+RENDA98_EXPORT size_t retro_serialize_size() { return platform::retro_state::kBytes; }
+RENDA98_EXPORT bool retro_serialize(void* data, size_t size) {
+    return core.game && platform::retro_state::save(*core.game, data, size);
+}
+RENDA98_EXPORT bool retro_unserialize(const void* data, size_t size) {
+    return core.game && platform::retro_state::load(*core.game, data, size, platform::log_refusal);
+}
 RENDA98_EXPORT void retro_cheat_reset() {}
 RENDA98_EXPORT void retro_cheat_set(unsigned, bool, const char*) {}
 RENDA98_EXPORT unsigned retro_get_region() { return RETRO_REGION_NTSC; }

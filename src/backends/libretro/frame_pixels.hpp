@@ -16,4 +16,20 @@ inline constexpr uint32_t kXrgbBackground = 0x00000000;
 // Every pixel of `page` into `frame`, rows top to bottom.
 void to_xrgb(const Page& page, XrgbFrame& frame);
 
+// The picture last sent, kept: a page shown on it converts only the bytes
+// that differ from the page it shows now.
+class XrgbPicture {
+public:
+    // Makes the picture `page`'s; false when it already was.
+    bool show(const Page& page);
+    // The next page is converted whole (a new game).
+    void forget() { whole_ = false; }
+    const uint32_t* pixels() const { return frame_.data(); }
+
+private:
+    XrgbFrame frame_{};
+    Page shown_;
+    bool whole_ = false;  // frame_ is shown_'s, every pixel
+};
+
 }  // namespace platform

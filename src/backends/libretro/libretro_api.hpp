@@ -38,6 +38,7 @@ inline constexpr unsigned RETRO_ENVIRONMENT_GET_VARIABLE = 15;
 inline constexpr unsigned RETRO_ENVIRONMENT_SET_VARIABLES = 16;
 inline constexpr unsigned RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE = 17;
 inline constexpr unsigned RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME = 18;
+inline constexpr unsigned RETRO_ENVIRONMENT_GET_LOG_INTERFACE = 27;
 inline constexpr unsigned RETRO_ENVIRONMENT_SET_GEOMETRY = 37;
 
 enum retro_pixel_format {
@@ -163,5 +164,12 @@ typedef void (*retro_audio_sample_t)(int16_t left, int16_t right);
 typedef size_t (*retro_audio_sample_batch_t)(const int16_t* data, size_t frames);
 typedef void (*retro_input_poll_t)();
 typedef int16_t (*retro_input_state_t)(unsigned port, unsigned device, unsigned index, unsigned id);
+
+// The frontend's log.
+enum retro_log_level { RETRO_LOG_DEBUG = 0, RETRO_LOG_INFO, RETRO_LOG_WARN, RETRO_LOG_ERROR };
+typedef void (*retro_log_printf_t)(enum retro_log_level level, const char* format, ...);
+struct retro_log_callback {
+    retro_log_printf_t log;
+};
 
 }  // extern "C"

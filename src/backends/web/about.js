@@ -27,8 +27,8 @@ play as long as you like.</p>
 <ul>
 <li><b>Keyboard:</b> the keys as named above. The main-row 1 and 2 are not the keypad's: on a laptop without a
  keypad, Z and X can play keypad 1 and 2. Click "No keypad? Z and X as 1 and 2" above the picture (it is offered
- at the title, and when you press the main-row 1 or 2 in the alternating mode; at the first title it counts at
- once, later from the next run), or choose the "No keypad" keys below, or add
+ at the title, and when you press the main-row 1 or 2 in the alternating mode; it counts from your next key), or
+ choose the "No keypad" keys below, or add
  <code>?map=KeyZ=kp1&amp;map=KeyX=kp2</code> to the page's address.</li>
 <li><b>Touch:</b> the buttons beside or below the picture; keypad 1 is under the left thumb, keypad 2 under the
  right.</li>
@@ -65,8 +65,8 @@ play as long as you like.</p>
 <ul>
 <li><b>キーボード:</b> 上のとおり。上の段の 1 と 2 はテンキーではありません。テンキーのないノートパソコンでは、
  Z と X をテンキーの１と２にできます。画面の上の「テンキーなし？ Z と X を１と２に」を押す（タイトル画面と、
- 「１と２を交互に連打！」で上の段の 1 か 2 を押したときに出ます。最初のタイトル画面ならすぐに、その後なら次の回から
- 使えます）か、下の「テンキーなし」を選ぶか、ページのアドレスに
+ 「１と２を交互に連打！」で上の段の 1 か 2 を押したときに出ます。次に押すキーから使えます）か、
+ 下の「テンキーなし」を選ぶか、ページのアドレスに
  <code>?map=KeyZ=kp1&amp;map=KeyX=kp2</code> を付けてください。</li>
 <li><b>タッチ:</b> 画面の横または下のボタン。左の親指の下にテンキーの１、右の親指の下に２。</li>
 <li><b>ゲームパッド:</b> A（下のボタン）がスペース、B（右）とスタートがリターン、バック（セレクト）が ESC、
@@ -135,7 +135,7 @@ play as long as you like.</p>
   function relabel() {
     for (const [selector, key] of [['button[data-action=again]', 'again'], ['#download', 'download'],
                                    ['button[data-action=fullscreen]', 'fullscreen'],
-                                   ['button[data-action=help]', 'help']]) {
+                                   ['button[data-action=pause]', 'pause'], ['button[data-action=help]', 'help']]) {
       const button = document.querySelector(selector);
       if (button.textContent.length > 1) label(button, key);
       else button.setAttribute('aria-label', texts.text(key));
@@ -154,14 +154,56 @@ play as long as you like.</p>
     renda.letGo(event.currentTarget);
     about.scrollIntoView({behavior: 'smooth'});
   });
+  // ---- The first visit's how to play, over the picture (below it where
+  // there is room), until closed --------------------------------------
+  const kHintSeen = 'renda98.hintSeen';
+  let hint = null;
+  function showHint() {
+    let seen = true;
+    try {
+      seen = localStorage.getItem(kHintSeen) === 'yes';
+    } catch {
+      // storage refused: no hint, rather than one at every visit
+    }
+    if (seen || renda.scriptName || !renda.canStart()) return;  // a replay is watched, not played
+    hint = document.createElement('p');
+    hint.id = 'hint';
+    hint.setAttribute('role', 'note');
+    const words = document.createElement('span');
+    const close = document.createElement('button');
+    close.type = 'button';
+    close.dataset.action = 'close-hint';
+    close.textContent = '×';
+    close.addEventListener('click', () => {
+      try {
+        localStorage.setItem(kHintSeen, 'yes');
+      } catch {
+        // not kept for the next visit
+      }
+      hint.remove();
+      hint = null;
+    });
+    hint.append(words, close);
+    document.getElementById('stage').append(hint);
+    labelHint();
+  }
+  function labelHint() {
+    if (!hint) return;
+    hint.querySelector('span').textContent = texts.text('hint');
+    hint.querySelector('button').setAttribute('aria-label', texts.text('hintClose'));
+    hint.querySelector('button').title = texts.text('hintClose');
+  }
+
   texts.onChange(() => {
     render();
     relabel();
+    labelHint();
   });
   // The other scripts add their settings once all are loaded; the text
   // waits for the game's first frame, below which it lies.
   window.addEventListener('DOMContentLoaded', () => renda.afterFirstFrame(() => {
     render();
     relabel();
+    showHint();
   }));
 })();

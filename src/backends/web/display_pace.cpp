@@ -10,6 +10,7 @@ DisplayPace::DisplayPace(double fps) : period_(1000.0 / fps) {}
 void DisplayPace::start_at(double t) {
     started_ = true;
     origin_ = t;
+    last_due_ = 0;
     next_ = 1;
 }
 
@@ -38,8 +39,9 @@ uint64_t DisplayPace::frames_at(double t) {
     // The deadlines whose window has opened by t: next_ to `last`; after a
     // stall, the one frame waiting.
     const auto last = static_cast<uint64_t>(std::floor((t - origin_ + half) / period_));
-    const bool stalled = seen_ > 0 && display_frame > kStall * screen_frame_;
+    const bool stalled = seen_ > 0 && display_frame > std::max(kStall * screen_frame_, kStallAtLeast);
     const uint64_t due = last >= next_ && !stalled ? last + 1 - next_ : 1;
+    last_due_ = last;
     next_ = std::max(next_ + 1, last + 1);
     while (deadline(next_) - half <= t) ++next_;
     return due;

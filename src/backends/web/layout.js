@@ -14,54 +14,40 @@
   const kWholeEnough = 0.9;
   let note = '';
 
-  // The view's canvas has one pixel for each device pixel of the picture.
-  // The game's canvas is copied at a whole factor without smoothing, the
-  // first at or above the picture's size across and down, and that copy
-  // drawn smoothly at the picture's size: each device pixel takes its game
-  // pixel's colour, blending with the next only within a device pixel of
-  // their edge (sharp bilinear; at a whole factor, exactly the game's
-  // pixels). Each frame draws again only the rows that changed.
+  // The view's canvas is the game's canvas copied at a whole factor without
+  // smoothing, the first at or above the picture's size across and down;
+  // the browser's compositor draws it at the picture's size, smoothly where
+  // that is not the copy's own: each device pixel takes its game pixel's
+  // colour, blending with the next only within a device pixel of their
+  // edge (sharp bilinear; at a whole factor, exactly the game's pixels).
+  // Each frame copies again only the rows that changed, and nothing of the
+  // page's own scripts scales the picture. The copy is drawn where it is
+  // shown (desynchronized): a frame hands the compositor no copy of the
+  // whole canvas, only what it drew.
   const picture = (() => {
-    const context = view.getContext('2d', {alpha: false});
-    const copy = document.createElement('canvas');
-    const copyContext = copy.getContext('2d', {alpha: false});
-    let across = 1;  // the copy's pixels a game pixel
-    let down = 1;
+    const context = view.getContext('2d', {alpha: false, desynchronized: true});
+    let down = 1;  // the copy's pixels a game pixel, down
     // Until the game's first frame its canvas is black, as a view just
     // sized is: nothing to draw.
     let framed = false;
     return {
+      // The copy for a picture of `width` x `height` device pixels.
       resize(width, height) {
-        across = Math.max(1, Math.ceil(width / 640));
+        const across = Math.max(1, Math.ceil(width / 640));
         down = Math.max(1, Math.ceil(height / 400));  // the game's 400 rows, at 4:3 too
-        if (copy.width !== 640 * across || copy.height !== 400 * down) {
-          copy.width = 640 * across;
-          copy.height = 400 * down;
+        if (view.width !== 640 * across || view.height !== 400 * down) {
+          view.width = 640 * across;
+          view.height = 400 * down;
         }
         // A canvas's size set anew resets its drawing state.
-        copyContext.imageSmoothingEnabled = false;
-        context.imageSmoothingEnabled = copy.width !== view.width || copy.height !== view.height;
+        context.imageSmoothingEnabled = false;
+        view.style.imageRendering = view.width === width && view.height === height ? 'pixelated' : 'auto';
         if (framed) this.draw(0, 400);
       },
       // Game rows `first` to `end` - 1 drawn again.
       draw(first, end) {
         framed = true;
-        copyContext.drawImage(screen, 0, first, 640, end - first, 0, first * down, copy.width, (end - first) * down);
-        // The view's rows that show them, and one each side that blends
-        // with them, drawn from the copy's rows with three game rows to
-        // spare each side, placed exactly as a drawing of the whole would.
-        const perRow = view.height / 400;
-        const top = Math.max(0, Math.floor(first * perRow) - 1);
-        const bottom = Math.min(view.height, Math.ceil(end * perRow) + 1);
-        const from = Math.max(0, first - 3);
-        const to = Math.min(400, end + 3);
-        context.save();
-        context.beginPath();
-        context.rect(0, top, view.width, bottom - top);
-        context.clip();
-        context.drawImage(copy, 0, from * down, copy.width, (to - from) * down, 0, from * perRow, view.width,
-                          (to - from) * perRow);
-        context.restore();
+        context.drawImage(screen, 0, first, 640, end - first, 0, first * down, view.width, (end - first) * down);
       },
     };
   })();
@@ -93,20 +79,14 @@
       shown = whole / ratio;
     }
     // At a whole factor the picture is whole device pixels; else whole CSS
-    // pixels, the view's canvas as many pixels as the device shows for them.
-    // Either way at whole CSS pixels, centred in its room, where browsers
-    // put an element without resampling it.
+    // pixels, as many device pixels as the device shows for them. Either
+    // way at whole CSS pixels, centred in its room, where browsers put an
+    // element without resampling it.
     const atWhole = Math.abs(shown * ratio - Math.round(shown * ratio)) < 1e-9;
     const step = wholeDeviceStep(ratio);
     const cssWidth = atWhole ? 640 * shown : step * Math.floor((640 * shown) / step);
     const cssHeight = atWhole ? rows * shown : Math.round((cssWidth * rows) / 640);
-    const deviceWidth = Math.round(cssWidth * ratio);
-    const deviceHeight = Math.round(cssHeight * ratio);
-    if (view.width !== deviceWidth || view.height !== deviceHeight) {
-      view.width = deviceWidth;
-      view.height = deviceHeight;
-    }
-    picture.resize(deviceWidth, deviceHeight);
+    picture.resize(Math.round(cssWidth * ratio), Math.round(cssHeight * ratio));
     view.style.width = `${cssWidth}px`;
     view.style.height = `${cssHeight}px`;
     const room = stage.getBoundingClientRect();
@@ -114,6 +94,14 @@
     view.style.left = `${Math.max(0, onGrid(room.left + window.scrollX, roomX - cssWidth))}px`;
     view.style.top = `${Math.max(0, onGrid(room.top + window.scrollY, roomY - cssHeight))}px`;
     view.classList.add('placed');
+    // Where the picture is, for what lies over it (the first visit's hint).
+    stage.style.setProperty('--view-left', view.style.left);
+    stage.style.setProperty('--view-bottom', `${roomY - parseFloat(view.style.top) - cssHeight}px`);
+    stage.style.setProperty('--view-width', `${cssWidth}px`);
+    stage.style.setProperty('--view-top', view.style.top);
+    stage.style.setProperty('--view-height', `${cssHeight}px`);
+    const kHintRoom = 120;  // CSS pixels the first visit's hint takes below the picture, five lines
+    stage.classList.toggle('room-below', roomY - parseFloat(view.style.top) - cssHeight >= kHintRoom);
     renda.showNote(note);
   }
 

@@ -29,7 +29,7 @@ Module.renda = (() => {
   // The program's own options the page takes, handed to its option parser
   // as --NAME=VALUE (their ranges and messages are the program's); trace is
   // the page's own: 1 writes the trace on the console.
-  const kOptions = ['keys', 'frames', 'fps', 'scale', 'aspect', 'map'];
+  const kOptions = ['keys', 'frames', 'fps', 'scale', 'aspect', 'map', 'run-ahead'];
   const kMaxScriptBytes = 64 << 20;
   const kSavedMaps = 'renda98.map';
 
@@ -43,9 +43,17 @@ Module.renda = (() => {
     }
   }
 
+  // The run-ahead chosen in the settings panel (settings.js): 1 to 4, or
+  // none; the page's address can still give its own.
+  function savedRunAhead() {
+    const ahead = localStorage.getItem('renda98.run-ahead');
+    return /^[1-4]$/.test(ahead ?? '') ? ahead : '';
+  }
+
   function readSettings(search) {
     const settings = {trace: 0, keys: '', fps: 60, scale: 0, aspect43: false, options: [], query: search.slice(1)};
     for (const map of savedMaps()) settings.options.push(`--map=${map}`);
+    if (savedRunAhead()) settings.options.push(`--run-ahead=${savedRunAhead()}`);
     for (const pair of new URLSearchParams(search)) {
       const name = pair[0];
       const value = pair[1];
@@ -119,15 +127,59 @@ Module.renda = (() => {
     return bytes;
   }
 
+  // ---- A replay link: the key script in the address's fragment ----------
+
+  // #replay= and the key script's bytes, compressed with raw DEFLATE and
+  // written in base64url without padding: a link to the page that replays a
+  // session, made by the page (share.js) and by the window's --share. Read
+  // with the same limit as keys=; what does not decompress is refused, and
+  // what does is parsed as any key script is.
+  const kReplayLink = '#replay=';
+  async function linkScript(fragment) {
+    const written = fragment.slice(kReplayLink.length);
+    const damaged = new Error(text('badLink'));
+    if (!/^[A-Za-z0-9_-]+$/.test(written) || written.length % 4 === 1) throw damaged;
+    const base64 = written.replace(/-/g, '+').replace(/_/g, '/') + '='.repeat((4 - (written.length % 4)) % 4);
+    const compressed = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const stream = new Blob([compressed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+    try {
+      return await readLimited(stream, kMaxScriptBytes, new Error(text('longLink')));
+    } catch (error) {
+      throw error.message === text('longLink') ? error : damaged;
+    }
+  }
+
+  // Bytes as a replay link's fragment (#replay=...).
+  async function replayFragment(bytes) {
+    const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+    const compressed = new Uint8Array(await new Response(stream).arrayBuffer());
+    let binary = '';
+    for (let i = 0; i < compressed.length; i += 0x8000) {
+      binary += String.fromCharCode(...compressed.subarray(i, i + 0x8000));
+    }
+    return kReplayLink + btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+
   let settings = readSettings(location.search);
 
   // ---- Keys ------------------------------------------------------------
 
   // What the game's side takes in, three numbers a key: the kind (as the
-  // backend's PageKey), the key, the character the layout types.
+  // backend's PageKey), the key, the character the layout types; the queue
+  // keeps a fourth, when the key came (the event's own time, never later
+  // than its handling), for the game's frame whose period it came in.
   const kHostPress = 0, kHostRepeat = 1, kHostRelease = 2, kTouchPress = 3, kTouchRelease = 4, kReleaseAll = 5,
         kKeyDown = 6, kKeyUp = 7;
   const queue = [];
+  let takenUntil = -Infinity;  // the last frame's deadline keys were taken by
+  // A key that came in the period of a frame already run (the browser
+  // handed it over late, a busy machine's) goes to the next frame, and
+  // counts in the figures.
+  function enqueue(kind, key, char, event = null) {
+    const at = Math.min(event ? event.timeStamp : Infinity, performance.now());
+    if (at <= takenUntil) stats.keysLate += 1;
+    queue.push(kind, key, char, at);
+  }
   const usages = new Map();     // KeyboardEvent.code -> USB HID usage
   const touchKeys = new Map();  // key-script name -> index
   // Keys that would scroll the page or move its focus instead of playing.
@@ -147,7 +199,8 @@ Module.renda = (() => {
 
   function hostKey(kind, event) {
     if (kPageKeys.has(event.code) && !event.ctrlKey && !event.metaKey) event.preventDefault();
-    queue.push(kind, usages.has(event.code) ? usages.get(event.code) : 0, kind === kHostRelease ? -1 : layoutChar(event));
+    enqueue(kind, usages.has(event.code) ? usages.get(event.code) : 0, kind === kHostRelease ? -1 : layoutChar(event),
+            event);
   }
 
   // A key is the game's only where the player's focus is on no control of
@@ -162,7 +215,12 @@ Module.renda = (() => {
     return !onControl && !event.ctrlKey && !event.altKey && !event.metaKey && event.key !== 'Tab';
   }
   window.addEventListener('keydown', (event) => {
-    if (event.repeat ? !pressedForGame.has(event.code) : !forTheGame(event)) return;
+    if (event.code === 'Pause' && !event.repeat && forTheGame(event)) {
+      event.preventDefault();
+      setPaused(!paused);
+      return;
+    }
+    if (paused || (event.repeat ? !pressedForGame.has(event.code) : !forTheGame(event))) return;
     pressedForGame.add(event.code);
     hostKey(event.repeat ? kHostRepeat : kHostPress, event);
   });
@@ -176,9 +234,9 @@ Module.renda = (() => {
     if (!control.matches(':focus-visible')) control.blur();
   }
   // No key stays down while the page has no keyboard.
-  const releaseAll = () => {
+  const releaseAll = (event) => {
     pressedForGame.clear();
-    queue.push(kReleaseAll, 0, -1);
+    enqueue(kReleaseAll, 0, -1, event);
     for (const button of pad.querySelectorAll('button[data-key]')) {
       button.held.clear();
       button.classList.remove('held');
@@ -186,6 +244,26 @@ Module.renda = (() => {
   };
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', () => document.hidden && releaseAll());
+
+  // ---- Pause: the pause button or key, or the page hidden ----------------
+
+  // While paused the game runs no frame and takes no key, so a run with
+  // pauses is the run without them; the keys held as it pauses are let go
+  // of. A page hidden pauses and stays paused until the player goes on.
+  let paused = false;
+  const pauseButton = document.querySelector('button[data-action=pause]');
+  function setPaused(on) {
+    if (on === paused) return;
+    paused = on;
+    if (on) releaseAll();
+    pauseButton.setAttribute('aria-pressed', String(on));
+    renda.showNote(on ? text('paused') : '', 'pause');
+  }
+  pauseButton.addEventListener('click', () => {
+    setPaused(!paused);
+    letGo(pauseButton);
+  });
+  document.addEventListener('visibilitychange', () => document.hidden && running && setPaused(true));
 
   // Touch buttons: each is held while any finger (or pointer) is on it.
   function bindPad() {
@@ -195,14 +273,14 @@ Module.renda = (() => {
       const press = (event) => {
         event.preventDefault();
         button.setPointerCapture(event.pointerId);
-        if (button.held.size === 0 && index() !== undefined) queue.push(kTouchPress, index(), -1);
+        if (button.held.size === 0 && index() !== undefined) enqueue(kTouchPress, index(), -1, event);
         button.held.add(event.pointerId);
         button.classList.add('held');
       };
       const release = (event) => {
         if (!button.held.delete(event.pointerId) || button.held.size > 0) return;
         button.classList.remove('held');
-        if (index() !== undefined) queue.push(kTouchRelease, index(), -1);
+        if (index() !== undefined) enqueue(kTouchRelease, index(), -1, event);
       };
       button.addEventListener('pointerdown', press);
       button.addEventListener('pointerup', release);
@@ -244,7 +322,7 @@ Module.renda = (() => {
   // ---- Measured figures, for the page's own performance checks -----------
 
   const stats = {firstFrameAt: 0, frames: 0, presents: 0, firstShown: 0, lastShown: 0, workTotal: 0, workMax: 0,
-                 drawTotal: 0};
+                 drawTotal: 0, keysLate: 0};
 
   // ---- What waits for the first frame ------------------------------------
 
@@ -298,12 +376,14 @@ Module.renda = (() => {
     firstFrameDone();
   } else {
     setState('loading', text('loading'));
-    if (settings.keys) {
+    // A replay link plays in place of keys=.
+    const linked = location.hash.startsWith(kReplayLink);
+    if (settings.keys || linked) {
       Module.preRun = [() => {
         addRunDependency('keys');
-        fetchScript(settings.keys).then((bytes) => {
+        (linked ? linkScript(location.hash) : fetchScript(settings.keys)).then((bytes) => {
           renda.script = bytes;
-          renda.scriptName = settings.keys;
+          renda.scriptName = linked ? text('linkName') : settings.keys;
           removeRunDependency('keys');
         }, (error) => renda.fail(error.message));
       }];
@@ -319,6 +399,7 @@ Module.renda = (() => {
   let ready = false;  // the module is loaded and its runtime up
   Module.onRuntimeInitialized = () => (ready = true);
   let nextRun = null;  // what starts once the run on now has ended
+  let keysChanged = false;  // the player's keys saved anew while a run is on
 
   // A new run from the title, as a fresh start of the program: with `script`
   // (bytes, named `name`) a replay of it, else played live.
@@ -329,10 +410,12 @@ Module.renda = (() => {
     renda.scriptName = name;
     renda.stopAsked = false;
     recording = [];
+    keysChanged = false;
+    setPaused(false);
     download.hidden = true;
     again.hidden = true;
     Object.assign(stats, {firstFrameAt: 0, frames: 0, presents: 0, firstShown: 0, lastShown: 0, workTotal: 0,
-                          workMax: 0, drawTotal: 0});
+                          workMax: 0, drawTotal: 0, keysLate: 0});
     lastDrawn = 0;
     setState('loading', text('loading'));
     running = true;
@@ -359,10 +442,12 @@ Module.renda = (() => {
   const renda = {
     settings,
     savedMaps,
+    savedRunAhead,
     script: null,
     scriptName: '',
     stats,
     stopAsked: false,
+    get paused() { return paused; },
     // What the page's other scripts run at each frame shown (given the rows
     // that changed, as present's), at each end, as each new run starts after
     // the first, to add their settings to the page's (given the settings'
@@ -422,15 +507,27 @@ Module.renda = (() => {
       stats.workTotal += own;
       stats.workMax = Math.max(stats.workMax, own);
     },
-    takeKeys(out, max) {
-      const n = Math.min(max, queue.length / 3);
-      for (let i = 0; i < 3 * n; ++i) HEAP32[(out >> 2) + i] = queue[i];
-      queue.splice(0, 3 * n);
+    // Up to `max` of the keys queued that came by `until`, in the order
+    // they came, three numbers each at `out`; how many.
+    takeKeys(out, max, until) {
+      let n = 0;
+      for (; n < max && 4 * n < queue.length && queue[4 * n + 3] <= until; ++n) {
+        for (let i = 0; i < 3; ++i) HEAP32[(out >> 2) + 3 * n + i] = queue[4 * n + i];
+      }
+      queue.splice(0, 4 * n);
+      takenUntil = Math.max(takenUntil, until);
       return n;
     },
     // A PC-98 key ({scan, code}) going down or up, from a source other than
     // the keyboard and the touch buttons (a gamepad).
-    pressKey(key, down) { queue.push(down ? kKeyDown : kKeyUp, key.scan, key.code); },
+    pressKey(key, down) { enqueue(down ? kKeyDown : kKeyUp, key.scan, key.code); },
+    // The key script of the run so far, as Download keys gives it.
+    recorded() { return recording.join('\n') + '\n'; },
+    // A link to this page that replays `script` (a string or bytes).
+    async replayLink(script) {
+      const bytes = typeof script === 'string' ? new TextEncoder().encode(script) : script;
+      return new URL(location.pathname + await replayFragment(bytes), location.origin).href;
+    },
     record(line) {
       recording.push(line);
       if (!line.startsWith('#')) download.hidden = false;  // a key played, not the comments above them
@@ -460,6 +557,27 @@ Module.renda = (() => {
     },
     // A replay of `script` from the title.
     replay(script, name) { startNext(script, name); },
+    // The player's keys as saved now, from the next key taken in: every key
+    // held is let go of first, as it was pressed with the keys before.
+    useSavedKeys() {
+      settings.options = readSettings(location.search).options;
+      releaseAll();
+      keysChanged = true;
+    },
+    takeKeysChanged() {
+      const changed = keysChanged;
+      keysChanged = false;
+      return changed;
+    },
+    // Why the bytes `script` do not parse as a key script, as a run would
+    // read them; '' when they do, or before the module is up to say.
+    checkKeys(script) {
+      if (!ready) return '';
+      renda.checking = script;
+      Module._renda98_check_keys();
+      renda.checking = null;
+      return renda.checked;
+    },
     // A new run played live from the title, with the player's keys as saved
     // now (settings.js, once new keys are chosen at the first title).
     restart() { startNext(null, ''); },

@@ -1,4 +1,9 @@
-#include "backends/web/page_input_names.hpp"
+// The page's names of host keys and pad buttons: a key by the browser's name
+// (KeyboardEvent.code: KeyZ, Numpad1, Space) or by the window's (SDL's: Z,
+// Keypad 1, Space), filled in as its USB HID usage; a button as pad:NAME by
+// the window's names (a b x y back start leftshoulder ...), filled in as its
+// number in the standard gamepad.
+#include "hostkeys/input_names.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +16,6 @@
 namespace platform {
 
 namespace {
-
-constexpr std::string_view kPadPrefix = "pad:";
 
 bool same_name(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

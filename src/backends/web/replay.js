@@ -8,14 +8,33 @@
   const texts = Module.texts;
   const kMaxScriptBytes = 64 << 20;
 
-  function watch(file) {
+  // The file is read and checked before anything stops for it: one refused
+  // leaves the run on or over, its recording and its buttons as they were,
+  // and says why beside the state.
+  function refuse(reason) {
+    renda.showNote(reason, 'replay');
+    console.error(`renda98: ${reason}`);
+  }
+  async function watch(file) {
     if (!file || !renda.canStart()) return;
     if (file.size > kMaxScriptBytes) {
-      renda.fail(`keys: '${file.name}' is over 64 MiB`);
+      refuse(`keys: '${file.name}' is over 64 MiB`);
       return;
     }
-    file.arrayBuffer().then((buffer) => renda.replay(new Uint8Array(buffer), file.name),
-                            (error) => renda.fail(`keys: cannot read '${file.name}': ${error.message}`));
+    let script;
+    try {
+      script = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      refuse(`keys: cannot read '${file.name}': ${error.message}`);
+      return;
+    }
+    const reason = renda.checkKeys(script);
+    if (reason) {
+      refuse(`keys: '${file.name}': ${reason}`);
+      return;
+    }
+    renda.showNote('', 'replay');
+    renda.replay(script, file.name);
   }
 
   renda.hooks.settings.push((settings) => {

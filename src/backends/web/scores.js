@@ -73,14 +73,30 @@
 
   // ---- What is kept: nothing, unless the box is ticked ------------------
 
+  // A challenge as keep() writes it, whole enough to be shown and compared.
+  const isChallenge = (c) => c !== null && typeof c === 'object' && typeof c.date === 'string' &&
+    (c.mode === 0 || c.mode === 1) && Number.isFinite(c.score) && typeof c.shown === 'string' &&
+    typeof c.row === 'string' && c.row.split('\t').length >= 9 && typeof c.session === 'string';
+
+  // What was kept, as much of it as reads: a record partly damaged (by hand,
+  // another version, a full storage) keeps its whole challenges and its
+  // sessions' key scripts, so the next challenge kept loses none of them.
   function readKept() {
+    let record = null;
     try {
-      const kept = JSON.parse(localStorage.getItem(kScoresKey));
-      if (kept && Array.isArray(kept.challenges) && kept.sessions && typeof kept.sessions === 'object') return kept;
+      record = JSON.parse(localStorage.getItem(kScoresKey));
     } catch {
-      // a damaged record keeps nothing
+      // not a record at all: nothing reads
     }
-    return {challenges: [], sessions: {}};
+    const kept = {challenges: [], sessions: {}};
+    if (record === null || typeof record !== 'object') return kept;
+    if (Array.isArray(record.challenges)) kept.challenges = record.challenges.filter(isChallenge);
+    if (record.sessions !== null && typeof record.sessions === 'object' && !Array.isArray(record.sessions)) {
+      for (const name of Object.keys(record.sessions)) {
+        if (typeof record.sessions[name] === 'string') kept.sessions[name] = record.sessions[name];
+      }
+    }
+    return kept;
   }
   let keeping = false;
   try {

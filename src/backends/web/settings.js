@@ -1,12 +1,12 @@
 // The player's own keys, kept by the page in localStorage as map= values
 // (HOST=KEY, the window's --map syntax): a key chosen by pressing it for each
 // PC-98 key the game uses, and the "no keypad" keys (Z and X as keypad 1 and
-// 2) in one click. They count from the next run (play again, or a reload);
-// the page's address can still add its own map= after them. The "no keypad"
-// keys are also offered in the page's bar, where the alternating mode needs
-// them: at the title, and when the main-row 1 or 2 is pressed in that mode,
-// to a player at a keyboard (no touch buttons shown); chosen at the run's
-// first title, they count at once, the run starting again at the title.
+// 2) in one click. They count from the next key pressed, in the run on as in
+// the next (the game sees PC-98 keys either way); the page's address can
+// still add its own map= after them. The "no keypad" keys are also offered in
+// the page's bar, where the alternating mode needs them: at the title, and
+// when the main-row 1 or 2 is pressed in that mode, to a player at a
+// keyboard (no touch buttons shown).
 (() => {
   'use strict';
   const renda = Module.renda;
@@ -16,7 +16,10 @@
   const kKeys = ['space', 'return', 'esc', 'up', 'down', 'kp1', 'kp2'];
 
   const saved = renda.savedMaps;
-  const save = (maps) => localStorage.setItem(kSaved, JSON.stringify(maps));
+  const save = (maps) => {
+    localStorage.setItem(kSaved, JSON.stringify(maps));
+    renda.useSavedKeys();
+  };
   const saveNoKeypad = () => save([...saved().filter((map) => !kNoKeypad.includes(map)), ...kNoKeypad]);
   const noKeypadSaved = () => kNoKeypad.every((map) => saved().includes(map));
   let showSaved = () => {};  // the settings panel's line of the keys saved, once it is made
@@ -78,6 +81,34 @@
     settings.append(panel);
   });
 
+  // ---- Run-ahead: each frame shown 1 to 4 frames on, kept as the keys are,
+  // counting from the next run -------------------------------------------
+
+  const kRunAhead = 'renda98.run-ahead';
+  renda.hooks.settings.push((settings) => {
+    const panel = document.createElement('fieldset');
+    panel.dataset.action = 'run-ahead';
+    const legend = document.createElement('legend');
+    legend.textContent = texts.text('runAhead');
+    const choice = document.createElement('select');
+    choice.setAttribute('aria-label', texts.text('runAhead'));
+    for (const n of ['0', '1', '2', '3', '4']) {
+      const option = document.createElement('option');
+      option.value = n;
+      option.textContent = n === '0' ? texts.text('runAheadOff') : n;
+      choice.append(option);
+    }
+    choice.value = renda.savedRunAhead() || '0';
+    choice.addEventListener('change', () => {
+      if (choice.value === '0')
+        localStorage.removeItem(kRunAhead);
+      else
+        localStorage.setItem(kRunAhead, choice.value);
+    });
+    panel.append(legend, choice);
+    settings.append(panel);
+  });
+
   // ---- The offer in the page's bar, beside the status ------------------
 
   const offer = document.createElement('button');
@@ -108,12 +139,7 @@
     renda.letGo(offer);
     saveNoKeypad();
     showSaved();
-    // At the run's first title nothing is lost by starting again there.
-    if (renda.scene.title && renda.scene.played === 0) {
-      renda.restart();
-    } else {
-      renda.showNote(texts.text('noKeypadNext'), 'keys');
-    }
+    renda.showNote(texts.text('noKeypadNow'), 'keys');
     offerNoKeypad();
   });
   renda.hooks.scene.push(offerNoKeypad);

@@ -20,7 +20,7 @@ EM_JS(void, page_bind_touch_key, (const char* name, int length, int index),
       { Module.renda.bindTouchKey(UTF8ToString(name, length), index); });
 EM_JS(void, page_present, (double frame_start, double work, double frames, int first_row, int end_row),
       { Module.renda.present(frame_start, work, frames, first_row, end_row); });
-EM_JS(int, page_take_keys, (int32_t* out, int max), { return Module.renda.takeKeys(out, max); });
+EM_JS(int, page_take_keys, (int32_t* out, int max, double until), { return Module.renda.takeKeys(out, max, until); });
 EM_JS(void, page_bind_pad_button, (int button, int scan, int code), { Module.renda.bindPadButton(button, scan, code); });
 // clang-format on
 
@@ -98,7 +98,11 @@ void WebHost::apply(KeySink& input, const int32_t* entry) const {
     }
 }
 
-WebHost::WebHost(const std::vector<KeyBinding>& bindings) : pixels_(kCanvasBytes) {
+WebHost::WebHost(const std::vector<KeyBinding>& bindings) : pixels_(kCanvasBytes) { bind(bindings); }
+
+void WebHost::bind(const std::vector<KeyBinding>& bindings) {
+    keys_.clear();
+    pad_ = {};
     for (const PadDefault& d : pad_defaults()) pad_[static_cast<size_t>(standard_button(d.button))] = d.key;
     for (const KeyBinding& b : bindings) {
         if (b.from.kind == HostInput::Kind::key) {
@@ -118,11 +122,20 @@ bool WebHost::open() {
     for (size_t i = 0; i < names.size(); ++i) {
         page_bind_touch_key(names[i].name.data(), static_cast<int>(names[i].name.size()), static_cast<int>(i));
     }
+    tell_pad();
+    return true;
+}
+
+void WebHost::rebind(const std::vector<KeyBinding>& bindings) {
+    bind(bindings);
+    tell_pad();
+}
+
+void WebHost::tell_pad() const {
     for (int button = 0; button < kPadButtons; ++button) {
         const Pc98Key& key = pad_[static_cast<size_t>(button)];
         page_bind_pad_button(button, key.scan, key.code);
     }
-    return true;
 }
 
 void WebHost::show(const Page& page, uint64_t flip, double frame_start, double work) {
@@ -137,10 +150,10 @@ void WebHost::show(const Page& page, uint64_t flip, double frame_start, double w
     page_present(frame_start, work, static_cast<double>(flip), rows.first, rows.end);
 }
 
-void WebHost::take_keys(KeySink& input, bool live) {
+void WebHost::take_keys(KeySink& input, bool live, double until) {
     int count = 0;
     do {
-        count = page_take_keys(queued_.data(), kBatch);
+        count = page_take_keys(queued_.data(), kBatch, until);
         if (live) {
             for (int i = 0; i < count; ++i) apply(input, &queued_[3 * i]);
         }

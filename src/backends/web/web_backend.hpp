@@ -22,19 +22,26 @@ public:
 
     // Sets up the canvas and the page's keys; false without a canvas.
     bool open();
+    // The player's keys chosen anew while the game is on: they count from
+    // the next key taken in.
+    void rebind(const std::vector<KeyBinding>& bindings);
     // Puts `page`, the page of page flip `flip`, on the canvas (the first
     // flip's whole, then only the rows that changed since the last shown):
     // `frame_start`, the display frame's start, and `work`, the time the
     // page's last display frame took, go to the page's figures.
     void show(const Page& page, uint64_t flip, double frame_start, double work);
-    // Hands the keys the page queued since the last call to `input`; with
-    // `live` false (a key script plays) they are dropped.
-    void take_keys(KeySink& input, bool live);
+    // Hands `input` the keys the page queued that came by `until` (the
+    // page's clock, milliseconds), in the order they came; those after it
+    // wait for a later frame. With `live` false (a key script plays) they are
+    // dropped.
+    void take_keys(KeySink& input, bool live, double until);
 
 private:
     static constexpr int kBatch = 32;
     static constexpr int kPadButtons = 17;  // the standard gamepad's
 
+    void bind(const std::vector<KeyBinding>& bindings);
+    void tell_pad() const;  // each pad button's key, to the page
     void apply(KeySink& input, const int32_t* entry) const;
     void apply_host_key(KeySink& input, uint16_t usage, int action, int16_t layout_char) const;
 

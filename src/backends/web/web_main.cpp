@@ -16,8 +16,10 @@
 #include "backends/web/page_scores.hpp"
 #include "backends/web/web_backend.hpp"
 #include "core/game_core.hpp"
+#include "core/run_ahead.hpp"
 #include "formats/keyscript.hpp"
 #include "host/options.hpp"
+#include "messages/printable.hpp"
 
 namespace {
 
@@ -25,6 +27,7 @@ using platform::DisplayPace;
 using platform::GameCore;
 using platform::PageRecording;
 using platform::PageScores;
+using platform::RunAhead;
 using platform::WebHost;
 
 // clang-format off
@@ -42,7 +45,22 @@ EM_JS(void, page_option_copy, (int i, char* out, int size),
       { stringToUTF8(Module.renda.settings.options[i], out, size); });
 // The player asked for another run (a replay) while this one is on.
 EM_JS(bool, page_stop_asked, (), { return Module.renda.stopAsked; });
+// The player paused the game, or the page is hidden.
+EM_JS(bool, page_paused, (), { return Module.renda.paused; });
+// The player chose new keys while this run is on (once each time).
+EM_JS(bool, page_keys_changed, (), { return Module.renda.takeKeysChanged(); });
+// A replay the player picked, checked before anything stops for it.
+EM_JS(int, page_checking_size, (), { return Module.renda.checking.length; });
+EM_JS(void, page_checking_copy, (char* out), { HEAPU8.set(Module.renda.checking, out); });
+EM_JS(void, page_checked, (const char* reason), { Module.renda.checked = UTF8ToString(reason); });
 // clang-format on
+
+// Why `script` did not parse, as the page shows it: the bytes quoted from
+// the script that no one could read written as \xNN, as a terminal shows
+// them.
+std::string script_error(const platform::ParseResult& script) {
+    return platform::printable("line " + std::to_string(script.error_line) + ": " + script.error);
+}
 
 // The key script the page fetched (keys=FILE); none when it has none. False
 // when it does not parse, the reason shown in the page.
@@ -53,7 +71,7 @@ bool page_script(std::optional<std::vector<platform::ScriptedEvent>>& events) {
     page_script_copy(text.data());
     platform::ParseResult script = platform::parse_keyscript(text);
     if (!script.error.empty()) {
-        page_failed(("keys: line " + std::to_string(script.error_line) + ": " + script.error).c_str());
+        page_failed(("keys: " + script_error(script)).c_str());
         return false;
     }
     events = std::move(script.events);
@@ -96,7 +114,8 @@ struct PageRun {
           host(options.bindings),
           canvas(host.open()),
           scores(recording, options.fps),
-          core({&scores, canvas}) {
+          core({&scores, canvas}),
+          ahead(options.run_ahead) {
         scores.watch_core(core);
     }
 
@@ -108,6 +127,7 @@ struct PageRun {
     PageRecording recording{page_query()};
     PageScores scores;  // the challenges, told to the page
     GameCore core;
+    RunAhead ahead;        // run-ahead=N
     uint64_t shown = 0;    // page flips whose page has gone to the canvas
     double last_work = 0;  // the last display frame's time in the game, in milliseconds
 };
@@ -125,17 +145,24 @@ EM_BOOL end(PageRun& run) {
 // and the page the last flip reached shows put on the canvas. Each flip's
 // page is shown at the display frame of its deadline (several flips in one
 // display frame show their last), the frame after it run then, with the
-// keys gathered just before. The run ends as flip `frames` + 1 would begin,
-// or when the game ends; false then.
+// keys that came by its deadline: several frames in one display frame each
+// take the keys of their own period, as the machine would have sensed them.
+// The run ends as flip `frames` + 1 would begin, or when the game ends;
+// false then.
 EM_BOOL run_frames(PageRun& run, uint64_t due, double t, double start) {
-    run.host.take_keys(run.core.live_keys(), run.live);
+    if (page_keys_changed()) {
+        // The keys the page saved are the page's own, and parse.
+        const std::optional<platform::Options> options = page_options();
+        if (options) run.host.rebind(options->bindings);
+    }
     const uint64_t reached = run.shown;
-    for (; due > 0 && run.shown < run.frames; --due) {
-        if (run.shown > 0) run.core.step();
+    for (uint64_t i = 0; i < due && run.shown < run.frames; ++i) {
+        run.host.take_keys(run.core.live_keys(), run.live, run.pace.deadline_of(i, due));
+        if (run.shown > 0) run.ahead.step(run.core);
         if (run.core.ended()) break;
         ++run.shown;
     }
-    if (run.shown > reached) run.host.show(run.core.page(), run.shown, t, run.last_work);
+    if (run.shown > reached) run.host.show(run.ahead.page(run.core), run.shown, t, run.last_work);
     run.last_work = emscripten_get_now() - start;
     if (run.core.ended()) return end(run);
     if (run.shown == run.frames) {
@@ -149,12 +176,25 @@ EM_BOOL run_frames(PageRun& run, uint64_t due, double t, double start) {
 EM_BOOL display_frame(double t, void* data) {
     PageRun& run = *static_cast<PageRun*>(data);
     if (page_stop_asked()) return end(run);
+    // Paused, the game's time stands still: no frame runs, none is due, and
+    // the first display frame after is a stall to the pace, running one.
+    if (page_paused()) return EM_TRUE;
     const double start = emscripten_get_now();
     const uint64_t due = run.pace.frames_at(t);
     return due == 0 ? EM_TRUE : run_frames(run, due, t, start);
 }
 
 }  // namespace
+
+// Whether the key script the page holds in renda.checking parses, as a run
+// would read it: the page is told why not (renda.checked, empty when it
+// does), so that a replay refused stops nothing.
+extern "C" EMSCRIPTEN_KEEPALIVE void renda98_check_keys() {
+    std::string text(static_cast<size_t>(page_checking_size()), '\0');
+    page_checking_copy(text.data());
+    const platform::ParseResult script = platform::parse_keyscript(text);
+    page_checked(script.error.empty() ? "" : script_error(script).c_str());
+}
 
 int main() {
     const std::optional<platform::Options> options = page_options();
@@ -164,8 +204,7 @@ int main() {
     // A game in the page goes on until the player leaves it, unless frames= says.
     auto* run = new PageRun(!events, *options);
     if (page_setting("trace") != 0) {
-        std::string error;
-        run->core.trace().open_file("-", error);  // the page's console, a display frame's lines at a time
+        run->core.trace().open_stdout();  // the page's console, a display frame's lines at a time
         run->core.trace().set_flush_at(4096);
     }
     if (!run->canvas) {

@@ -38,6 +38,10 @@ public:
         return true;
     }
 
+    // The deadline of the next frame to run: the events that came by then
+    // are the ones it takes in.
+    PaceClock::time_point next_deadline() const { return pace_.next_deadline(); }
+
     // Waits until the next frame is to run; false once the window is closed.
     bool wait_to_run() { return clock_.sleep_until(pace_.next_deadline() - run_time_ - kWakeMargin); }
 

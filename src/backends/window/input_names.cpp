@@ -1,4 +1,5 @@
-#include "backends/window/input_names.hpp"
+// The window's names of host keys and pad buttons: SDL's.
+#include "hostkeys/input_names.hpp"
 
 #include <SDL_gamecontroller.h>
 #include <SDL_keyboard.h>

@@ -19,7 +19,9 @@
 #include "backends/window/pace.hpp"
 #include "backends/window/remap.hpp"
 #include "backends/window/screenshot.hpp"
+#include "backends/window/timed_events.hpp"
 #include "backends/window/video.hpp"
+#include "core/run_ahead.hpp"
 #include "messages/messages.hpp"
 #include "messages/report.hpp"
 #include "os/os.hpp"
@@ -41,9 +43,9 @@ public:
           pads_(std::move(pads)),
           schedule_(settings.fps, *this),
           inputs_(settings.bindings),
-          hold_(settings.pause_on_focus_loss) {
+          hold_(settings.pause_on_focus_loss),
+          ahead_(settings.run_ahead) {
         if (settings.stats) stats_.emplace();
-        arrived_.reserve(kEventsKept);
     }
 
     ~Window() override {
@@ -65,8 +67,8 @@ public:
         if (script != nullptr) core.input(*script);
         // The window closed, SIGINT or SIGTERM: the run ends at once.
         while (!core.ended() && core.frames() < frames) {
-            if (hold_.help()) help_.draw_over(core.page(), help_page_);
-            if (!show(hold_.help() ? help_page_ : core.page())) return 0;
+            if (hold_.help()) help_.draw_over(ahead_.page(core), help_page_);
+            if (!show(hold_.help() ? help_page_ : ahead_.page(core))) return 0;
             if (!schedule_.wait_to_run()) return 0;
             if (!take_events(core.live_keys())) return 0;
             // The game stands still, its trace so far on the disk.
@@ -74,7 +76,7 @@ public:
                 core.trace().flush();
                 continue;
             }
-            schedule_.run([&core] { core.step(); });
+            schedule_.run([this, &core] { ahead_.step(core); });
         }
         return core.status();
     }
@@ -105,11 +107,11 @@ private:
     // the game ends at once, and a failed request to X ends the program.
     bool wait_until(PaceClock::time_point deadline) {
         SDL_Event event;
-        while (arrived_.size() < arrived_.capacity() && deadline - PaceClock::now() > kLookEvery) {
+        while (!arrived_.full() && deadline - PaceClock::now() > kLookEvery) {
             std::this_thread::sleep_for(kLookEvery);
-            while (arrived_.size() < arrived_.capacity() && SDL_PollEvent(&event)) {
+            while (!arrived_.full() && SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT) return false;
-                arrived_.push_back(event);
+                arrived_.keep(event);
             }
         }
         std::this_thread::sleep_until(deadline);
@@ -119,17 +121,23 @@ private:
     PaceClock::time_point now() override { return PaceClock::now(); }
     bool sleep_until(PaceClock::time_point deadline) override { return wait_until(deadline); }
 
-    // The window's events since the last frame, those kept while it waited
-    // first; false once it is closed.
+    // The window's events that came by the next frame's deadline, by SDL's
+    // stamps, those kept while it waited first (the later ones wait for the
+    // frame of their period), however many came; false once it is closed.
     bool take_events(KeySink& input) {
-        for (const SDL_Event& event : arrived_) take(event, input);
-        arrived_.clear();
+        const auto ahead =
+            std::chrono::duration_cast<std::chrono::milliseconds>(schedule_.next_deadline() - PaceClock::now()).count();
+        const uint32_t until = SDL_GetTicks() + static_cast<uint32_t>(static_cast<int32_t>(ahead));
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) return false;
-            take(event, input);
+        for (;;) {
+            while (!arrived_.full() && SDL_PollEvent(&event)) {
+                if (event.type == SDL_QUIT) return false;
+                arrived_.keep(event);
+            }
+            const bool more = arrived_.full();  // SDL may hold more
+            arrived_.take_until(until, [&](const SDL_Event& e) { take(e, input); });
+            if (!more || arrived_.full()) return true;
         }
-        return true;
     }
 
     void take(const SDL_Event& event, KeySink& input) {
@@ -233,6 +241,7 @@ private:
     Page help_page_;       // the picture with the help over it
     char caption_[256]{};  // what the program says beside the game's name
     KeyHolders holders_;   // the keys and pad buttons holding each PC-98 key
+    RunAhead ahead_;       // --run-ahead
     std::optional<PaceStats> stats_;
     std::chrono::nanoseconds cpu_at_first_frame_{};
     Page shown_;                                  // what the screen shows, for F12
@@ -241,7 +250,7 @@ private:
     // Events that came while the window waited, for the next frame.
     static constexpr size_t kEventsKept = 256;
     static constexpr auto kLookEvery = std::chrono::milliseconds(20);
-    std::vector<SDL_Event> arrived_;
+    TimedEvents arrived_{kEventsKept};
 };
 
 }  // namespace

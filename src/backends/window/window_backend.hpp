@@ -20,6 +20,7 @@ struct WindowSettings {
     bool stats = false;                // pace summary on stderr at exit
     std::vector<KeyBinding> bindings;  // the player's keys and pad buttons, in order given
     bool pause_on_focus_loss = false;  // the game pauses while another window has the keyboard
+    int run_ahead = 0;                 // frames shown ahead of the game's own
 };
 
 class WindowHost {

@@ -1,0 +1,79 @@
+// Pausing: the pause button and the Pause key each stop the game's time, no
+// frame run while paused, so a replay paused on the way gives the trace kept
+// of it line for line; and the first visit's how to play over the picture,
+// closed once for good.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {after, before, describe} from 'node:test';
+import {gunzipSync} from 'node:zlib';
+
+import {kPagesAtOnce, kSourceDir, openGame, startBrowser, test} from './harness.mjs';
+
+let chromium;
+before(async () => (chromium = await startBrowser()));
+after(() => chromium.close());
+
+const kept = gunzipSync(readFileSync(join(kSourceDir, 'tests', 'demos', 'space.trace.gz'))).toString('utf8')
+  .split('\n').slice(0, -1);
+
+// Resolves once the page has been offered `n` more display frames.
+const displayFrames = (page, n) => page.evaluate((count) => new Promise((resolve) => {
+  let seen = 0;
+  const tick = () => (++seen === count ? resolve() : requestAnimationFrame(tick));
+  requestAnimationFrame(tick);
+}), n);
+
+const atFrame = (page, n) => page.waitForFunction((target) => Module.renda.stats.frames >= target, n);
+
+// Each pauses the page, and goes on again, as a player does. (A page hidden
+// pauses too; headless Chromium has no way to hide a page.)
+const kPauses = [
+  {what: 'the pause button', pause: (page) => page.click('button[data-action=pause]'),
+   resume: (page) => page.click('button[data-action=pause]')},
+  {what: 'the Pause key', pause: (page) => page.keyboard.press('Pause'), resume: (page) => page.keyboard.press('Pause')},
+];
+
+describe('pause', {concurrency: kPagesAtOnce}, () => {
+  for (const {what, pause, resume} of kPauses) {
+    test(`paused by ${what}, a replay runs no frame and ends at its kept trace`, {timeout: 240_000}, async () => {
+      const game = await openGame(chromium.browser, chromium.site, '?keys=demos/space.keys&trace=1');
+      const {page} = game;
+      for (const at of [100, 700]) {
+        await atFrame(page, at);
+        await pause(page);
+        await page.waitForFunction(() => Module.renda.paused);
+        const frames = await page.evaluate(() => Module.renda.stats.frames);
+        await displayFrames(page, 30);
+        // (Nothing traced while paused: the whole trace is the kept one, below;
+        // the lines the driver has read so far are no measure of it.)
+        assert.equal(await page.evaluate(() => Module.renda.stats.frames), frames, 'no frame while paused');
+        assert.match(await page.textContent('#status'), /Paused/);
+        await resume(page);
+        await page.waitForFunction(() => !Module.renda.paused);
+      }
+      await game.ended;
+      const traced = game.lines.slice(0, -1);
+      const first = kept.findIndex((line, i) => traced[i] !== line);
+      assert.equal(first, -1, `line ${first + 1}: kept '${kept[first]}', page '${traced[first]}'`);
+      assert.equal(traced.length, kept.length);
+      await game.close();
+    });
+  }
+
+  test('the first visit shows how to play over the picture; closed, it stays closed', async () => {
+    const game = await openGame(chromium.browser, chromium.site, '', {locale: 'en-US'});
+    const {page} = game;
+    await page.locator('#hint').waitFor();
+    assert.match(await page.textContent('#hint'), /^How to play: /);
+    const [hint, view] = await Promise.all(['#hint', '#view'].map((s) => page.$eval(s, (e) => e.getBoundingClientRect().toJSON())));
+    assert.ok(hint.left >= view.left && hint.right <= view.right && hint.bottom <= view.bottom, 'over the picture');
+    assert.match(await page.getAttribute('button[data-action=close-hint]', 'aria-label'), /Close/);
+    await page.click('button[data-action=close-hint]');
+    assert.equal(await page.locator('#hint').count(), 0);
+    await page.reload();
+    await page.locator('#settings').waitFor({state: 'attached'});
+    assert.equal(await page.locator('#hint').count(), 0, 'not shown again');
+    await game.close();
+  });
+});
