@@ -32,7 +32,4 @@ private:
     size_t translations_ = 0;
 };
 
-// The Japanese catalogue (po/ja.po) the core carries in itself.
-std::span<const uint8_t> japanese_catalogue();
-
 }  // namespace platform

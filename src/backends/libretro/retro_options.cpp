@@ -5,6 +5,11 @@
 
 namespace platform {
 
+// The Japanese catalogue (po/ja.po as msgfmt compiles it) the core carries
+// in itself, made at build time (cmake/EmbedFile.cmake).
+extern const unsigned char kLibretroJapaneseCatalogue[];
+extern const size_t kLibretroJapaneseCatalogueSize;
+
 namespace {
 
 inline constexpr const char* kPictureCategory = "picture";
@@ -43,7 +48,7 @@ void fill(OptionTables& t, const Text& text) {
 
 void announce_options(retro_environment_t environment, CoreOptionTables& tables) {
     fill(tables.english, [](const char* message) { return message; });
-    const MoCatalogue catalogue(japanese_catalogue());
+    const MoCatalogue catalogue({kLibretroJapaneseCatalogue, kLibretroJapaneseCatalogueSize});
     fill(tables.japanese, [&catalogue](const char* message) { return catalogue.translate(message); });
     unsigned language = RETRO_LANGUAGE_ENGLISH;
     const bool in_japanese =
