@@ -82,8 +82,12 @@ export async function openGame(browser, site, query, contextOptions = {}, prepar
   const left = () => Math.max(1, giveUpAt - Date.now());
   const context = await browser.newContext({locale: 'en-US', ...contextOptions});
   // A loaded machine may take long; each wait of the driver ends on its
-  // event, bounded by the test's limit.
+  // event, bounded by the test's limit: what is left of it as the wait
+  // begins, kept up to date every second.
   context.setDefaultTimeout(left());
+  const timeouts = setInterval(() => context.setDefaultTimeout(left()), 1000);
+  timeouts.unref();
+  context.on('close', () => clearInterval(timeouts));
   await prepare(context);
   const page = await context.newPage();
   const lines = [];

@@ -129,14 +129,15 @@ describe('keys on time', () => {
 
   // Keys that all came in one frame's period go to that frame, however many:
   // 80 key events at once (in one task of the page, so no frame comes
-  // between them), within a millisecond, so in at most two periods.
+  // between them), within a millisecond, so in at most two periods. Shift,
+  // which types nothing, so the DOS buffer stays free for the key after.
   test('eighty key events come at once: each is taken by the frame of its period', {timeout: 120_000}, async () => {
     const game = await openGame(chromium.browser, chromium.site, '?trace=1');
     const {page} = game;
     await game.lineWhere((line) => line === 'initgraph');
     await page.evaluate(() => {
       for (let i = 0; i < 40; ++i) {
-        for (const type of ['keydown', 'keyup']) window.dispatchEvent(new KeyboardEvent(type, {code: 'Space', key: ' '}));
+        for (const type of ['keydown', 'keyup']) window.dispatchEvent(new KeyboardEvent(type, {code: 'ShiftLeft', key: 'Shift'}));
       }
     });
     // A key after them, taken once they all are.
@@ -144,7 +145,7 @@ describe('keys on time', () => {
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
     let text = '';
     for await (const chunk of await download.createReadStream()) text += chunk;
-    const stamps = text.split('\n').filter((line) => / (down|up) space$/.test(line)).map((line) => line.split(' ')[0]);
+    const stamps = text.split('\n').filter((line) => / (down|up) shift$/.test(line)).map((line) => line.split(' ')[0]);
     assert.equal(stamps.length, 80);
     assert.ok(new Set(stamps).size <= 2, `taken at ${[...new Set(stamps)].join(', ')}`);
     assert.deepEqual(game.errors, []);

@@ -4,9 +4,9 @@
 // (renda98, PC-9801, the keys' own) and no space where a line of the
 // Japanese text was broken.
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 
-import {kPagesAtOnce, openGame, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, openGame, startBrowser, test} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));

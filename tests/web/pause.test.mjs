@@ -5,10 +5,10 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 import {gunzipSync} from 'node:zlib';
 
-import {kPagesAtOnce, kSourceDir, openGame, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, kSourceDir, openGame, startBrowser, test} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));
@@ -44,10 +44,10 @@ describe('pause', {concurrency: kPagesAtOnce}, () => {
         await pause(page);
         await page.waitForFunction(() => Module.renda.paused);
         const frames = await page.evaluate(() => Module.renda.stats.frames);
-        const lines = game.lines.length;
         await displayFrames(page, 30);
+        // (Nothing traced while paused: the whole trace is the kept one, below;
+        // the lines the driver has read so far are no measure of it.)
         assert.equal(await page.evaluate(() => Module.renda.stats.frames), frames, 'no frame while paused');
-        assert.equal(game.lines.length, lines, 'nothing traced while paused');
         assert.match(await page.textContent('#status'), /Paused/);
         await resume(page);
         await page.waitForFunction(() => !Module.renda.paused);
@@ -68,6 +68,7 @@ describe('pause', {concurrency: kPagesAtOnce}, () => {
     assert.match(await page.textContent('#hint'), /^How to play: /);
     const [hint, view] = await Promise.all(['#hint', '#view'].map((s) => page.$eval(s, (e) => e.getBoundingClientRect().toJSON())));
     assert.ok(hint.left >= view.left && hint.right <= view.right && hint.bottom <= view.bottom, 'over the picture');
+    assert.match(await page.getAttribute('button[data-action=close-hint]', 'aria-label'), /Close/);
     await page.click('button[data-action=close-hint]');
     assert.equal(await page.locator('#hint').count(), 0);
     await page.reload();

@@ -5,9 +5,9 @@
 // shows, and each challenge's score is said politely as it ends.
 import assert from 'node:assert/strict';
 import {createRequire} from 'node:module';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 
-import {kPagesAtOnce, openGame, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, openGame, startBrowser, test} from './harness.mjs';
 
 const kAxe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -55,19 +55,16 @@ describe('the page for a screen reader', {concurrency: kPagesAtOnce}, () => {
       await page.keyboard.press('Space');
       await page.keyboard.press('Space');
       await game.lineWhere((line) => line === 'pc98key 3 0 0');
-      // Each key held two frames, as the charge screen looks at the keys held.
-      const hold = async (key) => {
-        await page.keyboard.down(key);
-        await game.flips(2);
-        await page.keyboard.up(key);
-        await game.flips(1);
-      };
-      for (let i = 0; i < 5; ++i) await hold('Space');
+      // Each key held until the charge screen has seen it down (and up), as
+      // it looks at the keys held.
+      const hold = (key, taken, released) =>
+        game.hold(() => page.keyboard.down(key), () => page.keyboard.up(key), taken, released);
+      for (let i = 0; i < 5; ++i) await hold('Space', 'pc98key 4 6 16', 'pc98key 4 6 0');
       assert.match(await label(page), /charge/);
       found.challenge = await violations(page);
 
       // Let go: the flight, its score said and in the panel.
-      await hold('Enter');
+      await hold('Enter', 'pc98key 4 3 16');
       await game.lineWhere((line) => line.includes('# あなたのポイントは'));
       await page.locator('#challenges tbody tr').waitFor();
       assert.match(await label(page), /flight/);

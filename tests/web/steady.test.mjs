@@ -4,9 +4,9 @@
 // instability audit counts them), on a phone either way up and on a laptop;
 // and it says what it is to a search engine, in its title and description.
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {after, before, describe} from 'node:test';
 
-import {kPagesAtOnce, openGame, startBrowser} from './harness.mjs';
+import {kPagesAtOnce, openGame, startBrowser, test} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));
