@@ -144,7 +144,8 @@ test-quick: deps build
 	cmake --build $(BUILD) -j $(JOBS) --target test_programs
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE slow
 
-# Every C++ source as clang-format (.clang-format) writes it.
+# Every C++ source as clang-format (.clang-format) writes it; the shell
+# scripts as shellcheck reads them, the JavaScript as ESLint does.
 format-check: deps
 	sh tools/format.sh --check
 

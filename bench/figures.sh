@@ -216,7 +216,7 @@ if command -v sway >/dev/null 2>&1 && [ -x "$plain_shm" ]; then
         i=$((i + 1))
     done
     sway_pid=$(pgrep -P "$sway_parent" sway || echo "$sway_parent")
-    socket=$(cd "$runtime" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1)
+    socket=$(find "$runtime" -maxdepth 1 -name 'wayland-*' ! -name '*.lock' -printf '%f\n' | sort | head -n 1)
     sway_ticks() { awk '{ print $14 + $15 }' "/proc/$sway_pid/stat"; }
     on_sway() { env -u DISPLAY WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$runtime" "$@"; }
     if [ -n "$socket" ]; then

@@ -33,6 +33,7 @@ debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
 rm -f "$root.log"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc"
+# shellcheck disable=SC2016 # dpkg-query's own field, not the shell's
 in_root dpkg-query -W -f='${Package}\n' | sort >"$root/tmp/before"
 echo "check_deb: a fresh Debian $(cat "$root/etc/debian_version") of $(wc -l <"$root/tmp/before") packages"
 
@@ -40,6 +41,7 @@ cp "$deb" "$root/tmp/"
 in_root apt-get update -qq
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/tmp/$(basename "$deb")" >"$root/tmp/apt.log" 2>&1 ||
     { tail -n 20 "$root/tmp/apt.log" >&2; fail "apt-get install of the package failed"; }
+# shellcheck disable=SC2016 # likewise
 in_root dpkg-query -W -f='${Package}\n' | sort >"$root/tmp/after"
 pulled=$(comm -13 "$root/tmp/before" "$root/tmp/after" | tr '\n' ' ')
 echo "check_deb: apt installed $pulled"

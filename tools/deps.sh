@@ -10,7 +10,8 @@
 #                         benchmarks add, with the ARM64 cross build and its
 #                         emulator (Debian's arm64 packages, multiarch), and
 #                         Chromium with the browser tests' npm packages
-#                         (tests/web/package-lock.json, through npm ci)
+#                         (tests/web/package-lock.json, through npm ci: with
+#                         ESLint for the format check)
 #   tools/deps.sh windows that, and the Windows cross build's: MinGW-w64,
 #                         its zlib, and what building SDL2 and libpng from
 #                         Debian's sources takes (dpkg-dev)
@@ -21,7 +22,7 @@ set -eu
 
 build="g++ make cmake pkg-config libfreetype-dev libpng-dev zlib1g-dev libsdl2-dev libwayland-dev xfonts-shinonome gettext mandoc retroarch-dev"
 test="$build libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool time
-x11-apps x11-utils libx11-dev libxtst-dev wayland-protocols sway grim retroarch clang libclang-rt-14-dev libmpfr-dev clang-format
+x11-apps x11-utils libx11-dev libxtst-dev wayland-protocols sway grim retroarch clang libclang-rt-14-dev libmpfr-dev clang-format shellcheck
 g++-aarch64-linux-gnu qemu-user libpng-dev:arm64 desktop-file-utils appstream locales openbox man-db ninja-build"
 web="$build emscripten terser python3"
 windows="$build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev"
@@ -46,7 +47,7 @@ web_tests=$(dirname "$0")/../tests/web
 npm_packages() {
     [ "${1:-test}" = test ] || return 0
     installed=$web_tests/node_modules/.package-lock.json
-    if [ ! -f "$installed" ] || [ "$web_tests/package-lock.json" -nt "$installed" ]; then
+    if [ ! -f "$installed" ] || [ -n "$(find "$web_tests/package-lock.json" -newer "$installed")" ]; then
         echo "deps: installing the browser tests' npm packages (npm ci)"
         npm ci --prefix "$web_tests" --ignore-scripts --no-audit --no-fund
     fi

@@ -6,7 +6,11 @@
 #                             fail on a scene that includes anything but the
 #                             game's API or writes a float literal, or on a
 #                             tag of what is kept on purpose that the
-#                             README's Not bugs lacks
+#                             README's Not bugs lacks; and fail on what
+#                             the linters find: Debian's shellcheck in a
+#                             shell script (.shellcheckrc), ESLint in the
+#                             page's scripts, its tests and its figures
+#                             (tests/web/eslint.config.mjs)
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -16,9 +20,22 @@ if ! command -v clang-format >/dev/null 2>&1; then
 fi
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     files=$(git ls-files '*.cpp' '*.hpp')
+    listed=$(git ls-files)
 else
     files=$(find src tests fuzz bench tools -name '*.cpp' -o -name '*.hpp')
+    listed=$(find . -path '*/node_modules' -prune -o -path './build*' -prune -o -path './.git' -prune -o -type f -print |
+        sed 's|^\./||')
 fi
+
+# The shell scripts: each *.sh, and each other file that begins as one.
+shell_scripts() {
+    printf '%s\n' "$listed" | while IFS= read -r file; do
+        case $file in
+            *.sh) echo "$file" ;;
+            *) head -n 1 "$file" 2>/dev/null | grep -qE '^#! */(usr/)?bin/(env +)?(ba|da)?sh( |$)' && echo "$file" ;;
+        esac
+    done
+}
 
 # A scene sees the game's API alone: game/game.hpp, no other header, not even
 # one of the system's.
@@ -46,6 +63,7 @@ scene_float_literals() {
 kinds='Quirk|Port choice|Name kept'
 untold_tags() {
     code=$(grep -rhoE "($kinds) \[[^]]+\]:" src | sed 's/:$//' | sort -u)
+    # shellcheck disable=SC2016 # the README's backquotes, not a command
     told=$(sed -n '/^## Not bugs$/,/^## /p' README.md | grep -oE "^- \`($kinds) \[[^]]+\]\`" |
         sed 's/^- `//; s/`$//' | sort -u)
     printf '%s\n' "$code" | while IFS= read -r tag; do
@@ -80,6 +98,26 @@ case "${1:-}" in
         # shellcheck disable=SC2086
         if ! clang-format --dry-run --Werror $files; then
             echo "format: the sources above differ from .clang-format; tools/format.sh rewrites them" >&2
+            exit 1
+        fi
+        if ! command -v shellcheck >/dev/null 2>&1; then
+            echo "format: shellcheck is not installed (make deps installs it)" >&2
+            exit 1
+        fi
+        # shellcheck disable=SC2046 # one name a line, none with a space
+        if ! shellcheck $(shell_scripts); then
+            echo "format: shellcheck finds the above in the shell scripts" >&2
+            exit 1
+        fi
+        eslint=tests/web/node_modules/.bin/eslint
+        if [ ! -x "$eslint" ]; then
+            echo "format: ESLint is not installed (make deps installs it)" >&2
+            exit 1
+        fi
+        # shellcheck disable=SC2046 # one name a line, none with a space
+        if ! "$eslint" --config tests/web/eslint.config.mjs --max-warnings 0 \
+            $(printf '%s\n' "$listed" | grep -E '\.(js|mjs|cjs)$'); then
+            echo "format: ESLint finds the above in the JavaScript" >&2
             exit 1
         fi
         ;;

@@ -81,6 +81,7 @@ fixed_level() {
 hammer() {
     local seconds=$1 n i k
     shift
+    : "${down_ms:?}" "${up_ms:?}"
     n=$((seconds * 1000 / (down_ms + up_ms)))
     {
         for ((i = 0; i < n; i++)); do
@@ -96,7 +97,7 @@ hammer() {
     xdotool "$work/hammer.xdo" || fail "xdotool could not hammer"
 }
 
-score() { sed -n "s/^outtextxy 100 100 $score_hex_prefix[0-9a-f]* # [^0-9]*\([0-9]*\)\..*/\1/p" "$work/trace" | head -n 1; }
+score() { sed -n "s/^outtextxy 100 100 ${score_hex_prefix}[0-9a-f]* # [^0-9]*\([0-9]*\)\..*/\1/p" "$work/trace" | head -n 1; }
 
 # play NAME: one challenge in the demo's mode, from the title to ESC.
 play() {

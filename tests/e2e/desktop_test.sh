@@ -38,14 +38,14 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'windo
 # server starting at the same moment (see start_xvfb), which openbox then
 # cannot open: then another screen, up to three times.
 start_desktop() {
-    local attempt probe probe_pid tries
+    local probe probe_pid tries
     wm_up_or_gone() { wm_running || ! kill -0 "$other_pid" 2>/dev/null; }
     framed() {
         local first
         first=$(xdotool search --class xlogo 2>/dev/null | head -n 1)
         [ -n "$first" ] && xprop -id "$first" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '
     }
-    for attempt in 1 2 3; do
+    for _ in 1 2 3; do
         start_xvfb
         openbox --sm-disable >"$work/openbox.log" 2>&1 &
         other_pid=$!

@@ -26,6 +26,7 @@ for ahead in 0 1 4; do
     wait_for_exit 120
     [ "$status" -eq 0 ] || fail "the demo with --run-ahead $ahead ended with status $status"
     cmp -s "$work/trace$ahead" "$work/kept.trace" || fail "with --run-ahead $ahead the trace is not the demo's"
+    # shellcheck disable=SC2012 # the newest by time; the game names its sessions in plain letters
     session=$(ls -t "$XDG_STATE_HOME/renda98/sessions/"*.keys | head -n 1)
     for recording in "$work/played$ahead.keys" "$session"; do
         "$renda98" --headless --keys "$recording" --trace - >"$work/replayed" || fail "$recording does not replay"
@@ -39,5 +40,5 @@ done
 # One kept score a run, the same but for the date and the session's name.
 scores=$(grep -v '^#' "$XDG_STATE_HOME/renda98/scores.tsv" | cut -f 2-6,8 | sort -u | wc -l)
 runs=$(grep -vc '^#' "$XDG_STATE_HOME/renda98/scores.tsv")
-[ "$runs" -eq 3 ] && [ "$scores" -eq 1 ] || fail "the kept scores differ: $(cat "$XDG_STATE_HOME/renda98/scores.tsv")"
+{ [ "$runs" -eq 3 ] && [ "$scores" -eq 1 ]; } || fail "the kept scores differ: $(cat "$XDG_STATE_HOME/renda98/scores.tsv")"
 echo "ok: the kept scores are the same with and without run-ahead"

@@ -33,7 +33,7 @@ env -i PATH="$PATH" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_LIBINPU
 other_pid=$!
 sway_ready() { [ -e "$runtime/ready" ]; }
 wait_until 30 "headless sway" sway_ready
-socket=$(cd "$runtime" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1)
+socket=$(find "$runtime" -maxdepth 1 -name 'wayland-*' ! -name '*.lock' -printf '%f\n' | sort | head -n 1)
 [ -n "$socket" ] || fail "sway made no Wayland socket"
 
 # The player's environment on that desktop: no X display, no SDL variable.

@@ -90,11 +90,11 @@ done
 # comes in just then: a game started at once after the one before finds no
 # display now and then. It is started again then, up to three times.
 close_latency_ms() {
-    local t0 attempt
+    local t0
     window=""
     find_window() { window=$(xdotool search --pid "$game_pid" --name '^renda98$' | head -n 1); [ -n "$window" ]; }
     window_or_gone() { find_window || game_gone; }
-    for attempt in 1 2 3; do
+    for _ in 1 2 3; do
         env --default-signal=INT "$renda98" --scale 1 --fps "$1" >"$work/out" 2>"$work/err" &
         game_pid=$!
         wait_until 30 "window named renda98" window_or_gone

@@ -29,8 +29,8 @@ while IFS='|' read -r case settings; do
     [ "$status" -eq 255 ] || fail "$case: the exit status is $status, not 255"
     [ "$(cat "$work/out")" = "$(printf "\nBGI Error: Graphics not initialized (use 'initgraph')")" ] ||
         fail "$case: no BGI error between line breaks on stdout"
-    [ "$(grep -c '^renda98: ' "$work/err")" -eq 1 ] &&
-        grep -q '^renda98: cannot open a window: no X11 or Wayland display found' "$work/err" ||
+    { [ "$(grep -c '^renda98: ' "$work/err")" -eq 1 ] &&
+        grep -q '^renda98: cannot open a window: no X11 or Wayland display found' "$work/err"; } ||
         fail "$case: stderr does not say in one line that no display was found"
     grep -q 'XDG_RUNTIME_DIR is invalid' "$work/err" && fail "$case: the player is shown the display libraries' own complaints"
     echo "ok: $case: status 255, the BGI error and: $(grep '^renda98: ' "$work/err")"
@@ -138,10 +138,11 @@ kill -s TERM "$game_pid"
 wait_for_exit 30
 # Without --scale the picture follows the window at any size.
 for shape in 1:1 4:3; do
+    fitted=(fitted); [ "$shape" = 4:3 ] && fitted+=(4:3)
     start_game --aspect "$shape"
     resized() { xdotool windowsize "$window" 1200 740 && sized 1200x740; }
     wait_until 30 "a window of 1200x740" resized
-    wait_until 30 "the $shape title filling the resized window" shows_title fitted $([ "$shape" = 4:3 ] && echo 4:3)
+    wait_until 30 "the $shape title filling the resized window" shows_title "${fitted[@]}"
     echo "ok: resized, $shape: $(cat "$work/compare.log")"
     kill -s TERM "$game_pid"
     wait_for_exit 30
@@ -163,9 +164,10 @@ wait_for_exit 30
 # And at no whole factor: the page copied at the factor above by the
 # renderer, then scaled down linearly.
 for shape in 1:1 4:3; do
+    fitted=(fitted); [ "$shape" = 4:3 ] && fitted+=(4:3)
     SDL_RENDER_DRIVER=software start_game --fullscreen --aspect "$shape"
     wait_until 30 "a window the size of the screen drawn by SDL's renderer" sized "$screen_size"
-    wait_until 30 "the $shape title filling the screen, drawn by SDL's renderer" shows_title fitted $([ "$shape" = 4:3 ] && echo 4:3)
+    wait_until 30 "the $shape title filling the screen, drawn by SDL's renderer" shows_title "${fitted[@]}"
     echo "ok: $shape fullscreen through SDL's renderer: $(cat "$work/compare.log")"
     kill -s TERM "$game_pid"
     wait_for_exit 30
@@ -174,7 +176,7 @@ done
 # --- A scale too big for the screen: the largest that fits, and a word why.
 start_game --scale 3
 sized 1280x800 || fail "--scale 3 on a $screen_size screen opened a window of $(geometry)"
-grep -q "^renda98: --scale 3 does not fit the $(echo "$screen_size" | sed 's/x/ x /') desktop; the window opens at scale 2$" "$work/err" ||
+grep -q "^renda98: --scale 3 does not fit the ${screen_size/x/ x } desktop; the window opens at scale 2$" "$work/err" ||
     fail "--scale 3 too big for the screen is not explained on stderr"
 kill -s TERM "$game_pid"
 wait_for_exit 30

@@ -7,6 +7,8 @@
 #
 # Every wait is keyed off what the game writes (its trace, its recording)
 # and bounded in time, so a slow or loaded machine only makes a run slower.
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # renda98, total_limit, xwd_compare and x11_poke are the caller's
 
 work=$(mktemp -d /tmp/renda98-xplay-XXXXXX)
 # The game reads the settings file found here, never a player's own.
@@ -77,7 +79,9 @@ wait_until() {
 sjis_hex() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | od -An -tx1 | tr -d ' \n'; }
 
 title_hex=$(sjis_hex 'スペースでゲームを選んで、リターンで決定！')
+# shellcheck disable=SC2034 # the callers wait for these two scenes
 gauge_hex=$(sjis_hex '自分のパワーを決定！')
+# shellcheck disable=SC2034 # likewise
 charge_hex=$(sjis_hex 'そして、リターンで発射！')
 score_hex_prefix=$(sjis_hex 'あなたのポイントは')
 retry_hex=$(sjis_hex 'もう一回やってくれますー？　　いいよ-＞スペース　　いや-＞ＥＳＣ')
@@ -108,7 +112,7 @@ flips() { calls | grep -c '^setactivepage'; }
 more_flips() { [ "$(flips)" -gt "$1" ]; }
 wait_frames() { local at; at=$(flips); wait_until 30 "$1 more frames" more_flips $((at + $1)); }
 score_shown() { calls | grep -q "^outtextxy 100 100 $score_hex_prefix"; }
-score_text() { sed -n "s/^outtextxy 100 100 $score_hex_prefix[0-9a-f]* # //p" "$work/trace" | head -n 1; }
+score_text() { sed -n "s/^outtextxy 100 100 ${score_hex_prefix}[0-9a-f]* # //p" "$work/trace" | head -n 1; }
 
 key() { xdotool key --window "$window" "$@" || fail "xdotool could not type $*"; }
 
@@ -156,6 +160,7 @@ held_still() {
     answered "with $1 up"
     answered "with $1 up"
     [ "$(flips)" -eq "$at" ] || fail "$(($(flips) - at)) frames ran with $1 up"
+    # shellcheck disable=SC2034 # the caller's: where the picture is held
     held_at=$at
 }
 # shows_flip [4:3] N OPTION...: the window's whole picture, filling it at
@@ -189,14 +194,16 @@ wait_for_exit() {
 # DISPLAY names it.
 screen_size=1600x1200
 start_xvfb() {
-    local attempt tries
-    for attempt in 1 2 3; do
+    local tries
+    for _ in 1 2 3; do
         rm -f "$work/display"
         Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
+        # shellcheck disable=SC2317 # called by wait_until
         display_written() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
         wait_until 30 "display from Xvfb" display_written
-        export DISPLAY=":$(head -n 1 "$work/display")"
+        DISPLAY=":$(head -n 1 "$work/display")"
+        export DISPLAY
         # The number is only what Xvfb found free: another X server starting
         # at the same moment (one that goes by lock files, which -displayfd
         # leaves out) can leave it unreachable. A client must get in.
@@ -219,10 +226,10 @@ start_xvfb() {
 # A client that connects while the X server resets after the last one left
 # is refused and ends at once: then another is started.
 start_other_window() {
-    local attempt
     find_other() { other=$(xdotool search --class xlogo 2>/dev/null | head -n 1); [ -n "$other" ]; }
+    # shellcheck disable=SC2317 # called by wait_until
     other_up_or_gone() { find_other || ! kill -0 "$other_pid" 2>/dev/null; }
-    for attempt in 1 2 3 4 5; do
+    for _ in 1 2 3 4 5; do
         xlogo -geometry "$1" >"$work/xlogo.log" 2>&1 &
         other_pid=$!
         wait_until 30 "second window" other_up_or_gone
@@ -242,6 +249,7 @@ start_game() {
         >"$work/out" 2>"$work/err" &
     game_pid=$!
     wait_until 60 "title screen in the trace" has_text "$title_hex"
+    # shellcheck disable=SC2317 # called by wait_until
     find_window() { window=$(xdotool search --pid "$game_pid" --name '^renda98$' | head -n 1); [ -n "$window" ]; }
     wait_until 30 "window named renda98" find_window
 }

@@ -83,7 +83,7 @@ for icon in "$at"/share/icons/hicolor/*/apps/renda98.png; do
     n=${size%x*}
     header=$(od -An -tx1 -N24 "$icon" | tr -d ' \n')
     [ "${header:0:16}" = 89504e470d0a1a0a ] || fail "$icon is not a PNG"
-    [ $((16#${header:32:8})) -eq "$n" ] && [ $((16#${header:40:8})) -eq "$n" ] ||
+    { [ $((16#${header:32:8})) -eq "$n" ] && [ $((16#${header:40:8})) -eq "$n" ]; } ||
         fail "$icon is not $size"
     icons=$((icons + 1))
 done
@@ -118,8 +118,8 @@ echo "ok: version $version everywhere, for bookworm, the README in share/doc/ren
 mkdir -p "$work/locale"
 localedef -i ja_JP -f UTF-8 "$work/locale/ja_JP.UTF-8" 2>"$work/out" ||
     { cat "$work/out" >&2; fail "localedef could not make ja_JP.UTF-8"; }
-japanese() { LOCPATH="$work/locale" LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= "$at/bin/renda98" "$@"; }
-english() { LANG=C LC_ALL= LANGUAGE= "$at/bin/renda98" "$@"; }
+japanese() { LOCPATH="$work/locale" LANG=ja_JP.UTF-8 LC_ALL='' LANGUAGE='' "$at/bin/renda98" "$@"; }
+english() { LANG=C LC_ALL='' LANGUAGE='' "$at/bin/renda98" "$@"; }
 help_ja=$(japanese --help)
 [ "$(echo "$help_ja" | head -n 1)" = "使い方: renda98 [オプション]..." ] || fail "no Japanese help: $(echo "$help_ja" | head -n 2)"
 [ "$(echo "$help_ja" | long_names)" = "$options" ] ||
@@ -143,7 +143,7 @@ english --frames=0 >"$work/out" 2>&1 && fail "--frames=0 was taken"
     "$(english --headless --keys "$at/share/renda98/demos/space.keys" --trace - | md5sum)" ] ||
     fail "the trace under ja_JP.UTF-8 is not the trace under C"
 # The program as built, run from the build tree, finds the catalogue the build made.
-built_ja=$(LOCPATH="$work/locale" LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= "$build/renda98" --help | head -n 1)
+built_ja=$(LOCPATH="$work/locale" LANG=ja_JP.UTF-8 LC_ALL='' LANGUAGE='' "$build/renda98" --help | head -n 1)
 [ "$built_ja" = "使い方: renda98 [オプション]..." ] || fail "the program in the build tree is not in Japanese: $built_ja"
 echo "ok: Japanese under ja_JP.UTF-8 (installed and in the build tree), English under C, the same trace under both"
 

@@ -1,6 +1,7 @@
 # RetroArch's config for the tests, in "$work/retroarch.cfg", and where it
 # writes: sourced after xplay.sh by the RetroArch scripts.
-export HOME="$work/home"
+# shellcheck shell=bash
+export HOME="${work:?made by xplay.sh}/home"
 mkdir -p "$HOME" "$work/shots"
 # The picture as the core sends it, 640 x 400 in a window of that size; no
 # messages over it, no hotkeys, no sound card, and the keyboard all the

@@ -17,6 +17,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir "$work/bin"
 # Nothing is installed; the foreign architectures are those in $work/arches.
 printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg-query"
+# shellcheck disable=SC2016 # the $1 is the fake dpkg's own
 printf '#!/bin/sh\n[ "$1" = --print-foreign-architectures ] && cat %s/arches\n' "$work" >"$work/bin/dpkg"
 # A sudo that asks for a password, which a script cannot give.
 printf '#!/bin/sh\nexit 1\n' >"$work/bin/sudo"

@@ -36,7 +36,7 @@ expect_one_line() {
     env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -C "$source" -o web web-play WEB_PORT="$value" WEB_SITE="$work/site" >"$work/out" 2>"$work/all" &&
         fail "make web-play WEB_PORT=$value served"
     grep -Ev '^make(\[[0-9]+\])?: \*\*\* ' "$work/all" >"$work/err"
-    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qxF "$message" "$work/err" ||
+    { [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qxF "$message" "$work/err"; } ||
         { cat "$work/err" >&2; fail "make web-play WEB_PORT=$value did not say '$message' in one line"; }
     echo "ok: WEB_PORT=$value: $(cat "$work/err")"
 }

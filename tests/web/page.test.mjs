@@ -10,8 +10,6 @@ let chromium;
 before(async () => (chromium = await startBrowser()));
 after(() => chromium.close());
 
-const state = (game) => game.page.evaluate(() => document.body.dataset.state);
-
 describe('the page', {concurrency: kPagesAtOnce}, () => {
   for (const [query, message] of [
     ['?frames=0', /frames wants a whole number from 1 to 10\^12, not '0'/],

@@ -46,7 +46,7 @@ own_dlls='^(KERNEL32|msvcrt|ADVAPI32|GDI32|IMM32|ole32|OLEAUT32|SETUPAPI|SHELL32
 for program in renda98.exe renda98_libretro.dll; do
     x86_64-w64-mingw32-objdump -p "$windows/$program" >"$work/headers" || fail "objdump $program"
     others=$(sed -n 's/^\tDLL Name: //p' "$work/headers" | grep -Eiv "$own_dlls" | tr '\n' ' ')
-    [ -z "$others" ] && echo "ok: $program needs no DLL but Windows' own" || fail "$program needs $others"
+    if [ -z "$others" ]; then echo "ok: $program needs no DLL but Windows' own"; else fail "$program needs $others"; fi
 done
 if x86_64-w64-mingw32-objdump -p "$windows/renda98.exe" | grep -q '^Subsystem.*(Windows GUI)'; then
     echo "ok: renda98.exe is a program of the desktop"
@@ -89,8 +89,8 @@ done
 # help, word for word, as the Linux build's from its catalogue.
 mkdir -p "$work/locale"
 localedef -i ja_JP -f UTF-8 "$work/locale/ja_JP.UTF-8" 2>"$work/localedef.log" || fail "localedef: $(cat "$work/localedef.log")"
-LOCPATH="$work/locale" LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= "$build/renda98" --help >"$work/help.linux"
-LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= "$windows/renda98-emulated" --help >"$work/help.windows"
+LOCPATH="$work/locale" LANG=ja_JP.UTF-8 LC_ALL='' LANGUAGE='' "$build/renda98" --help >"$work/help.linux"
+LANG=ja_JP.UTF-8 LC_ALL='' LANGUAGE='' "$windows/renda98-emulated" --help >"$work/help.windows"
 if grep -q 'オプション' "$work/help.linux" && cmp -s "$work/help.linux" "$work/help.windows"; then
     echo "ok: the help in Japanese, as on Linux: $(head -n 1 "$work/help.windows")"
 else
@@ -105,6 +105,7 @@ if [ "$(ls "$work/日本")" = "$(printf '演.keys\n跡.trace')" ] &&
     zcat "$source/tests/demos/space.trace.gz" | cmp -s - "$work/日本/跡.trace"; then
     echo "ok: the space demo's trace written as $work/日本/跡.trace"
 else
+    # shellcheck disable=SC2012 # the names for the message, no more
     fail "the files in $work/日本 are: $(ls "$work/日本" | tr '\n' ' ')"
 fi
 # Where the player's files go: the settings in %APPDATA%\renda98, read by
@@ -123,6 +124,7 @@ else
     fail "status $status, not the settings file in %APPDATA% refused: $(cat "$work/err")"
 fi
 mkdir "$work/state"
+# shellcheck disable=SC1003 # tr's own escape, for one backslash
 XDG_STATE_HOME="Z:$(echo "$work/state" | tr / '\\')" "$windows/renda98-emulated" --headless --scores \
     --keys "$source/demos/space.keys" >/dev/null 2>"$work/err" || fail "scores kept under a drive letter: $(cat "$work/err")"
 if [ "$(grep -vc '^#' "$work/state/renda98/scores.tsv" 2>/dev/null)" -ge 1 ]; then

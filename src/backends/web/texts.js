@@ -2,6 +2,7 @@
 // language or by the player, kept in localStorage. Loaded before the game's
 // module, which finds them as Module.texts; the longer texts of the page
 // (how to play) come later with about.js, through add().
+/* exported Module -- the page's other scripts and the game's module read it */
 var Module = (() => {
   'use strict';
   const kChoice = 'renda98.language';
