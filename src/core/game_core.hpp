@@ -194,7 +194,6 @@ private:
     std::unique_ptr<Run> run_;
     LiveKeys live_{*this};
     bool quiet_ = false;
-    uint64_t serial_ = 0;  // the run's own number, to know its states by
     // The last states save_portable wrote, kept in place too, so that loading
     // one of them again needs no replay.
     std::unique_ptr<Recent> recent_;

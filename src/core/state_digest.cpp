@@ -23,7 +23,7 @@ public:
         }
         uint64_t tail = 0;
         std::memcpy(&tail, at, size);
-        word(tail ^ size << 56);
+        word(tail ^ static_cast<uint64_t>(size) << 56);
     }
     // The 80 bits of an extended real, none of its padding.
     void real(Extended v) { extended(v); }
