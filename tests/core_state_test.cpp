@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/game_core.hpp"
-#include "formats/keyscript.hpp"
 #include "core/state_file.hpp"
+#include "formats/keyscript.hpp"
 #include "harness.hpp"
 #include "variant_games.hpp"
 

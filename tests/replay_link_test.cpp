@@ -44,7 +44,7 @@ std::string script_of(const std::string& link) {
 
 TEST(ReplayLink, IsThePageWithTheScriptCompressed) {
     for (const std::string& script : {std::string("0 char 13\n"), std::string("0 char 13\n1 char 32\n"),
-                                     std::string("0 char 13\n1 char 32\n2 char 32\n"), std::string(10000, '#')}) {
+                                      std::string("0 char 13\n1 char 32\n2 char 32\n"), std::string(10000, '#')}) {
         const std::string link = replay_link("https://example.org/renda98/#old", script);
         EXPECT_EQ(link.rfind("https://example.org/renda98/#replay=", 0), 0U) << link;
         EXPECT_EQ(link.find('='), link.find("#replay=") + 7) << "no padding";

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/keyscript.hpp"
 #include "core/state_file.hpp"
+#include "formats/keyscript.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
