@@ -1,5 +1,5 @@
 # renda98: make play, make demo, make test, make test-quick, make build, make bench, make web-play,
-# make libretro, make deps, make install, make deb (see README.md)
+# make libretro, make deps, make install, make deb, make windows, make dist (see README.md)
 BUILD ?= build
 # Where make install puts the game, as GNU and CMake have it: PREFIX is
 # where it runs from, DESTDIR a staging folder in front of it.
@@ -19,6 +19,11 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
 # makes it too, and make install installs it).
 LIBRETRO_BUILD ?= build-libretro
 
+# The Windows build: the game (window and headless) and the libretro core,
+# build-windows/renda98.exe and build-windows/renda98_libretro.dll, cross-built
+# with MinGW-w64, with SDL2 and libpng from Debian's sources in its deps/.
+WINDOWS_BUILD ?= build-windows
+
 # The browser build: its CMake tree, and the site it makes (three files).
 WEB_BUILD ?= build-wasm
 WEB_SITE ?= build-web
@@ -28,10 +33,12 @@ EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 # The tests that run whole games through the program; the ARM64 build runs
 # them under the emulator against the x87 build's traces.
 WHOLE_GAME_TESTS = ThreeChallenges.*:Demos.*:PowerGaugeInTheGame.*:Runner.*:Recording.*:Variants/*:Summary.*
+# The Windows build runs them too, and the tests of the player's files.
+WINDOWS_TESTS = $(WHOLE_GAME_TESTS):PlayersFiles.*:Scores.*:SettingsFile.*
 
 .PHONY: all deps deps-build build build-portable build-arm64 test test-quick test-sanitize test-portable \
-	test-arm64 test-debug format-check fuzz bench play demo install uninstall deb deb-check clean \
-	deps-web web web-play test-web bench-web libretro
+	test-arm64 test-debug test-windows test-web-zip format-check fuzz bench play demo install uninstall deb \
+	deb-check clean deps-web web web-play test-web bench-web libretro deps-windows windows dist
 
 all: build
 
@@ -62,6 +69,17 @@ build-arm64: deps build
 		-DRENDA98_WINDOW=OFF -DRENDA98_HOST_TOOLS=$(abspath $(BUILD)) -DRENDA98_WERROR=ON
 	cmake --build build-arm64 -j $(JOBS)
 
+deps-windows:
+	@sh tools/deps.sh windows
+
+# The build-time generators come from the native build; the libraries are
+# built once and kept in $(WINDOWS_BUILD)/deps.
+windows: deps-windows build
+	sh tools/windows_deps.sh $(WINDOWS_BUILD)/deps $(JOBS)
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+		-DRENDA98_HOST_TOOLS=$(abspath $(BUILD)) -DRENDA98_WERROR=ON -DRENDA98_BENCH=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target renda98 renda98_libretro
+
 libretro: deps-build
 	cmake -S . -B $(LIBRETRO_BUILD) -DCMAKE_BUILD_TYPE=Release -DRENDA98_WERROR=ON -DRENDA98_WINDOW=OFF \
 		-DRENDA98_BENCH=OFF
@@ -81,9 +99,10 @@ web-play: web
 
 # The whole suite: the source's formatting, the tests in the release build,
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the debug
-# build's quick tests, the browser
-# build in Chromium, then each fuzzer on top of its corpus; then the build
-# with the software extended real, and the ARM64 build under its emulator.
+# build's quick tests, the browser build in Chromium (and its download),
+# then each fuzzer on top of its corpus; then the build with the software
+# extended real, the ARM64 build under its emulator, and the Windows build
+# under wine (and its download).
 test: deps build
 	$(MAKE) --no-print-directory format-check
 	cmake --build $(BUILD) -j $(JOBS) --target test_programs
@@ -91,9 +110,11 @@ test: deps build
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory test-debug
 	$(MAKE) --no-print-directory test-web
+	$(MAKE) --no-print-directory test-web-zip
 	$(MAKE) --no-print-directory fuzz
 	$(MAKE) --no-print-directory test-portable
 	$(MAKE) --no-print-directory test-arm64
+	$(MAKE) --no-print-directory test-windows
 
 # Everything but the window's end-to-end tests, which the native build runs.
 test-portable: deps build-portable
@@ -106,6 +127,16 @@ test-arm64: deps build build-arm64
 	cmake --build $(BUILD) -j $(JOBS) --target test_programs
 	RENDA98=build-arm64/renda98-emulated RENDA98_REFERENCE=$(BUILD)/renda98 \
 		$(BUILD)/tests/renda_tests --gtest_filter='$(WHOLE_GAME_TESTS)' --gtest_brief=1
+
+# The Windows build under wine, checked against the Linux build: the whole
+# games, the player's files, the core in the tests' frontend, the window.
+test-windows: deps build windows
+	cmake --build $(BUILD) -j $(JOBS) --target test_programs retro_demo
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target retro_demo
+	sh tools/wine_prefix.sh $(WINDOWS_BUILD)
+	WINDOWS_BUILD=$(WINDOWS_BUILD) sh tools/make_dist.sh $(WINDOWS_BUILD)/dist windows
+	bash tests/windows/windows_test.sh $(BUILD) $(WINDOWS_BUILD) '$(WINDOWS_TESTS)' \
+		$(WINDOWS_BUILD)/dist/renda98-*-windows-x86_64.zip
 
 # For the edit loop: the unit and scene tests of the release build, without
 # the soaks and the window's end-to-end tests (ctest label `slow`).
@@ -127,6 +158,15 @@ WEB_TEST_FILES ?= $(shell j=$$(( ($(JOBS) + 2) / 4 )); [ $$j -lt 1 ] && j=1; [ $
 test-web: deps build web
 	RENDA98=$(abspath $(BUILD))/renda98 RENDA98_SITE=$(abspath $(WEB_SITE)) \
 	  node --test --test-concurrency=$(WEB_TEST_FILES) tests/web/
+
+# The page's download, unpacked into an empty folder, plays the demos to the
+# native build's traces (the browser suite's demo test).
+test-web-zip: deps build web
+	WEB_SITE=$(WEB_SITE) sh tools/make_dist.sh $(WEB_BUILD)/dist web
+	rm -rf $(WEB_BUILD)/unpacked && mkdir $(WEB_BUILD)/unpacked
+	cd $(WEB_BUILD)/unpacked && unzip -q ../dist/renda98-*-web.zip
+	RENDA98=$(abspath $(BUILD))/renda98 RENDA98_SITE=$$(ls -d $(abspath $(WEB_BUILD))/unpacked/renda98-*-web) \
+	  node --test tests/web/demos.test.mjs
 
 test-sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENDA98_SANITIZE=ON -DRENDA98_WERROR=ON
@@ -175,6 +215,12 @@ install:
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
 
+# Every download, into dist/: the Windows game's zip, the page's, the
+# libretro core's for Linux and for Windows, the two Debian packages, the
+# source's tarball, and SHA256SUMS (tools/make_dist.sh).
+dist: windows web libretro deb
+	WINDOWS_BUILD=$(WINDOWS_BUILD) WEB_SITE=$(WEB_SITE) LIBRETRO_BUILD=$(LIBRETRO_BUILD) sh tools/make_dist.sh dist
+
 # The Debian packages, dist/renda98_VERSION_ARCH.deb and the libretro core's
 # dist/libretro-renda98_VERSION_ARCH.deb, built by dpkg-buildpackage and
 # checked by lintian.
@@ -189,4 +235,5 @@ deb-check: deb
 	sh tools/check_deb.sh dist/renda98_*.deb
 
 clean:
-	rm -rf $(BUILD) build-asan build-debug build-fuzz build-portable build-arm64 $(WEB_BUILD) $(WEB_SITE) $(LIBRETRO_BUILD) dist
+	rm -rf $(BUILD) build-asan build-debug build-fuzz build-portable build-arm64 $(WEB_BUILD) $(WEB_SITE) $(LIBRETRO_BUILD) \
+		$(WINDOWS_BUILD) dist

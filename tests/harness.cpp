@@ -167,6 +167,11 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+bool on_windows() {
+    const char* system = std::getenv("RENDA98_SYSTEM");
+    return system != nullptr && std::string_view(system) == "windows";
+}
+
 ProcessRun run_game(const std::vector<std::string>& args, std::string_view keyscript, const Launch& launch) {
     const char* binary = std::getenv("RENDA98");
     if (binary == nullptr) throw std::runtime_error("RENDA98 is not set (run the tests through ctest)");
@@ -202,6 +207,9 @@ ProcessRun run_binary(const std::string& binary, const std::vector<std::string>&
                                                   fs::perms::others_read);
         }
     }
+    // What this process has not written out yet would be written again by
+    // the child, as it reopens its standard streams.
+    std::fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         std::freopen(in_path.c_str(), "r", stdin);

@@ -96,6 +96,10 @@ struct Launch {
     bool as_user = false;
 };
 
+// Whether the game under test is the Windows build (make test-windows runs
+// it under wine, with RENDA98_SYSTEM=windows).
+bool on_windows();
+
 // Runs the game binary (path in $RENDA98) with `args`; a non-empty `keyscript`
 // is written to a temporary file and passed with --keys.
 ProcessRun run_game(const std::vector<std::string>& args, std::string_view keyscript = {}, const Launch& launch = {});

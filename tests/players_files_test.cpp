@@ -184,8 +184,11 @@ TEST(PlayersFiles, ARecordingIsReplacedOnlyWhenAskedAndOnlyOnceTheGameRuns) {
     const auto replaced =
         harness::run_game({"--headless", "--frames", "5", "--record", f / "r.keys", "--overwrite"}, "3 tap space\n");
     EXPECT_EQ(replaced.status, 0) << replaced.err;
-    EXPECT_EQ(fs::status(f / "r.keys").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // Windows keeps no such mode: only whether a file is read-only.
+    if (!harness::on_windows()) {
+        EXPECT_EQ(fs::status(f / "r.keys").permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
     const std::string recording = slurp(f / "r.keys");
     EXPECT_TRUE(recording.starts_with("# renda98 ")) << recording;
     EXPECT_TRUE(recording.ends_with("\n3 down space\n3 up space\n5 end\n")) << recording;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "harness.hpp"
 
@@ -105,17 +106,9 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--keys="}, "--keys wants a file name, not ''"},
         {{"--headless", "--keys", dir / "missing.keys"}, "missing.keys': No such file or directory"},
         {{"--headless", "--keys", dir / "adir"}, "key script '" + dir / "adir" + "': Is a directory"},
-        // The system's own reason, whatever it is.
-        {{"--headless", "--keys", dir / "loop.keys"}, "loop.keys': Too many levels of symbolic links"},
-        {{"--headless", "--keys", dir / std::string(300, 'k')}, "kkk': File name too long"},
-        {{"--headless", "--keys", dir / "bad.keys/x.keys"}, "x.keys': Not a directory"},
-        // Unreadable even as root: the first page of the process is never mapped.
-        {{"--headless", "--keys", "/proc/self/mem"}, "cannot read key script '/proc/self/mem': Input/output error"},
         {{"--headless", "--keys", dir / "huge.keys"}, "huge.keys' is over 64 MiB"},
         // Nothing may ever write to these: refused at once, never waited on.
         {{"--headless", "--keys", "/dev/zero"}, "cannot read key script '/dev/zero': it is not a regular file"},
-        {{"--headless", "--keys", dir / "pipe"}, "key script '" + dir / "pipe" + "': it is not a regular file"},
-        {{"--headless", "--config", dir / "pipe"}, "settings file '" + dir / "pipe" + "': it is not a regular file"},
         {{"--headless", "--config", "/dev/null"}, "settings file '/dev/null': it is not a regular file"},
         {{"--headless", "--keys", dir / "binary.keys"}, "binary.keys:1: binary byte 0x1f in the line"},
         {{"--headless", "--keys", dir / "bad.keys"}, "bad.keys:2: unknown key 'spcae'"},
@@ -127,18 +120,9 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--trace", ""}, "--trace wants a file name or -, not ''"},
         {{"--headless", "--trace", dir / "no/such/dir/t.txt"}, "t.txt': No such file or directory"},
         {{"--headless", "--trace", dir / "adir"}, "cannot write trace '" + dir / "adir" + "': Is a directory"},
-        {{"--headless", "--trace", dir / "loop.keys"}, "loop.keys': Too many levels of symbolic links"},
-        {{"--headless", "--trace", dir / std::string(300, 't')}, "ttt': File name too long"},
-        {{"--headless", "--trace", dir / "bad.keys/t.txt"}, "t.txt': Not a directory"},
         {{"--headless", "--snap", "3:" + (dir / "no/such/dir/s.png")}, "s.png': No such file or directory"},
         {{"--headless", "--snap", "3:" + (dir / "adir.png")},
          "cannot write snap '" + dir / "adir.png" + "': Is a directory"},
-        {{"--headless", "--snap", "3:" + (dir / "pipe.png")}, "pipe.png': it is not a regular file"},
-        // A pipe is written only while something reads it: never waited on.
-        {{"--headless", "--trace", dir / "pipe"},
-         "cannot write trace '" + dir / "pipe" + "': no one reads the named pipe"},
-        {{"--headless", "--record", dir / "pipe"},
-         "cannot write recording '" + dir / "pipe" + "': no one reads the named pipe"},
         {{"--headless", "--stats=yes"}, "--stats takes no value"},
         {{"--headless", "--map", "Z"}, "--map wants HOST=KEY (say Z=kp1 or pad:a=space), not 'Z'"},
         {{"--headless", "--map", "=kp1"}, "--map wants HOST=KEY"},
@@ -159,6 +143,42 @@ TEST(Runner, BadInputIsOneLineOnStderrAndStatus2) {
         {{"--headless", "--config", dir / "scale.conf", "--no-config"}, "--config and --no-config cannot go together"},
         {{"--headless", "--no-config=yes"}, "--no-config takes no value"},
     };
+    // The reasons of a POSIX system, whatever they are: Windows has no
+    // symbolic links for a player to make, no named pipes in its folders,
+    // no /proc, and other words for a name too long or a path through a
+    // file.
+    const std::vector<Case> posix_reasons = {
+        {{"--headless", "--keys", dir / "pipe"}, "key script '" + dir / "pipe" + "': it is not a regular file"},
+        {{"--headless", "--config", dir / "pipe"}, "settings file '" + dir / "pipe" + "': it is not a regular file"},
+        {{"--headless", "--snap", "3:" + (dir / "pipe.png")}, "pipe.png': it is not a regular file"},
+        // A pipe is written only while something reads it: never waited on.
+        {{"--headless", "--trace", dir / "pipe"},
+         "cannot write trace '" + dir / "pipe" + "': no one reads the named pipe"},
+        {{"--headless", "--record", dir / "pipe"},
+         "cannot write recording '" + dir / "pipe" + "': no one reads the named pipe"},
+        // The system's own reason, whatever it is.
+        {{"--headless", "--keys", dir / "loop.keys"}, "loop.keys': Too many levels of symbolic links"},
+        {{"--headless", "--keys", dir / std::string(300, 'k')}, "kkk': File name too long"},
+        {{"--headless", "--keys", dir / "bad.keys/x.keys"}, "x.keys': Not a directory"},
+        // Unreadable even as root: the first page of the process is never mapped.
+        {{"--headless", "--keys", "/proc/self/mem"}, "cannot read key script '/proc/self/mem': Input/output error"},
+        {{"--headless", "--trace", dir / "loop.keys"}, "loop.keys': Too many levels of symbolic links"},
+        {{"--headless", "--trace", dir / std::string(300, 't')}, "ttt': File name too long"},
+        {{"--headless", "--trace", dir / "bad.keys/t.txt"}, "t.txt': Not a directory"},
+    };
+    // And Windows' own: its null device, a name it forbids, a path through a file.
+    const std::vector<Case> windows_reasons = {
+        {{"--headless", "--keys", "NUL"}, "cannot read key script 'NUL': it is not a regular file"},
+        {{"--headless", "--config", "NUL"}, "cannot read settings file 'NUL': it is not a regular file"},
+        {{"--headless", "--trace", dir / "what?.txt"}, "what?.txt': Invalid argument"},
+        {{"--headless", "--keys", dir / "bad.keys/x.keys"}, "x.keys': No such file or directory"},
+    };
+    if (harness::on_windows()) {
+        std::cout << "not on Windows: " << posix_reasons.size() << " cases of the system's own reasons" << std::endl;
+        cases.insert(cases.end(), windows_reasons.begin(), windows_reasons.end());
+    } else {
+        cases.insert(cases.end(), posix_reasons.begin(), posix_reasons.end());
+    }
     // Root reads a file whatever its mode says.
     if (geteuid() != 0) cases.push_back({{"--headless", "--keys", dir / "locked.keys"}, "Permission denied"});
     for (const auto& c : cases) {

@@ -98,7 +98,8 @@ TEST(SharpPage, UpdateWritesWhatChangedAndSaysWhere) {
     for (int x = 37; x < 90; ++x) plot(after, x, 3);
     for (int y = 150; y < 260; ++y) plot(after, 601, y);
     after.row(399)[0] = 0;
-    for (const auto& size : {std::pair{1229, 768}, std::pair{1024, 768}, std::pair{700, 437}}) {
+    // Down to a size that shows no more than every fourth page pixel.
+    for (const auto& size : {std::pair{1229, 768}, std::pair{1024, 768}, std::pair{700, 437}, std::pair{150, 90}}) {
         SCOPED_TRACE(testing::Message() << size.first << "x" << size.second);
         SharpPageToArgb to_argb(size.first, size.second);
         Picture updated(to_argb), written(to_argb), old(to_argb);
@@ -127,6 +128,23 @@ TEST(SharpPage, UpdateWritesWhatChangedAndSaysWhere) {
         to_argb.update(after, shown, updated.pixels.data(), updated.pitch(), bands);
         EXPECT_TRUE(bands.empty());
     }
+}
+
+// So small that some page bytes show in no window column (30 columns for
+// 80 bytes): a change of one of those and the next still reaches the
+// columns that show the next.
+TEST(SharpPage, UpdateWhereSomeBytesAreUnseen) {
+    Page before, after;
+    for (int x = 16; x < 32; ++x) plot(after, x, 200);  // bytes 2 and 3
+    SharpPageToArgb to_argb(30, 400);
+    Picture updated(to_argb), written(to_argb);
+    to_argb.write(before, updated.pixels.data(), updated.pitch());
+    Page shown = before;
+    std::vector<PixelRect> bands;
+    to_argb.update(after, shown, updated.pixels.data(), updated.pitch(), bands);
+    to_argb.write(after, written.pixels.data(), written.pitch());
+    EXPECT_NE(written.pixels, std::vector<uint32_t>(written.pixels.size(), 0xFF000000u));
+    EXPECT_EQ(updated.pixels, written.pixels);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #                         emulator (Debian's arm64 packages, multiarch), and
 #                         Chromium with the browser tests' npm packages
 #                         (tests/web/package-lock.json, through npm ci)
+#   tools/deps.sh windows that, and the Windows cross build's: MinGW-w64,
+#                         its zlib, and what building SDL2 and libpng from
+#                         Debian's sources takes (dpkg-dev)
 #   tools/deps.sh deb     what make deb adds to the build: Debian's
 #                         packaging tools and lintian
 #   tools/deps.sh deb-check  what make deb-check adds to that: debootstrap
@@ -21,6 +24,8 @@ test="$build libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool time
 x11-apps x11-utils libx11-dev libxtst-dev wayland-protocols sway grim retroarch clang libclang-rt-14-dev libmpfr-dev clang-format
 g++-aarch64-linux-gnu qemu-user libpng-dev:arm64 desktop-file-utils appstream locales openbox man-db ninja-build"
 web="$build emscripten terser python3"
+windows="$build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev"
+test="$test g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 zip unzip"
 test="$test emscripten terser python3 chromium nodejs"
 deb="$build debhelper dpkg-dev lintian"
 deb_check="$deb debootstrap"
@@ -28,10 +33,11 @@ deb_check="$deb debootstrap"
 case "${1:-test}" in
     build) packages=$build ;;
     web) packages=$web ;;
+    windows) packages=$windows ;;
     test) packages=$test ;;
     deb) packages=$deb ;;
     deb-check) packages=$deb_check ;;
-    *) echo "usage: tools/deps.sh build|web|test|deb|deb-check" >&2; exit 2 ;;
+    *) echo "usage: tools/deps.sh build|web|windows|test|deb|deb-check" >&2; exit 2 ;;
 esac
 
 # The browser tests' npm packages, exactly as locked, when they are not
@@ -61,21 +67,30 @@ if [ -z "$missing" ]; then
     exit 0
 fi
 
+# Debian's arm64 packages install once the system knows that architecture.
+add_arm64=false
+case "$missing" in
+    *:arm64*) dpkg --print-foreign-architectures | grep -qx arm64 || add_arm64=true ;;
+esac
 if [ "$(id -u)" -eq 0 ]; then
     run=""
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
     run="sudo"
 else
     echo "deps: missing packages; install them with:" >&2
+    if [ "$add_arm64" = true ]; then
+        echo "  sudo dpkg --add-architecture arm64 && sudo apt-get update" >&2
+    fi
     echo "  sudo apt-get install -y --no-install-recommends$missing" >&2
     exit 1
 fi
 echo "deps: installing$missing"
 export DEBIAN_FRONTEND=noninteractive
-case "$missing" in
-    *:arm64*) dpkg --print-foreign-architectures | grep -qx arm64 || $run dpkg --add-architecture arm64 ;;
-esac
-$run apt-get update -qq
+[ "$add_arm64" = true ] && $run dpkg --add-architecture arm64
+# Another apt at work (an install in another terminal) is waited for.
+lock_wait="-o DPkg::Lock::Timeout=600"
 # shellcheck disable=SC2086
-$run apt-get install -y -qq --no-install-recommends $missing
+$run apt-get $lock_wait update -qq
+# shellcheck disable=SC2086
+$run apt-get $lock_wait install -y -qq --no-install-recommends $missing
 npm_packages "${1:-test}"

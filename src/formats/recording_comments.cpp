@@ -1,6 +1,6 @@
 #include "formats/recording_comments.hpp"
 
-#include <ctime>
+#include "os/os.hpp"
 
 namespace platform {
 
@@ -15,12 +15,6 @@ std::string script_comment(std::string_view text) {
     return line;
 }
 
-std::string recorded_now() {
-    char date[64] = "";
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local) != nullptr) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S %z", &local);
-    return std::string("recorded ") + date;
-}
+std::string recorded_now() { return "recorded " + os::local_time("%Y-%m-%d %H:%M:%S %z"); }
 
 }  // namespace platform

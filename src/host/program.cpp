@@ -1,7 +1,6 @@
 #include "host/program.hpp"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -23,6 +22,7 @@
 #include "machine/trace.hpp"
 #include "messages/messages.hpp"
 #include "messages/report.hpp"
+#include "os/os.hpp"
 #if RENDA98_WINDOW
 #include "backends/window/window_backend.hpp"
 #endif
@@ -36,25 +36,12 @@ int fail(const std::string& message) {
     return 2;
 }
 
-// A closed terminal (SIGHUP) ends the run as SIGTERM does: in a window at
-// once and cleanly, every file written whole. A hang-up the shell has the
-// game ignore (nohup) stays ignored.
-void hang_up(int) { std::raise(SIGTERM); }
-
-void end_on_hang_up() {
-    struct sigaction now {};
-    if (::sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return;
-    struct sigaction handled {};
-    handled.sa_handler = hang_up;
-    sigemptyset(&handled.sa_mask);
-    handled.sa_flags = SA_RESTART;
-    ::sigaction(SIGHUP, &handled, nullptr);
-}
-
 // --bests: what the scores file keeps, its damaged lines reported.
 int print_bests() {
     const std::string folder = scores_folder();
-    if (folder.empty()) return fail(tr("no kept scores: neither XDG_STATE_HOME nor HOME is set"));
+    if (folder.empty()) {
+        return fail(formatted(tr("no kept scores: neither XDG_STATE_HOME nor %s is set"), os::state_home_variable()));
+    }
     Bests bests;
     std::string error;
     if (!kept_bests(folder, bests, report, error)) return fail(error);
@@ -83,6 +70,7 @@ int print_share(const Options& options) {
 }  // namespace
 
 int run_program(int argc, char** argv) {
+    os::start_program();
     start_messages();
     ParsedOptions parsed = parse_options_and_settings(argc, argv);
     if (!parsed.error.empty()) return fail(parsed.error);
@@ -106,9 +94,7 @@ int run_program(int argc, char** argv) {
     }
     if (!options.headless && !options.snaps.empty()) return fail(tr("--snap works with --headless only"));
     if (options.overwrite && options.record_path.empty()) return fail(tr("--overwrite goes with --record"));
-    // A write past `ulimit -f` fails, as a full disk does, and is reported.
-    std::signal(SIGXFSZ, SIG_IGN);
-    end_on_hang_up();
+    os::end_on_hang_up();
     HeldPipes pipes;
     if (std::string error = check_run_files(options, parsed.settings_path, pipes); !error.empty()) return fail(error);
 
@@ -154,7 +140,10 @@ int run_program(int argc, char** argv) {
     std::optional<ScoreKeeper> keeper;
     if (options.scores) {
         const std::string folder = scores_folder();
-        if (folder.empty()) return fail(tr("--scores: neither XDG_STATE_HOME nor HOME says where to keep them"));
+        if (folder.empty()) {
+            return fail(formatted(tr("--scores: neither XDG_STATE_HOME nor %s says where to keep them"),
+                                  os::state_home_variable()));
+        }
         std::string error;
         if (!keeper.emplace().open(folder, recording_header(argc, argv), report, error)) return fail(error);
     }

@@ -1,13 +1,12 @@
 #include "host/run_files.hpp"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <system_error>
 
 #include "host/writable.hpp"
 #include "machine/staged_file.hpp"
 #include "messages/messages.hpp"
+#include "os/os.hpp"
 
 namespace platform {
 
@@ -19,18 +18,17 @@ struct FileUse {
     const char* role;    // translated: "trace"
 };
 
-// What makes two paths one file: the device and inode of a file that is
+// What makes two paths one file: the system's identity of a file that is
 // there, the whole path with every link followed of one that is not yet.
 // Empty for a device, which takes any number of roles (/dev/null).
 std::string identity(const std::string& target) {
-    struct stat there {};
-    if (::stat(target.c_str(), &there) == 0) {
-        if (S_ISCHR(there.st_mode)) return {};
-        return std::to_string(there.st_dev) + ":" + std::to_string(there.st_ino);
-    }
+    const os::Kind kind = os::status_of(target).kind;
+    if (kind == os::Kind::device) return {};
+    if (kind != os::Kind::missing) return os::identity(target);
     std::error_code ec;
-    const std::filesystem::path whole = std::filesystem::weakly_canonical(std::filesystem::absolute(target, ec), ec);
-    return whole.lexically_normal().string();
+    const std::filesystem::path whole =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(os::path_of(target), ec), ec);
+    return os::text_of(whole.lexically_normal());
 }
 
 // The output at `path`, checked: "" when it can be written at `target`. A
@@ -41,8 +39,7 @@ std::string checked_output(const std::string& path, const char* message, InPlace
     if (!follow_links(path, target, error) || !check_writable(target, in_place, error)) {
         return formatted(message, path.c_str(), error.c_str());
     }
-    struct stat there {};
-    if (::stat(target.c_str(), &there) == 0 && S_ISFIFO(there.st_mode) && !pipes.hold(target, error)) {
+    if (os::status_of(target).kind == os::Kind::pipe && !pipes.hold(target, error)) {
         return formatted(message, path.c_str(), error.c_str());
     }
     return {};
@@ -64,8 +61,7 @@ std::string check_run_files(const Options& options, const std::string& settings_
         std::string error =
             checked_output(options.record_path, tr("cannot write recording '%s': %s"), InPlace::written, pipes, target);
         if (!error.empty()) return error;
-        struct stat there {};
-        if (!options.overwrite && ::stat(target.c_str(), &there) == 0 && S_ISREG(there.st_mode)) {
+        if (!options.overwrite && os::status_of(target).kind == os::Kind::regular) {
             return formatted(tr("recording '%s' is there already: name a new file, or add --overwrite to replace it"),
                              options.record_path.c_str());
         }

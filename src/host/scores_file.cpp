@@ -1,10 +1,5 @@
 #include "host/scores_file.hpp"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +13,7 @@
 #include "host/writable.hpp"
 #include "machine/staged_file.hpp"
 #include "messages/messages.hpp"
+#include "os/os.hpp"
 
 namespace platform {
 
@@ -30,14 +26,6 @@ constexpr char kSessions[] = "sessions";
 constexpr size_t kLongestLine = 1024;
 constexpr char kScoresHeader[] =
     "# renda98 kept scores: date, mode, power, hits, hits a second at 56.42, score, session, challenger\n";
-
-std::string local_time(const char* format) {
-    char text[64] = "";
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local) != nullptr) std::strftime(text, sizeof text, format, &local);
-    return text;
-}
 
 std::vector<std::string_view> split_tabs(std::string_view line) {
     std::vector<std::string_view> fields;
@@ -87,7 +75,8 @@ std::string score_text(const std::optional<KeptScore>& kept) {
 // time, and the process, so that two games started in one second never
 // share one.
 std::string session_name() {
-    return std::string(kSessions) + "/" + local_time("%Y-%m-%d-%H%M%S") + "-" + std::to_string(::getpid()) + ".keys";
+    return std::string(kSessions) + "/" + os::local_time("%Y-%m-%d-%H%M%S") + "-" + std::to_string(os::process_id()) +
+           ".keys";
 }
 
 // Makes the scores file at `path` with its header in it. It appears whole,
@@ -95,19 +84,20 @@ std::string session_name() {
 // appends at once never writes before the header, nor has its line written
 // over by it. One that made the file first has made it for both.
 bool create_scores_file(const std::string& path, std::string& failure) {
-    const std::string own = path + "." + std::to_string(::getpid()) + ".new";
-    const int fd = ::open(own.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    const std::string own = path + "." + std::to_string(os::process_id()) + ".new";
+    os::remove(own);
+    std::FILE* file = os::create_new(own, 0644);
+    if (file == nullptr) {
         failure = std::strerror(errno);
         return false;
     }
-    const ssize_t n = ::write(fd, kScoresHeader, sizeof kScoresHeader - 1);
+    const size_t n = std::fwrite(kScoresHeader, 1, sizeof kScoresHeader - 1, file);
     const int write_errno = errno;
-    const bool whole = ::close(fd) == 0 && n == static_cast<ssize_t>(sizeof kScoresHeader - 1);
-    const bool linked = whole && (::link(own.c_str(), path.c_str()) == 0 || errno == EEXIST);
+    const bool whole = std::fclose(file) == 0 && n == sizeof kScoresHeader - 1;
+    const bool linked = whole && os::link_unless_there(own, path);
     const int link_errno = errno;
-    ::unlink(own.c_str());
-    if (!whole) failure = n < 0 ? std::strerror(write_errno) : tr("the line was cut short");
+    os::remove(own);
+    if (!whole) failure = n == 0 ? std::strerror(write_errno) : tr("the line was cut short");
     if (whole && !linked) failure = std::strerror(link_errno);
     return linked;
 }
@@ -123,17 +113,11 @@ void Bests::weigh(const KeptScore& kept, std::string_view today_date) {
 }
 
 std::string scores_folder() {
-    // A relative XDG_STATE_HOME is to be ignored.
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
-        return std::string(state) + "/renda98";
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        return std::string(home) + "/.local/state/renda98";
-    }
-    return {};
+    const std::string home = os::state_home();
+    return home.empty() ? home : os::in_folder(home, "renda98");
 }
 
-std::string local_date_time() { return local_time("%Y-%m-%dT%H:%M:%S%z"); }
+std::string local_date_time() { return os::local_time("%Y-%m-%dT%H:%M:%S%z"); }
 
 bool read_scores(const std::string& path, const std::function<void(const KeptScore&)>& each, const ScoreWarning& warn,
                  std::string& error) {
@@ -143,18 +127,10 @@ bool read_scores(const std::string& path, const std::function<void(const KeptSco
     };
     // Opened without waiting: a named pipe opened for reading waits for a
     // writer, maybe forever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || failed(std::strerror(errno));
-    const std::unique_ptr<FILE, int (*)(FILE*)> in(::fdopen(fd, "rb"), std::fclose);
-    if (!in) {
-        const int open_errno = errno;
-        ::close(fd);
-        return failed(std::strerror(open_errno));
-    }
-    struct stat there {};
-    if (::fstat(fd, &there) != 0) return failed(std::strerror(errno));
-    if (S_ISDIR(there.st_mode)) return failed(std::strerror(EISDIR));
-    if (!S_ISREG(there.st_mode)) return failed(tr("it is not a regular file"));
+    const os::Reading reading = os::open_to_read(path);
+    if (reading.not_regular) return failed(tr("it is not a regular file"));
+    if (reading.file == nullptr) return reading.error == ENOENT || failed(std::strerror(reading.error));
+    const std::unique_ptr<FILE, int (*)(FILE*)> in(reading.file, std::fclose);
 
     // A piece at a time, and of each line no more than a good line can
     // hold: the file only ever grows, and a damaged line may be of any size.
@@ -195,7 +171,7 @@ bool read_scores(const std::string& path, const std::function<void(const KeptSco
 }
 
 bool kept_bests(const std::string& folder, Bests& bests, const ScoreWarning& warn, std::string& error) {
-    const std::string today = local_time("%Y-%m-%d");
+    const std::string today = os::local_time("%Y-%m-%d");
     return read_scores(
         folder + "/" + kScoresFile, [&](const KeptScore& kept) { bests.weigh(kept, today); }, warn, error);
 }
@@ -228,7 +204,7 @@ ScoreKeeper::~ScoreKeeper() {
     // A session without a kept score proves nothing: it is not kept, unless
     // a score it played could not be kept.
     if (!session_name_.empty() && kept_ == 0 && failure_.empty()) {
-        std::remove((folder_ + "/" + session_name_).c_str());
+        os::remove(folder_ + "/" + session_name_);
     }
 }
 
@@ -239,7 +215,7 @@ bool ScoreKeeper::open(const std::string& folder, const std::vector<std::string>
         return false;
     };
     std::error_code failed;
-    std::filesystem::create_directories(folder, failed);
+    std::filesystem::create_directories(os::path_of(folder), failed);
     if (failed) return refused(folder, failed.message());
     folder_ = folder;
     if (!kept_bests(folder, bests_, warn, error)) return false;
@@ -252,7 +228,7 @@ bool ScoreKeeper::open(const std::string& folder, const std::vector<std::string>
         return refused(scores, reason);
     }
     const std::string sessions = folder + "/" + kSessions;
-    std::filesystem::create_directories(sessions, failed);
+    std::filesystem::create_directories(os::path_of(sessions), failed);
     if (failed) return refused(sessions, failed.message());
     const std::string name = session_name();
     if (!check_writable(folder + "/" + name, InPlace::refused, reason)) return refused(sessions, reason);
@@ -266,34 +242,19 @@ void ScoreKeeper::keep(const ChallengeResult& result) {
     // The recording first: every kept score can be replayed.
     if (!session_.flush()) return;
     const std::string& path = scores_path_;
-    if (::access(path.c_str(), F_OK) != 0 && !create_scores_file(path, failure_)) return;
+    if (os::status_of(path).kind == os::Kind::missing && !create_scores_file(path, failure_)) return;
     KeptScore kept{local_date_time(), result.mode, result.point, session_name_};
     char numbers[160];
     std::snprintf(numbers, sizeof numbers, "%f\t%u\t%.2f\t%f", double(result.power), static_cast<unsigned>(result.hits),
                   hits_per_second(result.hits, result.hit_frames, kPc98FramesPerSecond), result.point);
     std::string line = kept.date + '\t' + mode_name(result.mode) + '\t' + numbers + '\t' + session_name_ + '\t' +
                        std::to_string(result.challenger) + '\n';
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    if (fd < 0) {
-        failure_ = std::strerror(errno);
-        return;
-    }
     // After a line cut short (a game that died mid-write) this one starts
-    // a line of its own; the cut one stays as it is, and is skipped. The
-    // look at the last byte and the write go together, under a lock: a
-    // line another game is writing at once is no line cut short. (A lock
-    // the file's system does not offer leaves the look as it was.)
-    ::flock(fd, LOCK_EX);
-    char last = '\n';
-    if (const off_t size = ::lseek(fd, 0, SEEK_END); size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
-        line.insert(0, 1, '\n');
-    }
-    // One write a line: two games appending at once never mix their lines.
-    const ssize_t n = ::write(fd, line.data(), line.size());
-    const int write_errno = errno;
-    ::close(fd);
-    if (n != static_cast<ssize_t>(line.size())) {
-        failure_ = n < 0 ? std::strerror(write_errno) : tr("the line was cut short");
+    // a line of its own; the cut one stays as it is, and is skipped. One
+    // write a line: two games appending at once never mix their lines.
+    const os::Appended appended = os::append(path, line);
+    if (appended != os::Appended::whole) {
+        failure_ = appended == os::Appended::failed ? std::strerror(errno) : tr("the line was cut short");
         return;
     }
     ++kept_;

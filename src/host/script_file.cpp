@@ -1,16 +1,12 @@
 #include "host/script_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/vfs.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "messages/messages.hpp"
+#include "os/os.hpp"
 
 namespace platform {
 
@@ -43,41 +39,16 @@ bool read_text(const std::string& path, std::string_view what_text, std::string&
     const std::string what(what_text);
     if (path == "-") return read_all(stdin, what + " " + tr("from standard input"), text, error);
     const std::string subject = what + " '" + path + "'";
-    // Opened without waiting: a named pipe opened for reading waits for a
-    // writer, maybe forever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = formatted(tr("cannot read %s: %s"), subject.c_str(), std::strerror(errno));
-        return false;
-    }
-    std::unique_ptr<FILE, int (*)(FILE*)> in(::fdopen(fd, "rb"), std::fclose);
-    if (!in) {
-        ::close(fd);
-        error = formatted(tr("cannot read %s: %s"), subject.c_str(), std::strerror(errno));
-        return false;
-    }
-    struct stat there {};
-    struct statfs holder {};
-    if (::fstat(fd, &there) != 0 || (S_ISFIFO(there.st_mode) && ::fstatfs(fd, &holder) != 0)) {
-        error = formatted(tr("cannot read %s: %s"), subject.c_str(), std::strerror(errno));
-        return false;
-    }
-    if (S_ISDIR(there.st_mode)) {
-        error = formatted(tr("cannot read %s: %s"), subject.c_str(), std::strerror(EISDIR));
-        return false;
-    }
-    // A pipe of the shell's (<(...)) lives on no disk, and its writer is there.
-    constexpr long kPipeFs = 0x50495045;
-    const bool shell_pipe = S_ISFIFO(there.st_mode) && static_cast<long>(holder.f_type) == kPipeFs;
-    if (!S_ISREG(there.st_mode) && !shell_pipe) {
+    const os::Reading reading = os::open_to_read(path);
+    if (reading.not_regular) {
         error = formatted(tr("cannot read %s: it is not a regular file"), subject.c_str());
         return false;
     }
-    // From here the reads wait for the text, as reads of a file do.
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        error = formatted(tr("cannot read %s: %s"), subject.c_str(), std::strerror(errno));
+    if (reading.file == nullptr) {
+        error = formatted(tr("cannot read %s: %s"), subject.c_str(), std::strerror(reading.error));
         return false;
     }
+    std::unique_ptr<FILE, int (*)(FILE*)> in(reading.file, std::fclose);
     return read_all(in.get(), subject, text, error);
 }
 

@@ -1,12 +1,12 @@
 #include "host/settings_file.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "host/script_file.hpp"
 #include "messages/messages.hpp"
 #include "messages/printable.hpp"
+#include "os/os.hpp"
 
 namespace platform {
 
@@ -41,17 +41,9 @@ std::string set_line(std::string_view line, Options& options) {
 }  // namespace
 
 std::string default_settings_path() {
-    // A relative XDG_CONFIG_HOME is to be ignored.
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path dir;
-    if (config != nullptr && config[0] == '/') {
-        dir = config;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        dir = std::filesystem::path(home) / ".config";
-    } else {
-        return {};
-    }
-    return (dir / "renda98" / "renda98.conf").string();
+    const std::string home = os::config_home();
+    if (home.empty()) return {};
+    return os::in_folder(os::in_folder(home, "renda98"), "renda98.conf");
 }
 
 std::string apply_settings(std::string_view text, Options& options) {
@@ -82,7 +74,8 @@ ParsedOptions parse_options_and_settings(int argc, char** argv) {
         path = default_settings_path();
         std::error_code ec;
         // The player's own file is read when it is there at all.
-        if (!path.empty() && !std::filesystem::exists(std::filesystem::symlink_status(path, ec))) path.clear();
+        if (!path.empty() && !std::filesystem::exists(std::filesystem::symlink_status(os::path_of(path), ec)))
+            path.clear();
     }
     if (path.empty()) return command;
     std::string text, error;

@@ -1,45 +1,41 @@
 #include "host/writable.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "messages/messages.hpp"
+#include "os/os.hpp"
 
 namespace platform {
 
 bool check_writable(const std::string& path, InPlace in_place, std::string& error) {
     namespace fs = std::filesystem;
-    struct stat there {};
-    if (::stat(path.c_str(), &there) == 0) {
-        if (S_ISDIR(there.st_mode)) {
-            error = std::strerror(EISDIR);
-            return false;
-        }
-        if (!S_ISREG(there.st_mode) && in_place == InPlace::refused) {
-            error = tr("it is not a regular file");
-            return false;
-        }
-    } else if (errno != ENOENT) {
-        error = std::strerror(errno);
+    const os::Status there = os::status_of(path);
+    if (there.kind == os::Kind::folder) {
+        error = std::strerror(EISDIR);
         return false;
     }
-    fs::path dir = fs::path(path).parent_path();
-    if (dir.empty()) dir = ".";
-    struct stat folder {};
-    if (::stat(dir.c_str(), &folder) != 0) {
-        error = std::strerror(errno);
+    if (there.kind != os::Kind::missing && there.kind != os::Kind::regular && in_place == InPlace::refused) {
+        error = tr("it is not a regular file");
         return false;
     }
-    if (!S_ISDIR(folder.st_mode)) {
+    if (there.kind == os::Kind::missing && there.error != ENOENT) {
+        error = std::strerror(there.error);
+        return false;
+    }
+    fs::path dir_path = os::path_of(path).parent_path();
+    const std::string dir = dir_path.empty() ? std::string(".") : os::text_of(dir_path);
+    const os::Status folder = os::status_of(dir);
+    if (folder.kind == os::Kind::missing) {
+        error = std::strerror(folder.error);
+        return false;
+    }
+    if (folder.kind != os::Kind::folder) {
         error = std::strerror(ENOTDIR);
         return false;
     }
-    if (::access(dir.c_str(), W_OK) != 0) {
+    if (!os::can_create_in(dir)) {
         error = std::strerror(errno);
         return false;
     }
@@ -48,7 +44,7 @@ bool check_writable(const std::string& path, InPlace in_place, std::string& erro
 
 bool check_appendable(const std::string& path, std::string& error) {
     if (!check_writable(path, InPlace::refused, error)) return false;
-    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) {
+    if (!os::can_write(path) && errno != ENOENT) {
         error = std::strerror(errno);
         return false;
     }
@@ -56,11 +52,11 @@ bool check_appendable(const std::string& path, std::string& error) {
 }
 
 HeldPipes::~HeldPipes() {
-    for (const int fd : held_) ::close(fd);
+    for (const int handle : held_) os::let_go(handle);
 }
 
 bool HeldPipes::hold(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = os::hold_pipe(path);
     if (fd < 0) {
         error = errno == ENXIO ? tr("no one reads the named pipe") : std::strerror(errno);
         return false;

@@ -1,10 +1,5 @@
 #include "machine/staged_file.hpp"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -13,21 +8,23 @@
 #include <string_view>
 #include <system_error>
 
+#include "os/os.hpp"
+
 namespace platform {
 
 namespace {
 
 // Creates a new file beside `path`, PATH.PID-N.part, with the mode fopen
-// would give it (0666 less the umask); its name goes in `part`. -1, with
+// would give it (0666 less the umask); its name goes in `part`. Null, with
 // errno, when none can be made.
-int create_part(const std::string& path, std::string& part) {
+std::FILE* create_part(const std::string& path, std::string& part) {
     constexpr int kTries = 100;
     for (int n = 0; n < kTries; ++n) {
-        part = path + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".part";
-        const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        part = path + "." + std::to_string(os::process_id()) + "-" + std::to_string(n) + ".part";
+        std::FILE* file = os::create_new(part);
+        if (file != nullptr || errno != EEXIST) return file;
     }
-    return -1;
+    return nullptr;
 }
 
 // Takes away the part files of `path` left by games killed while they wrote
@@ -35,20 +32,20 @@ int create_part(const std::string& path, std::string& part) {
 // name now keeps its own.
 void remove_left_parts(const std::string& path) {
     namespace fs = std::filesystem;
-    const fs::path whole(path);
+    const fs::path whole = os::path_of(path);
     const fs::path dir = whole.has_parent_path() ? whole.parent_path() : fs::path(".");
-    const std::string prefix = whole.filename().string() + ".";
+    const std::string prefix = os::text_of(whole.filename()) + ".";
     constexpr std::string_view kSuffix = ".part";
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = os::text_of(it->path().filename());
         if (name.size() <= prefix.size() + kSuffix.size() || !name.starts_with(prefix) || !name.ends_with(kSuffix)) {
             continue;
         }
         const std::string_view middle =
             std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
         const size_t dash = middle.find('-');
-        pid_t pid = 0;
+        long pid = 0;
         unsigned n = 0;
         const char* const pid_end = middle.data() + dash;
         if (dash == std::string_view::npos || std::from_chars(middle.data(), pid_end, pid).ptr != pid_end ||
@@ -57,8 +54,8 @@ void remove_left_parts(const std::string& path) {
             continue;
         }
         std::error_code kind;
-        if (!it->is_regular_file(kind) || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
-        ::unlink(it->path().c_str());
+        if (!it->is_regular_file(kind) || !os::process_gone(pid)) continue;
+        os::remove(os::text_of(it->path()));
     }
 }
 
@@ -68,14 +65,13 @@ bool follow_links(const std::string& path, std::string& target, std::string& err
     namespace fs = std::filesystem;
     // As many links as the system itself follows in one path.
     constexpr int kMostLinks = 40;
-    fs::path at = path;
+    fs::path at = os::path_of(path);
     for (int links = 0; links <= kMostLinks; ++links) {
-        struct stat there {};
-        if (::lstat(at.c_str(), &there) != 0 || !S_ISLNK(there.st_mode)) {
-            target = at.string();
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) {
+            target = os::text_of(at);
             return true;
         }
-        std::error_code ec;
         const fs::path to = fs::read_symlink(at, ec);
         if (ec) {
             error = ec.message();
@@ -94,32 +90,33 @@ bool StagedFile::open(const std::string& named, Growing growing, std::string& er
     std::string path;
     if (!follow_links(named, path, error)) return false;
     path_ = path;
-    struct stat there {};
-    const bool exists = ::stat(path.c_str(), &there) == 0;
-    if (exists && !S_ISREG(there.st_mode)) {
-        file_ = std::fopen(path.c_str(), "w");
+    const os::Status there = os::status_of(path);
+    const bool exists = there.kind != os::Kind::missing;
+    if (exists && there.kind != os::Kind::regular) {
+        file_ = os::open_file(path, "w");
         if (file_ == nullptr) error = std::strerror(errno);
         return file_ != nullptr;
     }
     remove_left_parts(path);
     if (!exists && growing == Growing::in_place) {
         // Created new: a file that turned up meanwhile is not replaced.
-        file_ = std::fopen(path.c_str(), "wx");
+        file_ = os::open_file(path, "wx");
         if (file_ == nullptr) error = std::strerror(errno);
         created_ = file_ != nullptr;
         return file_ != nullptr;
     }
-    const int fd = create_part(path, part_);
-    if (fd < 0) {
+    file_ = create_part(path, part_);
+    if (file_ == nullptr) {
         error = std::strerror(errno);
         part_.clear();
         return false;
     }
     // The file that takes the place of one keeps its mode.
-    if ((exists && ::fchmod(fd, there.st_mode & 07777) != 0) || (file_ = ::fdopen(fd, "w")) == nullptr) {
+    if (exists && !os::keep_mode(file_, there.mode)) {
         error = std::strerror(errno);
-        ::close(fd);
-        ::unlink(part_.c_str());
+        std::fclose(file_);
+        file_ = nullptr;
+        os::remove(part_);
         part_.clear();
         return false;
     }
@@ -128,14 +125,14 @@ bool StagedFile::open(const std::string& named, Growing growing, std::string& er
 
 bool StagedFile::commit(std::string& error) {
     if (file_ == nullptr) return true;
-    bool ok = std::fflush(file_) == 0 && (part_.empty() || ::fsync(::fileno(file_)) == 0);
+    bool ok = part_.empty() ? std::fflush(file_) == 0 : os::sync(file_);
     int failure = ok ? 0 : errno;
     if (std::fclose(file_) != 0 && ok) {
         ok = false;
         failure = errno;
     }
     file_ = nullptr;
-    if (ok && !part_.empty() && std::rename(part_.c_str(), path_.c_str()) != 0) {
+    if (ok && !part_.empty() && !os::replace(part_, path_)) {
         ok = false;
         failure = errno;
     }
@@ -152,8 +149,8 @@ bool StagedFile::commit(std::string& error) {
 void StagedFile::discard() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
-    if (!part_.empty()) ::unlink(part_.c_str());
-    if (created_) ::unlink(path_.c_str());
+    if (!part_.empty()) os::remove(part_);
+    if (created_) os::remove(path_);
     part_.clear();
     created_ = false;
 }

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "messages/messages.hpp"
+#include "os/os.hpp"
 
 namespace platform {
 
@@ -16,8 +17,8 @@ void start_messages() {
     std::setlocale(LC_MESSAGES, "");
     std::setlocale(LC_CTYPE, "");
     std::error_code ec;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
+    const std::filesystem::path program = os::program_file();
+    if (!program.empty()) {
         // The build tree keeps its catalogues in po/locale beside the
         // program; an install never has that folder beside its program.
         std::filesystem::path catalogues = program.parent_path() / RENDA98_BUILD_LOCALE_DIR;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "os/attributes.hpp"
+
 namespace platform {
 
 // Marks a message for the catalogue where it cannot be translated at once
@@ -28,6 +30,6 @@ __attribute__((format_arg(2)));
 
 // printf into a string: `format` a translated message whose arguments may
 // come in another order (%1$s, %2$s).
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatted(const char* format, ...) RENDA98_PRINTF(1, 2);
 
 }  // namespace platform

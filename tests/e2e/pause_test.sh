@@ -45,6 +45,11 @@ key F1
 held_still "the help"
 (shows_flip "$held_at" --keys "$demo") 2>/dev/null && fail "the help is not over the picture: $(cat "$work/compare.log")"
 running_title || fail "the help put '$(xdotool getwindowname "$window")' in the title"
+# F12 saved what the screen showed: the picture with the help over it.
+cp "$(last_shot)" "$work/help_en.png" || fail "no screenshot of the help"
+xwd -id "$window" -silent -out "$work/help.xwd" || fail "xwd could not dump the window"
+"$xwd_compare" "$work/help.xwd" "$work/help_en.png" 0 0 640 400 fitted >"$work/compare.log" 2>&1 ||
+    fail "the window does not show the help F12 saved: $(cat "$work/compare.log")"
 echo "ok: the help holds the game at flip $held_at, over the picture"
 key a  # any key closes the help, and is not the game's
 goes_on "a key closed the help"
@@ -54,6 +59,22 @@ wait_for_exit 120
 cmp -s "$work/trace" "$work/headless.trace" ||
     fail "the watched script with a pause and the help traces otherwise than headless: $(diff "$work/trace" "$work/headless.trace" | head -n 4)"
 echo "ok: the script watched with a pause and the help gives its headless trace, $(wc -l <"$work/trace") lines"
+
+# --- The help in Japanese under a Japanese locale: inside its box (where
+# the game's picture is cleared) the window shows other text than the
+# English help's.
+LANG=C.UTF-8 LANGUAGE=ja start_game --scale 1
+key F1
+held_still "the Japanese help"
+cp "$(last_shot)" "$work/help_ja.png" || fail "no screenshot of the Japanese help"
+xwd -id "$window" -silent -out "$work/help.xwd" || fail "xwd could not dump the window"
+"$xwd_compare" "$work/help.xwd" "$work/help_ja.png" 0 0 640 400 >"$work/compare.log" 2>&1 ||
+    fail "the window does not show the Japanese help F12 saved: $(cat "$work/compare.log")"
+"$xwd_compare" "$work/help.xwd" "$work/help_en.png" 40 48 560 300 >"$work/compare.log" 2>&1 &&
+    fail "the help under a Japanese locale is the English one"
+echo "ok: the help in Japanese: $(grep -o '[0-9]* pixels differ' "$work/compare.log") in the box from the English"
+kill -s TERM "$game_pid"
+wait_for_exit 30
 
 # --- Played live and recorded, paused with keys pressed meanwhile: they
 # reach neither the game nor the recording, and the recording replays to

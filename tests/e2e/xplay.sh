@@ -135,7 +135,9 @@ press_until_sensed() {
 # The window's title says it is paused, or is the game's name alone.
 paused_title() { xdotool getwindowname "$window" 2>/dev/null | grep -q 'paused'; }
 running_title() { xdotool getwindowname "$window" 2>/dev/null | grep -qx 'renda98'; }
-shots() { grep -c 'screenshot saved to' "$work/err"; }
+# Screenshots F12 said it saved (in the player's language, naming the file).
+shots() { grep -c "/renda98-[0-9]*\.png" "$work/err"; }
+last_shot() { grep -o "/[^ ]*/renda98-[0-9]*\.png" "$work/err" | tail -n 1; }
 more_shots() { [ "$(shots)" -gt "$1" ]; }
 # One F12 and its answer: the window has gone round its loop since (the
 # screenshot goes into the current directory). Typed by x11_poke (the

@@ -1,10 +1,9 @@
 #include "frontend.hpp"
 
-#include <dlfcn.h>
-
 #include <stdexcept>
 
 #include "backends/libretro/frame_pixels.hpp"
+#include "shared_library.hpp"
 
 namespace test_frontend {
 
@@ -34,7 +33,7 @@ Frontend* active = nullptr;
 
 template <class F>
 void resolve(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(dlsym(library, name));
+    function = reinterpret_cast<F>(library_symbol(library, name));
     if (function == nullptr) throw std::runtime_error(std::string("the core has no ") + name);
 }
 
@@ -43,8 +42,9 @@ void resolve(void* library, const char* name, F& function) {
 Frontend::Frontend(const std::string& path, std::map<std::string, std::string> options, Start start)
     : core_(new CoreFunctions{}), options_(std::move(options)), start_(start) {
     if (active != nullptr) throw std::logic_error("one test frontend at a time");
-    library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library_ == nullptr) throw std::runtime_error(std::string("dlopen: ") + dlerror());
+    std::string error;
+    library_ = open_library(path, error);
+    if (library_ == nullptr) throw std::runtime_error(error);
     active = this;
     CoreFunctions& c = *core_;
     resolve(library_, "retro_set_environment", c.set_environment);
@@ -82,7 +82,7 @@ Frontend::Frontend(const std::string& path, std::map<std::string, std::string> o
 Frontend::~Frontend() {
     if (loaded_) core_->unload_game();
     core_->deinit();
-    dlclose(library_);
+    close_library(library_);
     delete core_;
     active = nullptr;
 }

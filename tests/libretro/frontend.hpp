@@ -1,4 +1,4 @@
-// A small libretro frontend for tests: it loads a core with dlopen, answers
+// A small libretro frontend for tests: it loads a core as a shared library, answers
 // its environment calls, hands it keyboard callbacks and a RetroPad, and
 // reads the last picture it sent as a two-colour page when asked for it
 // (the picture's pixels stay the core's until its next run, as frontends

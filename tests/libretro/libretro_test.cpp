@@ -18,6 +18,7 @@
 #include "formats/keyscript.hpp"
 #include "frontend.hpp"
 #include "harness.hpp"
+#include "script_keys.hpp"
 #include "variant_games.hpp"
 
 namespace {
@@ -30,35 +31,10 @@ const std::string kSource = RENDA98_SOURCE_DIR;
 
 const std::string kCore = RENDA98_LIBRETRO_CORE;
 
-// The keys the key scripts play, as the frontend's keyboard has them, with
-// the character each types.
-struct ScriptKey {
-    int16_t scan;
-    unsigned keycode;
-    int16_t code;
-};
-constexpr ScriptKey kScriptKeys[] = {
-    {0x34, RETROK_SPACE, 32}, {0x1C, RETROK_RETURN, 13}, {0x4A, RETROK_KP1, '1'},   {0x4B, RETROK_KP2, '2'},
-    {0x3A, RETROK_UP, 11},    {0x3D, RETROK_DOWN, 10},   {0x00, RETROK_ESCAPE, 27},
-};
-
 // A key script's event as the frontend's keyboard delivers it.
-void deliver(Frontend& frontend, const platform::ScriptedEvent& e) {
-    using Kind = platform::KeyEvent::Kind;
-    ASSERT_EQ(e.at.poll, 0u) << "a keyboard callback comes between frames, never at a poll within one";
-    if (e.event.kind == Kind::chr) {
-        frontend.key(true, RETROK_UNKNOWN, static_cast<uint32_t>(e.event.code));
-        return;
-    }
-    for (const ScriptKey& k : kScriptKeys) {
-        if (k.scan != e.event.scan) continue;
-        if (e.event.kind == Kind::down) {
-            ASSERT_EQ(e.event.code, k.code) << "a key typing another character";
-        }
-        frontend.key(e.event.kind == Kind::down, k.keycode);
-        return;
-    }
-    FAIL() << "the script plays the key of scan code " << e.event.scan << ", which this test has no key for";
+void play_event(Frontend& frontend, const platform::ScriptedEvent& e) {
+    const std::string fault = test_frontend::deliver(frontend, e);
+    ASSERT_TRUE(fault.empty()) << fault;
 }
 
 Page read_page(const std::string& path) {
@@ -164,7 +140,7 @@ uint64_t plays_as(const HeadlessRun& want, const std::string& script, Start star
     size_t next = 0;
     for (uint64_t n = 1; n <= want.flips; ++n) {
         for (; next < parsed.events.size() && parsed.events[next].at.flip <= n; ++next) {
-            deliver(frontend, parsed.events[next]);
+            play_event(frontend, parsed.events[next]);
         }
         frontend.run();
         if (!start.video) continue;

@@ -20,12 +20,17 @@ total_limit=240
 . "$(dirname "$0")/../e2e/xplay.sh"
 . "$(dirname "$0")/retroarch_config.sh"
 # RetroArch knows what the core's states are from its info file, found
-# beside the core; its copy of the core for a second instance goes into the
-# cache folder.
-mkdir -p "$work/states" "$work/cache"
+# beside the core: both copied into the test's folder, where RetroArch may
+# write beside them; no cache of what the info files said is kept, so none
+# from another build is read. Its copy of the core for a second instance
+# goes into the cache folder.
+mkdir -p "$work/states" "$work/cache" "$work/cores"
+cp "$core" "${core%.so}.info" "$work/cores/" || fail "no core and info file to copy"
+core="$work/cores/$(basename "$core")"
 cat >>"$work/retroarch.cfg" <<CFG
-libretro_directory = "$(dirname "$core")"
-libretro_info_path = "$(dirname "$core")"
+libretro_directory = "$work/cores"
+libretro_info_path = "$work/cores"
+core_info_cache_enable = "false"
 savestate_directory = "$work/states"
 cache_directory = "$work/cache"
 CFG
@@ -111,10 +116,12 @@ typed space
 wait_until 30 "the charge screen after Return, Space and Space" shows_charge
 typed space space space space
 save 0
-# Hammered on: the state of slot 1 has more keys than slot 0's.
+# Hammered on: the state of slot 1 holds every key typed, 22 events (each
+# key's press and release), some of them after slot 0.
 typed space space space space
 to_slot 1 PLUS
-until save 1; [ "$(events_of 1)" -gt "$(events_of 0)" ]; do :; done
+until save 1; [ "$(events_of 1)" -ge 22 ]; do :; done
+[ "$(events_of 1)" -gt "$(events_of 0)" ] || fail "slot 1 holds no key typed after slot 0"
 # Back to slot 0, loaded, and saved again to slot 2: its keys are slot 0's.
 to_slot 0 MINUS
 command LOAD_STATE

@@ -1,13 +1,12 @@
 // Keys go where the player's focus is: a focused control of the page keeps
 // its keys (Space ticks a box, Enter presses a button, the arrows move in a
 // menu), and the browser keeps its shortcuts and Tab; none of them reach the
-// game or the keys it records. (Each test's bound is past the page's waits,
-// which say what they waited for.)
+// game or the keys it records.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {after, before, describe} from 'node:test';
 
-import {kPagesAtOnce, openGame, startBrowser, test} from './harness.mjs';
+import {openGame, startBrowser, test} from './harness.mjs';
 
 let chromium;
 before(async () => (chromium = await startBrowser()));
@@ -39,7 +38,9 @@ const kCases = [
    did: (page) => page.evaluate(() => document.activeElement !== document.body)},
 ];
 
-describe('keys where the focus is', {concurrency: kPagesAtOnce}, () => {
+// Each moves the focus within its page, and pages at once in one browser
+// take the focus from each other: one test at a time.
+describe('keys where the focus is', {concurrency: 1}, () => {
   for (const {what, control, key, chooser, browsers, did} of kCases) {
     test(`${what}, and the game neither sees nor records it`, {timeout: 180_000}, async () => {
       const game = await openGame(chromium.browser, chromium.site, '?trace=1', {locale: 'en-US'});
@@ -51,8 +52,10 @@ describe('keys where the focus is', {concurrency: kPagesAtOnce}, () => {
         window.keptFromBrowser = [];
         window.addEventListener('keydown', (event) => window.keptFromBrowser.push(event.defaultPrevented));
       });
-      if (control) await page.focus(control);
+      // Asked for before the focus moves, so that the driver is catching file
+      // pickers by the time the key is pressed.
       const picker = chooser ? page.waitForEvent('filechooser') : null;
+      if (control) await page.focus(control);
       await page.keyboard.press(key);
       if (picker) await picker;
       if (did) assert.ok(await did(page), `${key} did its work in the page`);

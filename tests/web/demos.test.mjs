@@ -18,9 +18,14 @@ function keptTrace(name) {
 }
 
 describe('demos', {concurrency: kPagesAtOnce}, () => {
-for (const name of ['space', 'keypad']) {
-  test(`the ${name} demo replays in the page to its kept trace`, {timeout: 240_000}, async () => {
-    const game = await openGame(chromium.browser, chromium.site, `?keys=demos/${name}.keys&trace=1`);
+// Each also shown frames ahead, by the page's address or by its settings
+// panel's choice: the trace is the real frames' all the same.
+const kept = (ahead) => (context) => context.addInitScript((n) => localStorage.setItem('renda98.run-ahead', n), ahead);
+for (const [name, ahead, prepare] of [['space', ''], ['keypad', ''], ['space', '&run-ahead=1'],
+                                      ['keypad', ' (2 kept by the settings panel)', kept('2')]]) {
+  test(`the ${name} demo replays in the page to its kept trace${ahead}`, {timeout: 240_000}, async () => {
+    const query = `?keys=demos/${name}.keys&trace=1${ahead.startsWith('&') ? ahead : ''}`;
+    const game = await openGame(chromium.browser, chromium.site, query, {}, prepare);
     await game.ended;
     const kept = keptTrace(name);
     assert.equal(game.lines.at(-1), '# end');

@@ -68,6 +68,7 @@ describe('pause', {concurrency: kPagesAtOnce}, () => {
     assert.match(await page.textContent('#hint'), /^How to play: /);
     const [hint, view] = await Promise.all(['#hint', '#view'].map((s) => page.$eval(s, (e) => e.getBoundingClientRect().toJSON())));
     assert.ok(hint.left >= view.left && hint.right <= view.right && hint.bottom <= view.bottom, 'over the picture');
+    assert.match(await page.getAttribute('button[data-action=close-hint]', 'aria-label'), /Close/);
     await page.click('button[data-action=close-hint]');
     assert.equal(await page.locator('#hint').count(), 0);
     await page.reload();

@@ -143,6 +143,24 @@ describe('settings', {concurrency: kPagesAtOnce}, () => {
   });
 });
 
+describe('the run-ahead setting', () => {
+  test('the settings panel keeps the run-ahead chosen, and forgets it when turned off', {timeout: 60_000}, async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?trace=1&frames=2');
+    const {page} = game;
+    await game.ended;
+    const choice = '#settings fieldset[data-action=run-ahead] select';
+    assert.equal(await page.inputValue(choice), '0');
+    await page.selectOption(choice, '2');
+    assert.equal(await page.evaluate(() => localStorage.getItem('renda98.run-ahead')), '2');
+    assert.ok((await page.evaluate(() => Module.renda.settings.options)).every((o) => !o.startsWith('--run-ahead')),
+              'the run under way plays on as it began');
+    await page.selectOption(choice, '0');
+    assert.equal(await page.evaluate(() => localStorage.getItem('renda98.run-ahead')), null);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+});
+
 const kOffer = '#bar button[data-action=no-keypad]';
 const kNoKeypad = ['KeyZ=kp1', 'KeyX=kp2'];
 const saveKeys = (maps) => async (context) =>

@@ -1,16 +1,17 @@
 // A session shared as a link: the page's link to a session played in it is
-// its key script, raw DEFLATE in base64url after #replay=; Share copies it at
-// a desktop; the window's --share prints one for the same script; opened,
+// its key script, raw DEFLATE in base64url after #replay=, with a score card
+// (the flight screen and the score in words below it); Share copies it at a
+// desktop; the window's --share prints one for the same script; opened,
 // either replays the session to the trace the program gives of the script
-// (--headless --keys), summary and all; a link that holds
-// no key script, or one over the page's limit, is refused with a message and
-// nothing runs.
+// (--headless --keys), summary and all; a link that holds no key script, or
+// one over the page's limit, is refused with a message and nothing runs.
 import assert from 'node:assert/strict';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe} from 'node:test';
 import {deflateRawSync, inflateRawSync} from 'node:zlib';
+import {PNG} from 'pngjs';
 
 import {kPagesAtOnce, kRenda98, openGame, run, startBrowser, test} from './harness.mjs';
 
@@ -46,6 +47,22 @@ describe('a replay link', {concurrency: kPagesAtOnce}, () => {
          await hold('Enter', 'pc98key 4 3 16');
          await game.lineWhere((line) => line.includes('# あなたのポイントは'));
          await page.locator('a[data-action=replay-link]').waitFor();
+         // The score card: the flight screen, and the score, the mode and the date in words below it.
+         await page.locator('a[data-action=score-card][href]').waitFor();
+         const png = await page.evaluate(async () => {
+           const card = document.querySelector('a[data-action=score-card]');
+           return Array.from(new Uint8Array(await (await fetch(card.href)).arrayBuffer()));
+         });
+         const image = PNG.sync.read(Buffer.from(png));
+         assert.equal(image.width, 640);
+         assert.ok(image.height > 400, `${image.height} rows`);
+         const lit = (from, to) => {
+           let n = 0;
+           for (let i = from * 640; i < to * 640; ++i) n += image.data[4 * i] > 0x80 ? 1 : 0;
+           return n;
+         };
+         assert.ok(lit(0, 400) > 1000, 'the flight screen');
+         assert.ok(lit(400, image.height) > 100, 'the words below it');
          const since = game.lines.length;
          await page.keyboard.press('Enter');  // the retry's question
          await game.lineWhere((line, i) => i >= since && line.startsWith('getch 13'));
@@ -55,10 +72,10 @@ describe('a replay link', {concurrency: kPagesAtOnce}, () => {
          await page.waitForFunction(() => Module.renda.recorded().includes(' esc'), null, {polling: 'raf'});
          const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
          const recorded = readFileSync(await download.path());
-         const href = await page.waitForFunction(async () => {
-           const link = document.querySelector('a[data-action=replay-link]');
-           return link.href === await Module.renda.replayLink(Module.renda.recorded()) && link.href;
-         }).then((answer) => answer.jsonValue());
+         // The link shown is the one of the whole session, made as the run ended.
+         const whole = await page.evaluate(() => Module.renda.replayLink(Module.renda.recorded()));
+         await page.waitForFunction((link) => document.querySelector('a[data-action=replay-link]').href === link, whole);
+         const href = whole;
          const url = new URL(href);
          assert.equal(url.origin + url.pathname, chromium.site.url);
          assert.match(url.hash, /^#replay=[A-Za-z0-9_-]+$/);

@@ -13,8 +13,9 @@
 #include "backends/libretro/retro_state.hpp"
 #include "core/game_core.hpp"
 #include "messages/messages.hpp"
+#include "os/attributes.hpp"
 
-#define RENDA98_EXPORT extern "C" __attribute__((visibility("default")))
+#define RENDA98_EXPORT RENDA98_SHOWN
 
 namespace platform {
 namespace {

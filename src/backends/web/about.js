@@ -154,7 +154,8 @@ play as long as you like.</p>
     renda.letGo(event.currentTarget);
     about.scrollIntoView({behavior: 'smooth'});
   });
-  // ---- The first visit's how to play, over the picture, until closed ----
+  // ---- The first visit's how to play, over the picture (below it where
+  // there is room), until closed --------------------------------------
   const kHintSeen = 'renda98.hintSeen';
   let hint = null;
   function showHint() {

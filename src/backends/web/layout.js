@@ -98,6 +98,10 @@
     stage.style.setProperty('--view-left', view.style.left);
     stage.style.setProperty('--view-bottom', `${roomY - parseFloat(view.style.top) - cssHeight}px`);
     stage.style.setProperty('--view-width', `${cssWidth}px`);
+    stage.style.setProperty('--view-top', view.style.top);
+    stage.style.setProperty('--view-height', `${cssHeight}px`);
+    const kHintRoom = 120;  // CSS pixels the first visit's hint takes below the picture, five lines
+    stage.classList.toggle('room-below', roomY - parseFloat(view.style.top) - cssHeight >= kHintRoom);
     renda.showNote(note);
   }
 

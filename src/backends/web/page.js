@@ -29,7 +29,7 @@ Module.renda = (() => {
   // The program's own options the page takes, handed to its option parser
   // as --NAME=VALUE (their ranges and messages are the program's); trace is
   // the page's own: 1 writes the trace on the console.
-  const kOptions = ['keys', 'frames', 'fps', 'scale', 'aspect', 'map'];
+  const kOptions = ['keys', 'frames', 'fps', 'scale', 'aspect', 'map', 'run-ahead'];
   const kMaxScriptBytes = 64 << 20;
   const kSavedMaps = 'renda98.map';
 
@@ -43,9 +43,17 @@ Module.renda = (() => {
     }
   }
 
+  // The run-ahead chosen in the settings panel (settings.js): 1 to 4, or
+  // none; the page's address can still give its own.
+  function savedRunAhead() {
+    const ahead = localStorage.getItem('renda98.run-ahead');
+    return /^[1-4]$/.test(ahead ?? '') ? ahead : '';
+  }
+
   function readSettings(search) {
     const settings = {trace: 0, keys: '', fps: 60, scale: 0, aspect43: false, options: [], query: search.slice(1)};
     for (const map of savedMaps()) settings.options.push(`--map=${map}`);
+    if (savedRunAhead()) settings.options.push(`--run-ahead=${savedRunAhead()}`);
     for (const pair of new URLSearchParams(search)) {
       const name = pair[0];
       const value = pair[1];
@@ -434,6 +442,7 @@ Module.renda = (() => {
   const renda = {
     settings,
     savedMaps,
+    savedRunAhead,
     script: null,
     scriptName: '',
     stats,

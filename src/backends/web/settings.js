@@ -81,6 +81,34 @@
     settings.append(panel);
   });
 
+  // ---- Run-ahead: each frame shown 1 to 4 frames on, kept as the keys are,
+  // counting from the next run -------------------------------------------
+
+  const kRunAhead = 'renda98.run-ahead';
+  renda.hooks.settings.push((settings) => {
+    const panel = document.createElement('fieldset');
+    panel.dataset.action = 'run-ahead';
+    const legend = document.createElement('legend');
+    legend.textContent = texts.text('runAhead');
+    const choice = document.createElement('select');
+    choice.setAttribute('aria-label', texts.text('runAhead'));
+    for (const n of ['0', '1', '2', '3', '4']) {
+      const option = document.createElement('option');
+      option.value = n;
+      option.textContent = n === '0' ? texts.text('runAheadOff') : n;
+      choice.append(option);
+    }
+    choice.value = renda.savedRunAhead() || '0';
+    choice.addEventListener('change', () => {
+      if (choice.value === '0')
+        localStorage.removeItem(kRunAhead);
+      else
+        localStorage.setItem(kRunAhead, choice.value);
+    });
+    panel.append(legend, choice);
+    settings.append(panel);
+  });
+
   // ---- The offer in the page's bar, beside the status ------------------
 
   const offer = document.createElement('button');

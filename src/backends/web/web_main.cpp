@@ -16,6 +16,7 @@
 #include "backends/web/page_scores.hpp"
 #include "backends/web/web_backend.hpp"
 #include "core/game_core.hpp"
+#include "core/run_ahead.hpp"
 #include "formats/keyscript.hpp"
 #include "host/options.hpp"
 #include "messages/printable.hpp"
@@ -26,6 +27,7 @@ using platform::DisplayPace;
 using platform::GameCore;
 using platform::PageRecording;
 using platform::PageScores;
+using platform::RunAhead;
 using platform::WebHost;
 
 // clang-format off
@@ -112,7 +114,8 @@ struct PageRun {
           host(options.bindings),
           canvas(host.open()),
           scores(recording, options.fps),
-          core({&scores, canvas}) {
+          core({&scores, canvas}),
+          ahead(options.run_ahead) {
         scores.watch_core(core);
     }
 
@@ -124,6 +127,7 @@ struct PageRun {
     PageRecording recording{page_query()};
     PageScores scores;  // the challenges, told to the page
     GameCore core;
+    RunAhead ahead;        // run-ahead=N
     uint64_t shown = 0;    // page flips whose page has gone to the canvas
     double last_work = 0;  // the last display frame's time in the game, in milliseconds
 };
@@ -154,11 +158,11 @@ EM_BOOL run_frames(PageRun& run, uint64_t due, double t, double start) {
     const uint64_t reached = run.shown;
     for (uint64_t i = 0; i < due && run.shown < run.frames; ++i) {
         run.host.take_keys(run.core.live_keys(), run.live, run.pace.deadline_of(i, due));
-        if (run.shown > 0) run.core.step();
+        if (run.shown > 0) run.ahead.step(run.core);
         if (run.core.ended()) break;
         ++run.shown;
     }
-    if (run.shown > reached) run.host.show(run.core.page(), run.shown, t, run.last_work);
+    if (run.shown > reached) run.host.show(run.ahead.page(run.core), run.shown, t, run.last_work);
     run.last_work = emscripten_get_now() - start;
     if (run.core.ended()) return end(run);
     if (run.shown == run.frames) {

@@ -1,14 +1,12 @@
 #include "backends/window/help_screen.hpp"
 
-#include <iconv.h>
-#include <langinfo.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "machine/font.hpp"
 #include "messages/messages.hpp"
+#include "os/os.hpp"
 
 namespace platform {
 
@@ -38,39 +36,6 @@ constexpr int kLineHeight = 18;
 constexpr int kMarginX = 24;  // the box's, from the screen's sides
 constexpr int kPadding = 16;  // the text's, from the box's edges
 
-// `text`, in the locale's character set, in Shift-JIS; a character Shift-JIS
-// has not is a question mark.
-std::string to_shift_jis(iconv_t to_sjis, const char* text) {
-    std::string out;
-    if (to_sjis == reinterpret_cast<iconv_t>(-1)) {
-        for (const char* c = text; *c != '\0'; ++c) out += static_cast<unsigned char>(*c) < 0x80 ? *c : '?';
-        return out;
-    }
-    iconv(to_sjis, nullptr, nullptr, nullptr, nullptr);
-    char* in = const_cast<char*>(text);
-    size_t in_left = std::strlen(text);
-    char buffer[256];
-    while (in_left > 0) {
-        char* to = buffer;
-        size_t to_left = sizeof buffer;
-        if (iconv(to_sjis, &in, &in_left, &to, &to_left) == static_cast<size_t>(-1) && errno != E2BIG) {
-            // A character with no Shift-JIS form, or a broken one: skipped,
-            // one byte at a time.
-            ++in;
-            --in_left;
-            out.append(buffer, to);
-            out += '?';
-            while (in_left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
-                ++in;
-                --in_left;
-            }
-            continue;
-        }
-        out.append(buffer, to);
-    }
-    return out;
-}
-
 // Clears the pixels of rows `top` to `bottom` - 1, bytes `left` to `right` - 1.
 void clear_box(Page& page, int top, int bottom, int left, int right) {
     for (int y = top; y < bottom; ++y) std::memset(page.row(y) + left, 0, static_cast<size_t>(right - left));
@@ -79,9 +44,7 @@ void clear_box(Page& page, int top, int bottom, int left, int right) {
 }  // namespace
 
 HelpScreen::HelpScreen() {
-    const iconv_t to_sjis = iconv_open("CP932", nl_langinfo(CODESET));
-    for (const char* line : kLines) lines_.push_back(to_shift_jis(to_sjis, *line != '\0' ? tr(line) : line));
-    if (to_sjis != reinterpret_cast<iconv_t>(-1)) iconv_close(to_sjis);
+    for (const char* line : kLines) lines_.push_back(os::shift_jis_of(*line != '\0' ? tr(line) : line));
 }
 
 void HelpScreen::draw_over(const Page& picture, Page& out) const {

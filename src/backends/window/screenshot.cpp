@@ -1,14 +1,12 @@
 #include "backends/window/screenshot.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "formats/png.hpp"
 #include "messages/messages.hpp"
+#include "os/os.hpp"
 
 namespace platform {
 
@@ -24,15 +22,15 @@ Screenshot save_screenshot(const Page& page, const std::string& dir) {
         const std::string path = dir + "/" + name;
         // Creating the file exclusively claims the name, even against another
         // copy of the game saving at the same moment.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0) {
+        std::FILE* claimed = os::create_new(path, 0644);
+        if (claimed == nullptr) {
             if (errno == EEXIST) continue;
             shot.error = formatted(tr("cannot create '%s': %s"), path.c_str(), std::strerror(errno));
             return shot;
         }
-        ::close(fd);
+        std::fclose(claimed);
         if (!write_png(page, path, shot.error)) {
-            std::remove(path.c_str());
+            os::remove(path);
             shot.error = formatted(tr("cannot write '%s': %s"), path.c_str(), shot.error.c_str());
             return shot;
         }

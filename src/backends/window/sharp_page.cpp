@@ -45,6 +45,17 @@ uint32_t ink_colour(uint32_t ink) {
            channel(kBackground.b, kInk.b, 0);
 }
 
+// A page byte or row no window pixel shows (at less than half the page's
+// size) is seen in none: an empty span where the next one seen starts, so
+// that a run of spans from one to another still covers all between.
+void close_gaps(std::vector<SharpPageToArgb::Span>& spans, int size) {
+    int next = size;
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+        if (span->empty()) *span = {next, next};
+        next = span->first;
+    }
+}
+
 }  // namespace
 
 SharpPageToArgb::SharpPageToArgb(int width, int height) {
@@ -63,6 +74,7 @@ SharpPageToArgb::SharpPageToArgb(int width, int height) {
             span.end = static_cast<int>(x) + 1;
         }
     }
+    close_gaps(byte_columns_, width);
     rows_.resize(down.size());
     page_row_rows_.assign(kScreenHeight, Span{height, 0});
     for (size_t y = 0; y < down.size(); ++y) {
@@ -73,6 +85,7 @@ SharpPageToArgb::SharpPageToArgb(int width, int height) {
             span.end = static_cast<int>(y) + 1;
         }
     }
+    close_gaps(page_row_rows_, height);
     dirty_.assign(down.size(), Span{});
     // Made for a blank page.
     coverage_.assign(static_cast<size_t>(kScreenHeight) * across.size(), 0);

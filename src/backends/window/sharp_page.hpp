@@ -34,6 +34,12 @@ public:
     // of the same run of page rows as one band); `shown` becomes `page`.
     void update(const Page& page, Page& shown, uint32_t* out, size_t pitch, std::vector<PixelRect>& changed);
 
+    // A run of window columns or rows.
+    struct Span {
+        int first = 0, end = 0;
+        bool empty() const { return end <= first; }
+    };
+
 private:
     // One window column (or row): page pixel `first`, and `second` (the next
     // one, or `first` again) weighing `weight` 256ths.
@@ -47,11 +53,6 @@ private:
         uint8_t mask0, mask1;
         uint16_t weight0, weight1;  // in 256ths, adding up to 256
     };
-    struct Span {
-        int first = 0, end = 0;
-        bool empty() const { return end <= first; }
-    };
-
     // Window pixels first to end - 1 of window row `wy`, from the ink each
     // window column sees in its page rows.
     void write_row(int wy, uint32_t* line, int first, int end) const;

@@ -10,8 +10,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <langinfo.h>
-
 #include "backends/window/display.hpp"
 #include "backends/window/layout.hpp"
 #include "backends/window/tall_page.hpp"
@@ -21,6 +19,7 @@
 #include "machine/palette.hpp"
 #include "messages/messages.hpp"
 #include "messages/report.hpp"
+#include "os/os.hpp"
 
 namespace platform {
 
@@ -436,7 +435,7 @@ void Video::present() {
 // title keeps to ASCII, with a plain dash, and the words only where they are
 // ASCII themselves.
 void Video::set_title(const char* text) {
-    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    const bool utf8 = os::utf8_locale();
     const bool ascii = std::all_of(text, text + std::strlen(text), [](char c) { return (c & 0x80) == 0; });
     const bool shown = text[0] != '\0' && (utf8 || ascii);
     char title[256];

@@ -1,7 +1,6 @@
 #include "backends/window/window_backend.hpp"
 
 #include <SDL.h>
-#include <time.h>
 
 #include <bitset>
 #include <chrono>
@@ -25,21 +24,16 @@
 #include "core/run_ahead.hpp"
 #include "messages/messages.hpp"
 #include "messages/report.hpp"
+#include "os/os.hpp"
 
 namespace platform {
 
 namespace {
 
-std::chrono::nanoseconds process_cpu_time() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
-}
-
 std::string current_directory() {
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::current_path(ec);
-    return ec ? std::string(".") : dir.string();
+    return ec ? std::string(".") : os::text_of(dir);
 }
 
 class Window final : public WindowHost, private WaitClock {
@@ -55,7 +49,7 @@ public:
     }
 
     ~Window() override {
-        if (stats_ && stats_->frames() > 0) report(stats_->summary(process_cpu_time() - cpu_at_first_frame_));
+        if (stats_ && stats_->frames() > 0) report(stats_->summary(os::process_cpu_time() - cpu_at_first_frame_));
         pads_.reset();
     }
 
@@ -94,7 +88,7 @@ private:
         video_->draw(page);
         if (!schedule_.present([this] { video_->present(); })) return false;
         if (stats_) {
-            if (stats_->frames() == 0) cpu_at_first_frame_ = process_cpu_time();
+            if (stats_->frames() == 0) cpu_at_first_frame_ = os::process_cpu_time();
             stats_->shown(PaceClock::now());
         }
         return true;
