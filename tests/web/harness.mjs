@@ -57,14 +57,29 @@ export async function startBrowser() {
 // Each test's waits give up a little before the test's own limit, so that
 // a test that fails says what it waited for and what it saw, rather than
 // being cancelled: node:test's test, its limit (options.timeout) known to
-// the games it opens; a test with none gives its waits two minutes.
+// the games it opens; a test with none gives its waits two minutes. A test
+// stuck in a call to the browser that never answers (an evaluation, a
+// close) gives up just before its limit too, with the last lines of each of
+// its games.
 const kReportMargin = 8_000;  // milliseconds left to say why
 const kDefaultLimit = 120_000;
 const testLimits = new AsyncLocalStorage();
 export function test(name, options, fn) {
   if (typeof options === 'function') [options, fn] = [{}, options];
   const limit = options.timeout ?? kDefaultLimit;
-  return nodeTest(name, options, (t) => testLimits.run(Date.now() + limit - kReportMargin, () => fn(t)));
+  return nodeTest(name, options, (t) => {
+    const store = {giveUpAt: Date.now() + limit - kReportMargin, games: []};
+    return testLimits.run(store, () => {
+      if (options.timeout === undefined) return fn(t);
+      let timer;
+      const stuck = new Promise((resolve, reject) => {
+        timer = setTimeout(() => reject(new Error('gave up at the test\'s limit in a call to the browser that never ' +
+                                                  `answered; ${store.games.map((seen) => seen()).join('; ')}`)),
+                           limit - kReportMargin / 2);
+      });
+      return Promise.race([fn(t), stuck]).finally(() => clearTimeout(timer));
+    });
+  });
 }
 
 // The trace lines a wait that gives up shows.
@@ -78,7 +93,8 @@ const kLinesShown = 16;
 // gives up at the limit of the test that opened the page, saying what it
 // waited for and the last lines seen.
 export async function openGame(browser, site, query, contextOptions = {}, prepare = async () => {}) {
-  const giveUpAt = testLimits.getStore() ?? Date.now() + kDefaultLimit - kReportMargin;
+  const store = testLimits.getStore();
+  const giveUpAt = store ? store.giveUpAt : Date.now() + kDefaultLimit - kReportMargin;
   const left = () => Math.max(1, giveUpAt - Date.now());
   const context = await browser.newContext({locale: 'en-US', ...contextOptions});
   // A loaded machine may take long; each wait of the driver ends on its
@@ -107,15 +123,17 @@ export async function openGame(browser, site, query, contextOptions = {}, prepar
   // What a wait that gives up says: what it waited for, the last lines
   // seen, and the last of them that read the keys.
   const keyCalls = /^(kbhit|getch|pc98key) /;
-  const gaveUp = (what) => {
+  const seen = () => {
     const last = lines.slice(-kLinesShown);
     const keys = [];
     for (let i = lines.length - 1; i >= 0 && keys.length < kLinesShown / 2; --i) {
       if (keyCalls.test(lines[i])) keys.unshift(`${i}: ${lines[i]}`);
     }
-    return new Error(`gave up waiting for ${what} at the test's limit; the last of ${lines.length} lines seen:\n  ` +
-                     `${last.join('\n  ')}\nthe last that read the keys:\n  ${keys.join('\n  ') || '(none)'}`);
+    return `the last of ${lines.length} lines seen:\n  ${last.join('\n  ')}\nthe last that read the keys:\n  ` +
+           `${keys.join('\n  ') || '(none)'}`;
   };
+  if (store) store.games.push(seen);
+  const gaveUp = (what) => new Error(`gave up waiting for ${what} at the test's limit; ${seen()}`);
   // Resolves with the index of the first line from `from` on that
   // satisfies `test(line, index)`, each line looked at once: those collected
   // so far now, each later one as it comes (a trace is tens of thousands of

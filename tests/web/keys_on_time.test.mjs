@@ -142,9 +142,8 @@ describe('keys on time', () => {
     });
     // A key after them, taken once they all are.
     await game.hold(() => page.keyboard.down('ArrowDown'), () => page.keyboard.up('ArrowDown'), 'getch 10');
-    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
-    let text = '';
-    for await (const chunk of await download.createReadStream()) text += chunk;
+    // The recording the page's Download keys gives.
+    const text = await page.evaluate(() => Module.renda.recorded());
     const stamps = text.split('\n').filter((line) => / (down|up) shift$/.test(line)).map((line) => line.split(' ')[0]);
     assert.equal(stamps.length, 80);
     assert.ok(new Set(stamps).size <= 2, `taken at ${[...new Set(stamps)].join(', ')}`);

@@ -31,9 +31,8 @@ async function shown(game) {
     download: !document.getElementById('download').hidden,
     again: !document.querySelector('button[data-action=again]').hidden,
   }));
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
-  let keys = '';
-  for await (const chunk of await download.createReadStream()) keys += chunk;
+  // The recording the page's Download keys gives.
+  const keys = await page.evaluate(() => Module.renda.recorded());
   return {...state, keys: keys.split('\n').filter((line) => !line.startsWith('#'))};
 }
 

@@ -167,11 +167,13 @@ const saveKeys = (maps) => async (context) =>
   context.addInitScript((kept) => localStorage.setItem('renda98.map', kept), JSON.stringify(maps));
 // The page once its run (traced) has opened graphics, the game has told it
 // the title is on, and the page's bar is shown.
+const shownAtTitle = (game) => game.until('the title told to the page, the bar shown', () =>
+  document.body.dataset.state === 'running' && Module.renda.scene.title &&
+  document.body.classList.contains('controls-shown'));
 const atTitle = async (game, runs = 1) => {
   await game.lineWhere(() => game.lines.filter((line) => line === 'initgraph').length === runs,
                        `run ${runs}'s initgraph`);
-  await game.until('the title told to the page, the bar shown', () => document.body.dataset.state === 'running' &&
-                   Module.renda.scene.title && document.body.classList.contains('controls-shown'));
+  await shownAtTitle(game);
 };
 const box = (game, selector) => game.page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
 const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
@@ -189,8 +191,9 @@ describe('the no-keypad offer', () => {
        prepare: (context) => context.addInitScript(() => localStorage.setItem('renda98.touchButtons', 'yes')),
        offered: null},
     ]) {
-      const game = await openGame(chromium.browser, chromium.site, '?trace=1', options, prepare);
-      await atTitle(game);
+      // No trace: the page's driver is not kept busy reading it.
+      const game = await openGame(chromium.browser, chromium.site, '', options, prepare);
+      await shownAtTitle(game);
       const shown = await game.page.isVisible(kOffer);
       assert.equal(shown, offered !== null, name);
       if (offered) {
