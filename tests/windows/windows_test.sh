@@ -19,6 +19,10 @@ windows=$(realpath "$2")
 tests=$3
 zip=$(realpath "$4")
 source=$(realpath "$(dirname "$0")/../..")
+# wine gives a Windows program its command line and file names from the
+# Unix side in the locale's character set: a desktop that runs it has a
+# UTF-8 one, and the tests here name theirs rather than take the caller's.
+export LC_ALL=C.UTF-8
 wine_run() { WINEPREFIX="$windows/wine" WINEDEBUG=-all wine "$@"; }
 failed=0
 fail() {
