@@ -59,7 +59,7 @@ std::vector<std::string> way_back(const std::map<std::string, std::set<std::stri
 
 TEST(SourceLayout, NoFolderIncludesItsWayBackToItself) {
     const auto uses = folder_includes();
-    ASSERT_TRUE(uses.contains("host")) << "the sources were read";
+    ASSERT_TRUE(uses.contains("program")) << "the sources were read";
     for (const auto& [folder, _] : uses) {
         std::set<std::string> seen;
         const std::vector<std::string> way = way_back(uses, folder, folder, seen);

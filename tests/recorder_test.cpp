@@ -1,7 +1,7 @@
 // Recording the keys as played: each key event as the script line that has
 // the keyboard do the same, the recording file as it is written, and a
 // focus loss as the release of the keys held.
-#include "host/recorder.hpp"
+#include "program/recorder.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

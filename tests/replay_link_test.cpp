@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "host/replay_link.hpp"
+#include "program/replay_link.hpp"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 // The player's settings file: its lines through the same option table as the
 // command line, which overrides them; where it is looked for; and that a
 // headless run never reads it unless told to.
-#include "host/settings_file.hpp"
+#include "program/settings_file.hpp"
 
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>

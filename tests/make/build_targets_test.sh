@@ -18,7 +18,7 @@ cmake -S "$source" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$work/
 sources_of() { ninja -C "$work/build" -t inputs "$1" | sed -n "s|^$source/\(.*\.cpp\)\$|\1|p" | sort -u; }
 
 game=$(sources_of all)
-echo "$game" | grep -qx src/host/main.cpp || fail "a build of the game does not compile the game: $game"
+echo "$game" | grep -qx src/program/main.cpp || fail "a build of the game does not compile the game: $game"
 tests=$(echo "$game" | grep -E '^(tests|fuzz|bench)/')
 [ -z "$tests" ] || fail "a build of the game compiles tests: $(echo "$tests" | tr '\n' ' ')"
 echo "ok: a build of the game compiles $(echo "$game" | wc -l) sources, no test"

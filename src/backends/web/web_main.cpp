@@ -18,8 +18,8 @@
 #include "core/game_core.hpp"
 #include "core/run_ahead.hpp"
 #include "formats/keyscript.hpp"
-#include "host/options.hpp"
 #include "messages/printable.hpp"
+#include "program/options.hpp"
 
 namespace {
 

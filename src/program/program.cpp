@@ -1,4 +1,4 @@
-#include "host/program.hpp"
+#include "program/program.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,19 +10,19 @@
 #include "core/game_core.hpp"
 #include "formats/keyscript.hpp"
 #include "formats/summary.hpp"
-#include "host/options.hpp"
-#include "host/recorder.hpp"
-#include "host/recording_header.hpp"
-#include "host/replay_link.hpp"
-#include "host/run_files.hpp"
-#include "host/run_watch.hpp"
-#include "host/scores_file.hpp"
-#include "host/script_file.hpp"
-#include "host/settings_file.hpp"
 #include "machine/trace.hpp"
 #include "messages/messages.hpp"
 #include "messages/report.hpp"
 #include "os/os.hpp"
+#include "program/options.hpp"
+#include "program/recorder.hpp"
+#include "program/recording_header.hpp"
+#include "program/replay_link.hpp"
+#include "program/run_files.hpp"
+#include "program/run_watch.hpp"
+#include "program/scores_file.hpp"
+#include "program/script_file.hpp"
+#include "program/settings_file.hpp"
 #if RENDA98_WINDOW
 #include "backends/window/window_backend.hpp"
 #endif

@@ -1,12 +1,12 @@
-#include "host/run_files.hpp"
+#include "program/run_files.hpp"
 
 #include <filesystem>
 #include <system_error>
 
-#include "host/writable.hpp"
 #include "machine/staged_file.hpp"
 #include "messages/messages.hpp"
 #include "os/os.hpp"
+#include "program/writable.hpp"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
-#include "host/settings_file.hpp"
+#include "program/settings_file.hpp"
 
 #include <filesystem>
 #include <system_error>
 
-#include "host/script_file.hpp"
 #include "messages/messages.hpp"
 #include "messages/printable.hpp"
 #include "os/os.hpp"
+#include "program/script_file.hpp"
 
 namespace platform {
 

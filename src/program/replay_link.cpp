@@ -1,4 +1,4 @@
-#include "host/replay_link.hpp"
+#include "program/replay_link.hpp"
 
 #include <zlib.h>
 

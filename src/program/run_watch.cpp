@@ -1,4 +1,4 @@
-#include "host/run_watch.hpp"
+#include "program/run_watch.hpp"
 
 #include <cstdio>
 #include <cstring>

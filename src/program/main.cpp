@@ -1,4 +1,4 @@
-#include "host/program.hpp"
+#include "program/program.hpp"
 
 // Where the window's library has a start of its own (SDL's WinMain on
 // Windows, which hands main the command line in UTF-8), main is that.

@@ -1,4 +1,4 @@
-#include "host/scores_file.hpp"
+#include "program/scores_file.hpp"
 
 #include <cerrno>
 #include <cmath>
@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "formats/summary.hpp"
-#include "host/writable.hpp"
 #include "machine/staged_file.hpp"
 #include "messages/messages.hpp"
 #include "os/os.hpp"
+#include "program/writable.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "host/script_file.hpp"
+#include "program/script_file.hpp"
 
 #include <cerrno>
 #include <cstdio>

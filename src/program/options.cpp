@@ -1,4 +1,4 @@
-#include "host/options.hpp"
+#include "program/options.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "host/writable.hpp"
+#include "program/writable.hpp"
 
 #include <cerrno>
 #include <cstring>

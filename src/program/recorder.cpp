@@ -1,4 +1,4 @@
-#include "host/recorder.hpp"
+#include "program/recorder.hpp"
 
 #include "formats/recording_comments.hpp"
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "formats/challenge_log.hpp"
-#include "host/recorder.hpp"
+#include "program/recorder.hpp"
 
 namespace platform {
 

@@ -10,8 +10,8 @@
 
 #include "core/game_core.hpp"
 #include "formats/challenge_log.hpp"
-#include "host/scores_file.hpp"
 #include "machine/key_input.hpp"
+#include "program/scores_file.hpp"
 
 namespace platform {
 

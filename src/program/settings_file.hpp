@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/options.hpp"
+#include "program/options.hpp"
 
 namespace platform {
 

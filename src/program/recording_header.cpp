@@ -1,4 +1,4 @@
-#include "host/recording_header.hpp"
+#include "program/recording_header.hpp"
 
 #include <string_view>
 

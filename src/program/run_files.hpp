@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/options.hpp"
-#include "host/writable.hpp"
+#include "program/options.hpp"
+#include "program/writable.hpp"
 
 namespace platform {
 
