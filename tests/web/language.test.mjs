@@ -17,7 +17,47 @@ after(() => chromium.close());
 const kNames = new Set(['renda', 'PC', 'ESC', 'Z', 'X', 'A', 'B', 'L', 'R', 'map', 'KeyZ', 'KeyX', 'kp', 'summary',
                         'English', 'space', 'return', 'esc', 'up', 'down', 'keys', 'JavaScript', 'WebAssembly', 's']);
 
+// What a Japanese page says of a setting or a key script it refuses: the
+// page's own words in Japanese, the file's name and the program's reason
+// (the browser's program speaks English) in them.
+const kRefusals = [
+  {what: 'keys= of a file the site lacks', query: '?keys=demos/none.keys',
+   said: /^keys: 'demos\/none\.keys' を読めません: 404/},
+  {what: 'keys= of a web page', query: '?keys=index.html', said: /^keys: 'index\.html' はウェブページ/},
+  {what: 'keys= of a folder', query: '?keys=demos', said: /^keys: 'demos' はフォルダーか/},
+  {what: 'keys= off the page\'s site', query: '?keys=http://127.0.0.2:9/space.keys', said: /はこのページのサイトにありません$/},
+  {what: 'trace=yes', query: '?trace=yes', said: /^trace は 1 か 0 です/},
+  {what: 'an unknown setting', query: '?colour=green', said: /^'colour' という設定はありません/},
+];
+const kRefusedFiles = [
+  {name: 'words.keys', buffer: Buffer.from('watch this\n'),
+   said: /^keys: 'words\.keys' はキースクリプトとして読めません: line 1: stamp 'watch' is not a number/},
+];
+
 describe('the page in Japanese', {concurrency: kPagesAtOnce}, () => {
+  for (const {what, query, said} of kRefusals) {
+    test(`a Japanese page refuses ${what} in Japanese`, async () => {
+      const game = await openGame(chromium.browser, chromium.site, query, {locale: 'ja-JP'});
+      await game.until('the page refusing it', () => document.body.dataset.state === 'error');
+      assert.match(await game.page.textContent('#status'), said);
+      await game.close();
+    });
+  }
+
+  test('a Japanese page refuses a replay file that is no key script in Japanese', async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?frames=100000', {locale: 'ja-JP'});
+    const picker = 'input[type=file][data-action=replay]';
+    await game.page.locator(picker).waitFor({state: 'attached'});
+    for (const {name, buffer, said} of kRefusedFiles) {
+      await game.page.setInputFiles(picker, {name, mimeType: 'text/plain', buffer});
+      await game.until(`the refusal of ${name}`, (file) => document.getElementById('status').textContent.includes(file),
+                       name);
+      assert.match(await game.page.textContent('#status'), said);
+    }
+    await game.close();
+  });
+
+
   test('every text of the page is there in both languages', async () => {
     const game = await openGame(chromium.browser, chromium.site, '?frames=1');
     await game.page.locator('#settings').waitFor({state: 'attached'});

@@ -10,10 +10,10 @@ import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe} from 'node:test';
-import {deflateRawSync, inflateRawSync} from 'node:zlib';
+import {deflateRawSync, gunzipSync, inflateRawSync} from 'node:zlib';
 import {PNG} from 'pngjs';
 
-import {kPagesAtOnce, kRenda98, openGame, run, startBrowser, test} from './harness.mjs';
+import {kPagesAtOnce, kRenda98, kSourceDir, openGame, run, startBrowser, test} from './harness.mjs';
 
 let chromium;
 let folder;
@@ -109,6 +109,30 @@ describe('a replay link', {concurrency: kPagesAtOnce}, () => {
            await replay.close();
          }
        });
+
+  test('a link opened in a page already open replays it, as one freshly opened does', {timeout: 240_000}, async () => {
+    const kept = gunzipSync(readFileSync(join(kSourceDir, 'tests', 'demos', 'space.trace.gz'))).toString('utf8')
+      .split('\n').slice(0, -1);
+    const game = await openGame(chromium.browser, chromium.site, '?trace=1&fps=1000', {locale: 'en-US'});
+    const {page} = game;
+    await game.lineWhere((line) => line === 'initgraph');
+    // A damaged link is refused beside the state, and the run goes on.
+    await page.evaluate(() => (location.hash = '#replay=@@@@'));
+    await game.until('the damaged link refused', () => /damaged/.test(document.getElementById('status').textContent));
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+    const link = fragment(readFileSync(join(kSourceDir, 'demos', 'space.keys')));
+    await page.evaluate((hash) => (location.hash = hash), link);
+    // The live run ends, and the link's replay runs from the title to its end.
+    const ended = await game.ended;
+    const last = await game.indexWhere((line) => line === '# end', 'the replay\'s \'# end\'', ended + 1);
+    const traced = game.lines.slice(ended + 1, last);
+    const first = kept.findIndex((line, i) => traced[i] !== line);
+    assert.equal(first, -1, `line ${first + 1}: kept '${kept[first]}', page '${traced[first]}'`);
+    assert.equal(traced.length, kept.length);
+    await page.waitForSelector('#summary:not([hidden])', {state: 'attached'});
+    assert.doesNotMatch(await page.textContent('#status'), /damaged/, 'the refusal said no more');
+    await game.close();
+  });
 
   for (const [what, hash, message] of [
     ['not base64url', '#replay=@@@@', /damaged: it holds no key script/],

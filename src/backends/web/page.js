@@ -58,7 +58,7 @@ Module.renda = (() => {
       const name = pair[0];
       const value = pair[1];
       if (name === 'trace') {
-        if (value !== '0' && value !== '1') return `trace wants 1 or 0, not '${value}'`;
+        if (value !== '0' && value !== '1') return text('badTrace', value);
         settings.trace = Number(value);
       } else if (kOptions.includes(name)) {
         settings.options.push(`--${name}=${value}`);
@@ -68,7 +68,7 @@ Module.renda = (() => {
         if (name === 'aspect') settings.aspect43 = value === '4:3';
         if (name === 'fps' && Number(value) > 0) settings.fps = Number(value);  // for the page's figures
       } else {
-        return `unknown setting '${name}' (${[...kOptions, 'trace'].join(', ')})`;
+        return text('unknownSetting', name, [...kOptions, 'trace'].join(', '));
       }
     }
     return settings;
@@ -80,21 +80,21 @@ Module.renda = (() => {
   // the reading reaches the limit.
   async function fetchScript(file) {
     const url = new URL(file, document.baseURI);
-    if (url.origin !== location.origin) throw new Error(`keys: '${file}' is not on this page's site`);
+    if (url.origin !== location.origin) throw new Error(text('keysOffSite', file));
     let response;
     try {
       response = await fetch(url, {mode: 'same-origin', credentials: 'same-origin', redirect: 'manual'});
     } catch (error) {
-      throw new Error(`keys: cannot read '${file}': ${error.message}`);
+      throw new Error(text('keysUnread', file, error.message));
     }
     if (response.type === 'opaqueredirect') {
-      throw new Error(`keys: '${file}' is a folder or has moved (the site redirects it), not a key script`);
+      throw new Error(text('keysMoved', file));
     }
-    if (!response.ok) throw new Error(`keys: cannot read '${file}': ${response.status} ${response.statusText}`);
+    if (!response.ok) throw new Error(text('keysUnread', file, `${response.status} ${response.statusText}`));
     if (/^text\/html\b/.test(response.headers.get('Content-Type') || '')) {
-      throw new Error(`keys: '${file}' is a web page (a folder's listing?), not a key script`);
+      throw new Error(text('keysWebPage', file));
     }
-    const tooLong = new Error(`keys: '${file}' is over 64 MiB`);
+    const tooLong = new Error(text('keysTooLong', file));
     const length = Number(response.headers.get('Content-Length'));
     if (!response.headers.get('Content-Encoding') && length > kMaxScriptBytes) {
       response.body.cancel();
@@ -428,6 +428,33 @@ Module.renda = (() => {
     startRun(null, '');
   });
 
+  // A replay link opened in a page already open (its fragment changed, no
+  // reload) replays as a link freshly opened does; one that holds no key
+  // script is refused beside the state, and the run on goes on.
+  window.addEventListener('hashchange', async () => {
+    if (!location.hash.startsWith(kReplayLink) || !renda.canStart()) return;
+    let script;
+    try {
+      script = await linkScript(location.hash);
+    } catch (error) {
+      refuse(error.message);
+      return;
+    }
+    const reason = renda.checkKeys(script);
+    if (reason) {
+      refuse(text('keysRefused', text('linkName'), reason));
+      return;
+    }
+    renda.showNote('', 'replay');
+    startNext(script, text('linkName'));
+  });
+  // A replay asked for and refused: the reason beside the state, the run
+  // on or over left as it was.
+  function refuse(reason) {
+    renda.showNote(reason, 'replay');
+    console.error(`renda98: ${reason}`);
+  }
+
   // A new run from the title: at once when no run is on, else once the run
   // on now has ended, at its next poll of the keys.
   function startNext(script, name) {
@@ -597,6 +624,7 @@ Module.renda = (() => {
       setState(document.body.dataset.state, stateText);
     },
     letGo,
+    refuse,
     text,
   };
   return renda;

@@ -11,26 +11,23 @@
   // The file is read and checked before anything stops for it: one refused
   // leaves the run on or over, its recording and its buttons as they were,
   // and says why beside the state.
-  function refuse(reason) {
-    renda.showNote(reason, 'replay');
-    console.error(`renda98: ${reason}`);
-  }
+  const refuse = renda.refuse;
   async function watch(file) {
     if (!file || !renda.canStart()) return;
     if (file.size > kMaxScriptBytes) {
-      refuse(`keys: '${file.name}' is over 64 MiB`);
+      refuse(texts.text('keysTooLong', file.name));
       return;
     }
     let script;
     try {
       script = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
-      refuse(`keys: cannot read '${file.name}': ${error.message}`);
+      refuse(texts.text('keysUnread', file.name, error.message));
       return;
     }
     const reason = renda.checkKeys(script);
     if (reason) {
-      refuse(`keys: '${file.name}': ${reason}`);
+      refuse(texts.text('keysRefused', file.name, reason));
       return;
     }
     renda.showNote('', 'replay');
