@@ -44,6 +44,7 @@ public:
           schedule_(settings.fps, *this),
           inputs_(settings.bindings),
           hold_(settings.pause_on_focus_loss),
+          help_(settings.bindings),
           ahead_(settings.run_ahead) {
         if (settings.stats) stats_.emplace();
     }
