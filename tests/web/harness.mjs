@@ -19,7 +19,7 @@ export const kRenda98 = process.env.RENDA98 || join(kSourceDir, 'build', 'renda9
 
 export const run = promisify(execFile);
 
-function onPath(name) {
+export function onPath(name) {
   for (const dir of (process.env.PATH || '').split(':')) {
     try {
       accessSync(join(dir, name), constants.X_OK);
@@ -37,7 +37,7 @@ function onPath(name) {
 export const kPagesAtOnce = Math.max(1, Math.min(2, Math.floor(availableParallelism() / 2)));
 
 // This machine's network is closed: Chromium is kept from reaching out.
-const kChromiumArgs = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+export const kChromiumArgs = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
                        '--no-first-run', '--disable-quic'];
 
 // A browser and the site; close() ends both.
