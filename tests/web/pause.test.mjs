@@ -27,7 +27,7 @@ const displayFrames = (page, n) => page.evaluate((count) => new Promise((resolve
 const atFrame = (page, n) => page.waitForFunction((target) => Module.renda.stats.frames >= target, n);
 
 // Each pauses the page, and goes on again, as a player does. (A page hidden
-// pauses too; headless Chromium has no way to hide a page.)
+// pauses too: hidden.test.mjs.)
 const kPauses = [
   {what: 'the pause button', pause: (page) => page.click('button[data-action=pause]'),
    resume: (page) => page.click('button[data-action=pause]')},
