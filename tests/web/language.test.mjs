@@ -58,6 +58,30 @@ describe('the page in Japanese', {concurrency: kPagesAtOnce}, () => {
   });
 
 
+  // The status as the page is switched to Japanese: its state and the
+  // notes after it said again in the new language.
+  for (const {what, query, pause, said} of [
+    {what: 'a run over, its scale too big', query: '?frames=60&scale=16',
+     said: /^ゲーム終了。 scale=16 はここに収まりません。/},
+    {what: 'a replay paused', query: '?keys=demos/space.keys', pause: true,
+     said: /^demos\/space\.keys を再生中 一時停止中: /},
+  ]) {
+    test(`switched to Japanese, the status of ${what} is said in Japanese`, async () => {
+      const game = await openGame(chromium.browser, chromium.site, query, {locale: 'en-US'});
+      const {page} = game;
+      await page.locator('[data-action=language]').waitFor({state: 'attached'});
+      if (pause) {
+        await page.click('button[data-action=pause]');
+        await game.until('the pause', () => Module.renda.paused);
+      } else {
+        await game.until('the run\'s end', () => document.body.dataset.state === 'over');
+      }
+      await page.selectOption('[data-action=language]', 'ja');
+      assert.match(await page.textContent('#status'), said);
+      await game.close();
+    });
+  }
+
   test('every text of the page is there in both languages', async () => {
     const game = await openGame(chromium.browser, chromium.site, '?frames=1');
     await game.page.locator('#settings').waitFor({state: 'attached'});

@@ -74,7 +74,7 @@
     const asked = renda.settings.scale;
     if (asked) {
       if (asked / ratio <= fits) shown = asked / ratio;
-      else note = renda.text('scaleTooBig', asked, Math.max(1, whole));
+      else note = () => renda.text('scaleTooBig', asked, Math.max(1, whole));
     } else if (whole >= 1 && whole / ratio >= kWholeEnough * fits) {
       shown = whole / ratio;
     }

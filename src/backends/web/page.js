@@ -15,14 +15,23 @@ Module.renda = (() => {
   const again = document.querySelector('button[data-action=again]');
   const text = Module.texts.text;
 
-  let stateText = '';
-  const notes = new Map();  // the lines the page's scripts add after the state's own, by who adds them
-  function setState(state, message) {
-    document.body.dataset.state = state;
-    stateText = message;
-    status.textContent = [message, ...notes.values()].filter((part) => part).join(' ');
+  // What the status says: the state's words, then the lines the page's
+  // scripts add after them, by who adds them. Each is a string, or a
+  // function that gives it in the page's language, said again in the new
+  // language when the player switches.
+  let stateWords = '';
+  const notes = new Map();
+  const inWords = (words) => (typeof words === 'function' ? words() : words);
+  function showStatus() {
+    status.textContent = [stateWords, ...notes.values()].map(inWords).filter((part) => part).join(' ');
     status.title = status.textContent;
   }
+  function setState(state, words) {
+    document.body.dataset.state = state;
+    stateWords = words;
+    showStatus();
+  }
+  Module.texts.onChange(showStatus);
 
   // ---- Settings: the program's options, as URL parameters -------------
 
@@ -257,7 +266,7 @@ Module.renda = (() => {
     paused = on;
     if (on) releaseAll();
     pauseButton.setAttribute('aria-pressed', String(on));
-    renda.showNote(on ? text('paused') : '', 'pause');
+    renda.showNote(on ? () => text('paused') : '', 'pause');
   }
   pauseButton.addEventListener('click', () => {
     setPaused(!paused);
@@ -375,7 +384,7 @@ Module.renda = (() => {
     console.error(`renda98: ${settings}`);
     firstFrameDone();
   } else {
-    setState('loading', text('loading'));
+    setState('loading', () => text('loading'));
     // A replay link plays in place of keys=.
     const linked = location.hash.startsWith(kReplayLink);
     if (settings.keys || linked) {
@@ -383,7 +392,8 @@ Module.renda = (() => {
         addRunDependency('keys');
         (linked ? linkScript(location.hash) : fetchScript(settings.keys)).then((bytes) => {
           renda.script = bytes;
-          renda.scriptName = linked ? text('linkName') : settings.keys;
+          scriptWords = linked ? () => text('linkName') : settings.keys;
+          renda.scriptName = inWords(scriptWords);
           removeRunDependency('keys');
         }, (error) => renda.fail(error.message));
       }];
@@ -401,13 +411,17 @@ Module.renda = (() => {
   let nextRun = null;  // what starts once the run on now has ended
   let keysChanged = false;  // the player's keys saved anew while a run is on
 
+  let scriptWords = '';  // the replay's name, as renda.scriptName but in the page's language
+
   // A new run from the title, as a fresh start of the program: with `script`
-  // (bytes, named `name`) a replay of it, else played live.
+  // (bytes, named `name`, a string or a function of the page's language) a
+  // replay of it, else played live.
   function startRun(script, name) {
     settings.options = readSettings(location.search).options;  // the player's keys as saved now
     Object.assign(renda.scene, {title: false, mode: 0, played: 0, screen: 0});
     renda.script = script;
-    renda.scriptName = name;
+    scriptWords = name;
+    renda.scriptName = inWords(name);
     renda.stopAsked = false;
     recording = [];
     keysChanged = false;
@@ -417,7 +431,7 @@ Module.renda = (() => {
     Object.assign(stats, {firstFrameAt: 0, frames: 0, presents: 0, firstShown: 0, lastShown: 0, workTotal: 0,
                           workMax: 0, drawTotal: 0, keysLate: 0});
     lastDrawn = 0;
-    setState('loading', text('loading'));
+    setState('loading', () => text('loading'));
     running = true;
     for (const hook of renda.hooks.start) hook();
     callMain();
@@ -442,17 +456,17 @@ Module.renda = (() => {
     }
     const reason = renda.checkKeys(script);
     if (reason) {
-      refuse(text('keysRefused', text('linkName'), reason));
+      refuse(() => text('keysRefused', text('linkName'), reason));
       return;
     }
     renda.showNote('', 'replay');
-    startNext(script, text('linkName'));
+    startNext(script, () => text('linkName'));
   });
-  // A replay asked for and refused: the reason beside the state, the run
-  // on or over left as it was.
+  // A replay asked for and refused: the reason (a string or a function of
+  // the page's language) beside the state, the run on or over left as it was.
   function refuse(reason) {
     renda.showNote(reason, 'replay');
-    console.error(`renda98: ${reason}`);
+    console.error(`renda98: ${inWords(reason)}`);
   }
 
   // A new run from the title: at once when no run is on, else once the run
@@ -522,7 +536,7 @@ Module.renda = (() => {
         stats.firstFrameAt = performance.now();
         firstFrameDone();
         stats.firstShown = frameStart;
-        setState('running', renda.scriptName ? text('replaying', renda.scriptName) : '');
+        setState('running', renda.scriptName ? () => text('replaying', inWords(scriptWords)) : '');
       }
       stats.frames = flip;
       stats.presents += 1;
@@ -580,7 +594,7 @@ Module.renda = (() => {
         return;
       }
       again.hidden = false;
-      setState('over', text('over'));
+      setState('over', () => text('over'));
     },
     // A replay of `script` from the title.
     replay(script, name) { startNext(script, name); },
@@ -617,11 +631,12 @@ Module.renda = (() => {
     // Whether a run can still start here: not once the page's settings or
     // the module itself have failed.
     canStart() { return ready || document.body.dataset.state === 'loading'; },
-    // The line a script adds after the state's own, in place of the one it
-    // added last: the layout's (a scale too big), unless `from` names another.
+    // The line a script adds after the state's own (a string, or a function
+    // that gives it in the page's language), in place of the one it added
+    // last: the layout's (a scale too big), unless `from` names another.
     showNote(line, from = 'layout') {
       notes.set(from, line);
-      setState(document.body.dataset.state, stateText);
+      showStatus();
     },
     letGo,
     refuse,

@@ -15,19 +15,19 @@
   async function watch(file) {
     if (!file || !renda.canStart()) return;
     if (file.size > kMaxScriptBytes) {
-      refuse(texts.text('keysTooLong', file.name));
+      refuse(() => texts.text('keysTooLong', file.name));
       return;
     }
     let script;
     try {
       script = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
-      refuse(texts.text('keysUnread', file.name, error.message));
+      refuse(() => texts.text('keysUnread', file.name, error.message));
       return;
     }
     const reason = renda.checkKeys(script);
     if (reason) {
-      refuse(texts.text('keysRefused', file.name, reason));
+      refuse(() => texts.text('keysRefused', file.name, reason));
       return;
     }
     renda.showNote('', 'replay');

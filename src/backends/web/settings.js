@@ -139,7 +139,7 @@
     renda.letGo(offer);
     saveNoKeypad();
     showSaved();
-    renda.showNote(texts.text('noKeypadNow'), 'keys');
+    renda.showNote(() => texts.text('noKeypadNow'), 'keys');
     offerNoKeypad();
   });
   renda.hooks.scene.push(offerNoKeypad);

@@ -112,7 +112,7 @@
     }
     try {
       await navigator.clipboard.writeText(url);
-      renda.showNote(texts.text('linkCopied'), 'share');
+      renda.showNote(() => texts.text('linkCopied'), 'share');
     } catch (error) {
       console.warn(`renda98: the link was not copied: ${error.message}`);
     }
