@@ -26,26 +26,65 @@ after(async () => {
   rmSync(folder, {recursive: true, force: true});
 });
 
+const kept = gunzipSync(readFileSync(join(kSourceDir, 'tests', 'demos', 'space.trace.gz'))).toString('utf8')
+  .split('\n').slice(0, -1);
 const fragment = (bytes) => `#replay=${deflateRawSync(bytes).toString('base64url')}`;
 
+// A challenge played in `game` (with trace=1), Space mode, to its score.
+async function playChallenge(game) {
+  const {page} = game;
+  // Each key held until the charge screen has seen it down (and up).
+  const hold = (key, taken, released) =>
+    game.hold(() => page.keyboard.down(key), () => page.keyboard.up(key), taken, released);
+  await game.lineWhere((line) => line === 'initgraph');
+  await page.keyboard.press('Enter');  // Space mode
+  await game.lineWhere((line) => line.startsWith('getch 13'));
+  await page.keyboard.press('Space');
+  await page.keyboard.press('Space');
+  await game.lineWhere((line) => line === 'pc98key 3 0 0');
+  for (let i = 0; i < 6; ++i) await hold('Space', 'pc98key 4 6 16', 'pc98key 4 6 0');
+  await hold('Enter', 'pc98key 4 3 16');
+  await game.lineWhere((line) => line.includes('# あなたのポイントは'));
+}
+
+// The Web Share API of a phone, as the page calls it: what it was given is
+// kept as window.shared.
+function phoneShare() {
+  window.shared = null;
+  navigator.canShare = (data) => Boolean(data);
+  navigator.share = async ({title, text, url, files = []}) => {
+    window.shared = {title, text, url, files: files.map((file) => ({name: file.name, type: file.type, size: file.size}))};
+  };
+}
+
 describe('a replay link', {concurrency: kPagesAtOnce}, () => {
+  test('on a phone, Share hands the link and the score card to the phone\'s share sheet', {timeout: 240_000},
+       async () => {
+         const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
+         const game = await openGame(chromium.browser, chromium.site, '?trace=1', {locale: 'en-US', ...phone},
+                                     (context) => context.addInitScript(phoneShare));
+         const {page} = game;
+         await playChallenge(game);
+         await page.locator('a[data-action=score-card][href]').waitFor();
+         await page.locator('a[data-action=replay-link][href]').waitFor();
+         const href = await page.getAttribute('a[data-action=replay-link]', 'href');
+         await page.tap('button[data-action=share]');
+         await game.until('the share sheet', () => window.shared !== null);
+         const shared = await page.evaluate(() => window.shared);
+         assert.equal(shared.url, href);
+         assert.match(shared.text, /^renda98: \d+\.\d\d points\. The link replays it\.$/);
+         assert.equal(shared.files.length, 1);
+         assert.deepEqual([shared.files[0].name, shared.files[0].type], ['renda98-score.png', 'image/png']);
+         assert.ok(shared.files[0].size > 1000, `${shared.files[0].size} bytes`);
+         await game.close();
+       });
+
   test('made from a session played in the page, it replays to the program\'s own trace', {timeout: 240_000},
        async () => {
          const game = await openGame(chromium.browser, chromium.site, '?trace=1',
                                      {locale: 'en-US', permissions: ['clipboard-read', 'clipboard-write']});
          const {page} = game;
-         // Each key held until the charge screen has seen it down (and up).
-         const hold = (key, taken, released) =>
-           game.hold(() => page.keyboard.down(key), () => page.keyboard.up(key), taken, released);
-         await game.lineWhere((line) => line === 'initgraph');
-         await page.keyboard.press('Enter');  // Space mode
-         await game.lineWhere((line) => line.startsWith('getch 13'));
-         await page.keyboard.press('Space');
-         await page.keyboard.press('Space');
-         await game.lineWhere((line) => line === 'pc98key 3 0 0');
-         for (let i = 0; i < 6; ++i) await hold('Space', 'pc98key 4 6 16', 'pc98key 4 6 0');
-         await hold('Enter', 'pc98key 4 3 16');
-         await game.lineWhere((line) => line.includes('# あなたのポイントは'));
+         await playChallenge(game);
          await page.locator('a[data-action=replay-link]').waitFor();
          // The score card: the flight screen, and the score, the mode and the date in words below it.
          await page.locator('a[data-action=score-card][href]').waitFor();
@@ -111,8 +150,6 @@ describe('a replay link', {concurrency: kPagesAtOnce}, () => {
        });
 
   test('a link opened in a page already open replays it, as one freshly opened does', {timeout: 240_000}, async () => {
-    const kept = gunzipSync(readFileSync(join(kSourceDir, 'tests', 'demos', 'space.trace.gz'))).toString('utf8')
-      .split('\n').slice(0, -1);
     const game = await openGame(chromium.browser, chromium.site, '?trace=1&fps=1000', {locale: 'en-US'});
     const {page} = game;
     await game.lineWhere((line) => line === 'initgraph');
@@ -133,6 +170,20 @@ describe('a replay link', {concurrency: kPagesAtOnce}, () => {
     assert.doesNotMatch(await page.textContent('#status'), /damaged/, 'the refusal said no more');
     await game.close();
   });
+
+  test('a page that refused the link it was opened with replays a good one given to it', {timeout: 240_000},
+       async () => {
+         const game = await openGame(chromium.browser, chromium.site, '?trace=1&fps=1000#replay=@@@@', {locale: 'en-US'});
+         const {page} = game;
+         await game.until('the damaged link refused', () => document.body.dataset.state === 'error');
+         const link = fragment(readFileSync(join(kSourceDir, 'demos', 'space.keys')));
+         await page.evaluate((hash) => (location.hash = hash), link);
+         await game.ended;
+         const first = kept.findIndex((line, i) => game.lines[i] !== line);
+         assert.equal(first, -1, `line ${first + 1}: kept '${kept[first]}', page '${game.lines[first]}'`);
+         assert.equal(game.lines.length, kept.length + 1);
+         await game.close();
+       });
 
   for (const [what, hash, message] of [
     ['not base64url', '#replay=@@@@', /damaged: it holds no key script/],

@@ -446,7 +446,13 @@ Module.renda = (() => {
   // reload) replays as a link freshly opened does; one that holds no key
   // script is refused beside the state, and the run on goes on.
   window.addEventListener('hashchange', async () => {
-    if (!location.hash.startsWith(kReplayLink) || !renda.canStart()) return;
+    if (!location.hash.startsWith(kReplayLink)) return;
+    // A page that can start no run (it refused the link it was opened
+    // with) opens afresh on the new one.
+    if (!renda.canStart()) {
+      location.reload();
+      return;
+    }
     let script;
     try {
       script = await linkScript(location.hash);
