@@ -36,7 +36,7 @@ public:
     private:
         // An argument that C's varargs pass as an int, as %c and %d take it.
         template <class T>
-        static constexpr bool kAnInt = std::is_integral_v<T> && std::is_same_v<decltype(+std::declval<T>()), int>;
+        static constexpr bool kAnInt = std::is_integral_v<T>&& std::is_same_v<decltype(+std::declval<T>()), int>;
         template <class T>
         static constexpr bool kAString = std::is_convertible_v<T, const char*> && !std::is_integral_v<T>;
 
