@@ -147,36 +147,18 @@ TEST(RedrawnPage, FramesThatChangeAfterTheirFirstCalls) {
     const Drawn logo{Drawn::Kind::line, 10, 10, 200, 60, {}};
     const Drawn ball{Drawn::Kind::circle, 300, 200, 20, 0, {}};
     const auto text = [](int16_t y, const char* bytes) { return Drawn{Drawn::Kind::text, 40, y, 0, 0, bytes}; };
+    // A full-width kana and two letters.
+    const Drawn kana = text(100, "\x82\xa0\x41\x42");
+    const Drawn first = text(120, "first");
     const std::vector<std::vector<Drawn>> frames = {
-        {logo,
-         text(100,
-              "\x82\xa0"
-              "AB"),
-         text(120, "first")},
-        {logo,
-         text(100,
-              "\x82\xa0"
-              "AB"),
-         text(120, "other")},
+        {logo, kana, first},
+        {logo, kana, text(120, "other")},
         // The text back in its place is its own bytes, not the last time's.
-        {logo,
-         text(100,
-              "\x82\xa0"
-              "AB"),
-         text(120, "first")},
-        {logo,
-         text(100,
-              "\x82\xa0"
-              "AB"),
-         text(120, "first"), ball},
-        {logo, text(100,
-                    "\x82\xa0"
-                    "AB")},
+        {logo, kana, first},
+        {logo, kana, first, ball},
+        {logo, kana},
         {logo},
-        {logo, ball,
-         text(100,
-              "\x82\xa0"
-              "AB")},
+        {logo, ball, kana},
         {},
         {ball, logo},
     };
