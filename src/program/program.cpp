@@ -156,8 +156,9 @@ int run_program(int argc, char** argv) {
     if (recorder) session_settings.recordings.push_back(&*recorder);
     if (keeper) session_settings.recordings.push_back(&keeper->session());
     Session session(std::move(session_settings));
-    // A headless replay of a recording stops where its run did, not after.
-    if (options.headless) session.ends_at(script_end);
+    // A replay of a recording, in the window as headless, stops where its
+    // run did, not after.
+    session.ends_at(script_end);
     GameCore& core = session.core();
     Trace& trace = core.trace();
     if (!options.trace_path.empty()) {
