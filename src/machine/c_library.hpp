@@ -51,12 +51,12 @@ public:
             for (std::size_t i = 0; text[i] != '\0'; ++i) conversions = conversions || text[i] == '%';
             constexpr std::size_t n = sizeof...(Args);
             if (!conversions) {
-                if (n != 0) throw "arguments with no conversion to take them";
+                if (n != 0) arguments_with_no_conversion_to_take_them();
                 return Kind::plain;
             }
             // A format with conversions and no arguments ("%%" alone) is
             // left out: C's own would be called with a format it cannot check.
-            if (n == 0) throw "a format with conversions and no arguments";
+            if (n == 0) conversions_with_no_arguments();
             if constexpr (n == 1) {
                 using T = std::remove_cv_t<std::tuple_element_t<0, std::tuple<Args...>>>;
                 if (kAString<T> && is(text, "%s")) return Kind::string;
@@ -69,6 +69,11 @@ public:
             }
             return Kind::other;
         }
+
+        // Not constexpr, and never defined: a format that calls one of
+        // these does not compile, and the name says why.
+        static void arguments_with_no_conversion_to_take_them();
+        static void conversions_with_no_arguments();
 
         const char* text_;
         Kind kind_;
