@@ -33,6 +33,7 @@ function startChromium() {
   const answers = new Map();
   const listeners = [];
   let read = '';
+  fromChrome.setEncoding('utf8');  // a character split between two reads stays whole
   fromChrome.on('data', (data) => {
     read += data;
     for (let end = read.indexOf('\0'); end >= 0; end = read.indexOf('\0')) {
@@ -48,7 +49,13 @@ function startChromium() {
       }
     }
   });
+  // A browser gone answers nothing more: what was asked of it fails, saying so.
   const exited = new Promise((resolve) => chrome.on('exit', resolve));
+  exited.then((code) => {
+    for (const {reject, method} of answers.values()) reject(new Error(`${method}: Chromium exited (${code})`));
+    answers.clear();
+  });
+  for (const pipe of [toChrome, fromChrome]) pipe.on('error', () => {});
   return {
     send(method, params = {}, sessionId = undefined) {
       return new Promise((resolve, reject) => {
@@ -57,10 +64,12 @@ function startChromium() {
       });
     },
     on(listener) { listeners.push(listener); },
+    // Closed as a player closes it, its helper processes with it; what
+    // they still write into the profile as they go is waited out.
     async close() {
-      chrome.kill();
+      await Promise.race([this.send('Browser.close'), exited]).catch(() => chrome.kill());
       await exited;
-      rmSync(profile, {recursive: true, force: true});
+      rmSync(profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
     },
   };
 }
