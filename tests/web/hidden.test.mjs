@@ -81,8 +81,11 @@ before(async () => {
   chrome = startChromium();
 });
 after(async () => {
-  await chrome.close();
-  await site.close();
+  try {
+    await chrome.close();
+  } finally {
+    await site.close();
+  }
 });
 
 const kept = gunzipSync(readFileSync(join(kSourceDir, 'tests', 'demos', 'space.trace.gz'))).toString('utf8')
