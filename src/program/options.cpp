@@ -153,7 +153,7 @@ constexpr OptionSpec kOptions[] = {
                     ? std::string()
                     : refused(tr("--frames wants a whole number from 1 to 10^12, not '%s'"), v);
      }},
-    {"--snap", "N:FILE.png", N_("save what the screen shows after flip N as a PNG (repeatable)"),
+    {"--snap", "N:FILE.png", N_("headless: save what the screen shows after flip N as a PNG (repeatable)"),
      [](Options& o, std::string_view v) {
          auto colon = v.find(':');
          SnapRequest snap;
