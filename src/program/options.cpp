@@ -395,6 +395,9 @@ std::string help_text() {
                     "\n";
         }
     }
+    text +=
+        tr("\nIn the window: F1 shows how to play and the keys, Pause pauses,\n"
+           "Alt+Return or F11 toggles fullscreen, F12 saves a screenshot.\n");
     return text;
 }
 
