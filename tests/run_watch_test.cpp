@@ -26,7 +26,9 @@ std::vector<std::string> captions(const char* script, uint64_t frames, bool live
         << "2001-01-01T12:00:00+0000\talternating\t16.000000\t50\t28.21\t200.000000\tsessions/b.keys\t1\n";
     ScoreKeeper keeper;
     std::string error;
-    EXPECT_TRUE(keeper.open(dir.path(), {"# a test's"}, [](const std::string&) {}, error)) << error;
+    EXPECT_TRUE(keeper.open(
+        dir.path(), {"# a test's"}, [](const std::string&) {}, error))
+        << error;
     std::vector<std::string> shown;
     RunWatch watch({&keeper, live_rate, 60.0, [&shown](const char* text) { shown.emplace_back(text); }});
     Session session({true, frames, {&keeper.session()}, &watch});
