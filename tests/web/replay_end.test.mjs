@@ -2,9 +2,10 @@
 // with `N end`, its last frame: replayed in the page, by keys= or picked
 // under "Watch a replay", it stops at that frame, as the window and the
 // headless replay stop, with the trace written as it was played and the
-// page over as at any other end.
+// page over as at any other end. The page's own recording (Download keys)
+// ends so too.
 import assert from 'node:assert/strict';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe} from 'node:test';
@@ -71,6 +72,27 @@ describe('the end of a recording', {concurrency: kPagesAtOnce}, () => {
          // The live run ends for it; the replay begins as the next line.
          const live = await game.ended;
          await endsWherePlayed(game, live + 1);
+         await game.close();
+       });
+
+  test('the page\'s own recording of a run stopped by frames= ends there, and replays no further',
+       {timeout: 120_000}, async () => {
+         const game = await openGame(chromium.browser, chromium.site, '?trace=1&frames=300');
+         const {page} = game;
+         await game.lineWhere((line) => line === 'initgraph');
+         await game.hold(() => page.keyboard.down('Space'), () => page.keyboard.up('Space'), 'getch 32');
+         const end = await game.ended;
+         const recorded = await page.evaluate(() => Module.renda.recorded());
+         assert.match(recorded, /\n300 end\n$/);
+         const file = join(folder, 'downloaded.keys');
+         writeFileSync(file, recorded);
+         const replayed = await run(kRenda98, ['--headless', '--keys', file, '--trace', '-']);
+         const traced = game.lines.slice(0, end);
+         const lines = replayed.stdout.split('\n').slice(0, -1);
+         const first = traced.findIndex((line, i) => lines[i] !== line);
+         assert.equal(first, -1, `line ${first + 1}: page '${traced[first]}', replay '${lines[first]}'`);
+         assert.equal(lines.length, traced.length);
+         assert.deepEqual(game.errors, []);
          await game.close();
        });
 });

@@ -134,9 +134,11 @@ struct WebRun {
     double last_work = 0;  // the last display frame's time in the game, in milliseconds
 };
 
-// Ends the run: the trace written out, the page told; the run frees itself.
+// Ends the run: the trace written out, the recording ended, the page told;
+// the run frees itself.
 EM_BOOL end(WebRun& run) {
     run.session.finish();
+    run.recording.end(run.core.frames());
     run.core.trace().flush();
     web_ended();
     delete &run;
