@@ -11,6 +11,7 @@
 #include "hostkeys/input_names.hpp"
 #include "messages/messages.hpp"
 #include "messages/printable.hpp"
+#include "program/decimal.hpp"
 
 namespace platform {
 
@@ -30,13 +31,9 @@ bool parse_count(std::string_view s, uint64_t lo, uint64_t hi, uint64_t& out) {
 bool parse_real(std::string_view s, double lo, double hi, double& out) {
     if (s.empty() || s.front() == '+' || s.front() == '-') return false;
 #if defined(__EMSCRIPTEN__)
-    // Emscripten 3.1's libc++ has no from_chars for double: strtod (the page
-    // runs in the C locale) on the same decimal forms, and nothing else.
-    if (s.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
-    const std::string text(s);
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(out) && out >= lo && out <= hi;
+    // Emscripten 3.1's libc++ has no from_chars for double: the same reading
+    // in a few integers (musl's strtod would bring its quadruple precision).
+    return read_decimal(s, out) && out >= lo && out <= hi;
 #else
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) && out >= lo && out <= hi;
