@@ -44,21 +44,67 @@ void expect_same(const std::string& text) {
 TEST(Decimal, ReadsAsFromCharsDoes) {
     const char* cases[] = {
         // What the page's fps= is given.
-        "60", "56.42", "56.4241", "1", "1000", "59.94", "75", "144.0", "0.5e2", "5642e-2", ".5", "1.", "01",
+        "60",
+        "56.42",
+        "56.4241",
+        "1",
+        "1000",
+        "59.94",
+        "75",
+        "144.0",
+        "0.5e2",
+        "5642e-2",
+        ".5",
+        "1.",
+        "01",
         "000.000100e+7",
         // Not numbers, or not wholly.
-        "", ".", "e5", "1e", "1e+", "1e-", "1.5e-3.2", "1..5", "1e5e5", "1-2", "+1", "-1", "1 ", " 1", "0x10",
-        "inf", "nan", "1,5",
+        "",
+        ".",
+        "e5",
+        "1e",
+        "1e+",
+        "1e-",
+        "1.5e-3.2",
+        "1..5",
+        "1e5e5",
+        "1-2",
+        "+1",
+        "-1",
+        "1 ",
+        " 1",
+        "0x10",
+        "inf",
+        "nan",
+        "1,5",
         // Halfway between two doubles, and just either side of it.
-        "9007199254740993", "9007199254740993.0000000000000000000001", "9007199254740992.9999999999999999999",
-        "9007199254740995", "1.00000000000000011102230246251565404236316680908203125",
+        "9007199254740993",
+        "9007199254740993.0000000000000000000001",
+        "9007199254740992.9999999999999999999",
+        "9007199254740995",
+        "1.00000000000000011102230246251565404236316680908203125",
         "1.00000000000000011102230246251565404236316680908203124",
         "1.00000000000000011102230246251565404236316680908203126",
         // Hard ones of the literature.
-        "1e23", "8.98846567431158e307", "2.2250738585072011e-308", "2.2250738585072012e-308",
-        "4.9406564584124654e-324", "2.4703282292062327e-324", "2.4703282292062328e-324", "1e-400", "1e-324",
-        "1.7976931348623157e308", "1.7976931348623158e308", "1.7976931348623159e308", "1e309", "1e400",
-        "1e1000000000000000000000", "1e-1000000000000000000000", "0e1000000", "0.0", "0",
+        "1e23",
+        "8.98846567431158e307",
+        "2.2250738585072011e-308",
+        "2.2250738585072012e-308",
+        "4.9406564584124654e-324",
+        "2.4703282292062327e-324",
+        "2.4703282292062328e-324",
+        "1e-400",
+        "1e-324",
+        "1.7976931348623157e308",
+        "1.7976931348623158e308",
+        "1.7976931348623159e308",
+        "1e309",
+        "1e400",
+        "1e1000000000000000000000",
+        "1e-1000000000000000000000",
+        "0e1000000",
+        "0.0",
+        "0",
         "179769313486231580793728971405301e276",
         // More digits than a double could need.
         "1000.0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
@@ -117,7 +163,8 @@ TEST(Decimal, ReadsHalfwayPointsOfAnyLengthAsFromCharsDoes) {
     // Ties to even, and a tie with anything more rounds up; past 800 digits
     // too (a subnormal's halfway point is hundreds of digits long).
     std::mt19937_64 random(1998);
-    std::vector<double> values{0x1p-1074, 0x1p-1073, 0x1.8p-1073, 0x1p-1022, 1, 56.42, 60, 1000, 0x1.fffffffffffffp1023 / 2};
+    std::vector<double> values{
+        0x1p-1074, 0x1p-1073, 0x1.8p-1073, 0x1p-1022, 1, 56.42, 60, 1000, 0x1.fffffffffffffp1023 / 2};
     for (int n = 0; n < 3000; ++n) values.push_back(std::bit_cast<double>(random() & 0x7fef'ffff'ffff'ffff));
     for (double value : values) {
         const std::string tie = halfway(value);
@@ -125,7 +172,7 @@ TEST(Decimal, ReadsHalfwayPointsOfAnyLengthAsFromCharsDoes) {
         // A hair below: the last digit not 0 one less, then 900 nines.
         const size_t last = tie.find_last_not_of('0', e - 1);
         std::string below = tie.substr(0, last) + static_cast<char>(tie[last] - 1) + (last == 0 ? "." : "") +
-                                  std::string(900, '9') + tie.substr(e);
+                            std::string(900, '9') + tie.substr(e);
         expect_same(tie);
         expect_same(below);
         expect_same(tie.substr(0, e) + std::string(900, '0') + "1" + tie.substr(e));

@@ -77,7 +77,7 @@ constexpr size_t kKeptDigits = 800;
 }  // namespace
 
 bool read_decimal(std::string_view text, double& out) {
-    std::string digits;  // significant, the first not 0
+    std::string digits;    // significant, the first not 0
     int64_t exponent = 0;  // of the last digit
     bool any = false;
     size_t i = 0;
