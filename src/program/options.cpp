@@ -113,12 +113,25 @@ using Setter = std::string (*)(Options&, std::string_view);
 enum class Where : uint8_t { command_line, also_settings_file };
 
 struct OptionSpec {
+    // The page never prints --help: its table leaves the texts out.
+    constexpr OptionSpec(std::string_view name_, std::string_view argument_, [[maybe_unused]] std::string_view help_,
+                         Setter set_, Where where_ = Where::command_line, std::string_view short_name_ = {})
+        : name(name_),
+          argument(argument_),
+#if !RENDA98_PAGE
+          help(help_),
+#endif
+          set(set_),
+          where(where_),
+          short_name(short_name_) {
+    }
+
     std::string_view name;
     std::string_view argument;  // empty: a flag without a value
     std::string_view help;
     Setter set;  // a flag's setter is given "" on the command line, yes or no from a settings file
-    Where where = Where::command_line;
-    std::string_view short_name = {};  // a single-letter name, as -h; empty: none
+    Where where;
+    std::string_view short_name;  // a single-letter name, as -h; empty: none
 };
 
 // Every option of the program, in the order --help lists them.
