@@ -56,8 +56,8 @@ int print_share(const Options& options) {
     }
     std::string text, error;
     if (!read_script(options.share_path, text, error)) return fail(error);
-    constexpr size_t kPageScriptLimit = 64 << 20;  // the most the page replays
-    if (text.size() > kPageScriptLimit) {
+    constexpr size_t kWebScriptLimit = 64 << 20;  // the most the page replays
+    if (text.size() > kWebScriptLimit) {
         return fail(formatted(tr("%s is over 64 MiB, more than the web page replays"), options.share_path.c_str()));
     }
     ParseResult script = parse_keyscript(text);

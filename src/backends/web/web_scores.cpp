@@ -1,4 +1,4 @@
-#include "backends/web/page_scores.hpp"
+#include "backends/web/web_scores.hpp"
 
 #include <emscripten.h>
 
@@ -9,24 +9,24 @@ namespace platform {
 namespace {
 
 // clang-format off
-EM_JS(void, page_challenge, (const char* row, int mode, double score),
+EM_JS(void, web_challenge, (const char* row, int mode, double score),
       { Module.renda.challenge(UTF8ToString(row), mode, score); });
-EM_JS(void, page_charging, (int hits, double frames), { Module.renda.charging(hits, frames); });
-EM_JS(void, page_summary, (const char* text), { Module.renda.summary(UTF8ToString(text)); });
-EM_JS(void, page_scene, (bool on_title, int mode, int played, int screen),
+EM_JS(void, web_charging, (int hits, double frames), { Module.renda.charging(hits, frames); });
+EM_JS(void, web_summary, (const char* text), { Module.renda.summary(UTF8ToString(text)); });
+EM_JS(void, web_scene, (bool on_title, int mode, int played, int screen),
       { Module.renda.sceneChanged(on_title, mode, played, screen); });
 // clang-format on
 
 }  // namespace
 
-PageScores::PageScores(KeyObserver& recording, double fps) : recording_(recording), fps_(fps) {}
+WebScores::WebScores(KeyObserver& recording, double fps) : recording_(recording), fps_(fps) {}
 
-void PageScores::watch_core(const GameCore& core) {
+void WebScores::watch_core(const GameCore& core) {
     core_ = &core;
     log_ = ChallengeLog(core.reading());
 }
 
-bool PageScores::frame_begun() {
+bool WebScores::frame_begun() {
     if (!recording_.frame_begun()) return false;
     // The first flip begins before any frame has counted anything.
     if (begun_) ++frames_done_;
@@ -35,13 +35,13 @@ bool PageScores::frame_begun() {
     return true;
 }
 
-void PageScores::take_in() {
+void WebScores::take_in() {
     if (core_ == nullptr) return;
     const GameReading game = core_->reading();
     log_.watch(game, frames_done_);
     for (; told_ < log_.finished().size(); ++told_) {
         const ChallengeResult& result = log_.finished()[told_];
-        page_challenge(summary_row(result, fps_).c_str(), result.mode, result.point);
+        web_challenge(summary_row(result, fps_).c_str(), result.mode, result.point);
     }
     const int played = static_cast<int>(log_.finished().size());
     if (game.on_title != on_title_shown_ || game.ero != mode_shown_ || played != played_shown_ ||
@@ -50,20 +50,20 @@ void PageScores::take_in() {
         screen_shown_ = game.screen;
         mode_shown_ = game.ero;
         played_shown_ = played;
-        page_scene(game.on_title, game.ero, played, static_cast<int>(game.screen));
+        web_scene(game.on_title, game.ero, played, static_cast<int>(game.screen));
     }
     const uint32_t hits = log_.hits_so_far(game);
     const uint64_t frames = log_.frames_so_far(frames_done_);
     if (hits != hits_shown_ || frames != frames_shown_) {
         hits_shown_ = hits;
         frames_shown_ = frames;
-        page_charging(static_cast<int>(hits), static_cast<double>(frames));
+        web_charging(static_cast<int>(hits), static_cast<double>(frames));
     }
 }
 
-void PageScores::finish() {
+void WebScores::finish() {
     take_in();
-    page_summary(summary(log_.finished(), SummaryFormat::tsv, fps_).c_str());
+    web_summary(summary(log_.finished(), SummaryFormat::tsv, fps_).c_str());
 }
 
 }  // namespace platform

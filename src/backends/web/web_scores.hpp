@@ -12,10 +12,10 @@
 
 namespace platform {
 
-class PageScores final : public KeyObserver {
+class WebScores final : public KeyObserver {
 public:
     // `recording` is told of every key event and frame too.
-    PageScores(KeyObserver& recording, double fps);
+    WebScores(KeyObserver& recording, double fps);
     // The core whose game is watched, from its first frame on.
     void watch_core(const GameCore& core);
 
