@@ -11,7 +11,7 @@ namespace platform::os {
 namespace {
 
 // clang-format off
-EM_JS(void, page_local_time, (const char* format, char* out, int size), {
+EM_JS(void, web_local_time, (const char* format, char* out, int size), {
   const date = new Date();
   const two = (n) => String(n).padStart(2, "0");
   const offset = -date.getTimezoneOffset();
@@ -30,7 +30,7 @@ EM_JS(void, page_local_time, (const char* format, char* out, int size), {
 
 std::string local_time(const char* format) {
     char text[64] = "";
-    page_local_time(format, text, sizeof text);
+    web_local_time(format, text, sizeof text);
     return text;
 }
 
