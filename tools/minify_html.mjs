@@ -7,6 +7,7 @@
 //   node tools/minify_html.mjs IN OUT   (NODE_PATH=/usr/share/nodejs, Debian's terser)
 import {readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
+import process from 'node:process';
 
 const {minify} = createRequire(import.meta.url)('terser');
 const [input, output] = process.argv.slice(2);
