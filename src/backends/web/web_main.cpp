@@ -20,6 +20,7 @@
 #include "formats/keyscript.hpp"
 #include "messages/printable.hpp"
 #include "program/options.hpp"
+#include "session/session.hpp"
 
 namespace {
 
@@ -28,6 +29,7 @@ using platform::GameCore;
 using platform::WebRecording;
 using platform::WebScores;
 using platform::RunAhead;
+using platform::Session;
 using platform::WebHost;
 
 // clang-format off
@@ -109,24 +111,21 @@ std::string web_query() {
 struct WebRun {
     WebRun(bool live_keys, const platform::Options& options)
         : live(live_keys),
-          frames(platform::frame_limit(options)),
           pace(options.fps),
           host(options.bindings),
           canvas(host.open()),
-          scores(recording, options.fps),
-          core({&scores, canvas}),
-          ahead(options.run_ahead) {
-        scores.watch_core(core);
-    }
+          scores(options.fps),
+          session({canvas, platform::frame_limit(options), {&recording}, &scores}),
+          ahead(options.run_ahead) {}
 
     bool live;
-    uint64_t frames;
     DisplayPace pace;
     WebHost host;
     bool canvas;  // the page has a canvas to draw on
     WebRecording recording{web_query()};
     WebScores scores;  // the challenges, told to the page
-    GameCore core;
+    Session session;
+    GameCore& core = session.core();
     RunAhead ahead;        // run-ahead=N
     uint64_t shown = 0;    // page flips whose page has gone to the canvas
     double last_work = 0;  // the last display frame's time in the game, in milliseconds
@@ -134,7 +133,7 @@ struct WebRun {
 
 // Ends the run: the trace written out, the page told; the run frees itself.
 EM_BOOL end(WebRun& run) {
-    run.scores.finish();
+    run.session.finish();
     run.core.trace().flush();
     web_ended();
     delete &run;
@@ -156,7 +155,7 @@ EM_BOOL run_frames(WebRun& run, uint64_t due, double t, double start) {
         if (options) run.host.rebind(options->bindings);
     }
     const uint64_t reached = run.shown;
-    for (uint64_t i = 0; i < due && run.shown < run.frames; ++i) {
+    for (uint64_t i = 0; i < due && run.shown < run.session.frames(); ++i) {
         run.host.take_keys(run.core.live_keys(), run.live, run.pace.deadline_of(i, due));
         if (run.shown > 0) run.ahead.step(run.core);
         if (run.core.ended()) break;
@@ -165,7 +164,7 @@ EM_BOOL run_frames(WebRun& run, uint64_t due, double t, double start) {
     if (run.shown > reached) run.host.show(run.ahead.page(run.core), run.shown, t, run.last_work);
     run.last_work = emscripten_get_now() - start;
     if (run.core.ended()) return end(run);
-    if (run.shown == run.frames) {
+    if (run.shown == run.session.frames()) {
         run.core.step();  // the last frame, up to the flip that never begins
         return end(run);
     }

@@ -19,31 +19,14 @@ EM_JS(void, web_scene, (bool on_title, int mode, int played, int screen),
 
 }  // namespace
 
-WebScores::WebScores(KeyObserver& recording, double fps) : recording_(recording), fps_(fps) {}
-
-void WebScores::watch_core(const GameCore& core) {
-    core_ = &core;
-    log_ = ChallengeLog(core.reading());
-}
-
-bool WebScores::frame_begun() {
-    if (!recording_.frame_begun()) return false;
-    // The first flip begins before any frame has counted anything.
-    if (begun_) ++frames_done_;
-    begun_ = true;
-    take_in();
-    return true;
-}
-
-void WebScores::take_in() {
-    if (core_ == nullptr) return;
-    const GameReading game = core_->reading();
-    log_.watch(game, frames_done_);
-    for (; told_ < log_.finished().size(); ++told_) {
-        const ChallengeResult& result = log_.finished()[told_];
+void WebScores::tell(const Session& session) {
+    const ChallengeLog& log = session.log();
+    const GameReading& game = session.game();
+    for (; told_ < log.finished().size(); ++told_) {
+        const ChallengeResult& result = log.finished()[told_];
         web_challenge(summary_row(result, fps_).c_str(), result.mode, result.point);
     }
-    const int played = static_cast<int>(log_.finished().size());
+    const int played = static_cast<int>(log.finished().size());
     if (game.on_title != on_title_shown_ || game.ero != mode_shown_ || played != played_shown_ ||
         game.screen != screen_shown_) {
         on_title_shown_ = game.on_title;
@@ -52,8 +35,8 @@ void WebScores::take_in() {
         played_shown_ = played;
         web_scene(game.on_title, game.ero, played, static_cast<int>(game.screen));
     }
-    const uint32_t hits = log_.hits_so_far(game);
-    const uint64_t frames = log_.frames_so_far(frames_done_);
+    const uint32_t hits = log.hits_so_far(game);
+    const uint64_t frames = log.frames_so_far(session.frames_done());
     if (hits != hits_shown_ || frames != frames_shown_) {
         hits_shown_ = hits;
         frames_shown_ = frames;
@@ -61,9 +44,9 @@ void WebScores::take_in() {
     }
 }
 
-void WebScores::finish() {
-    take_in();
-    web_summary(summary(log_.finished(), SummaryFormat::tsv, fps_).c_str());
+void WebScores::run_over(const Session& session) {
+    tell(session);
+    web_summary(summary(session.log().finished(), SummaryFormat::tsv, fps_).c_str());
 }
 
 }  // namespace platform
