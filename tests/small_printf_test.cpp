@@ -74,14 +74,14 @@ TEST(SmallPrintf, CutsAtTheSizeAndCountsTheWhole) {
 
 TEST(SmallPrintf, WritesDoublesOfEverySizeAsTheCLibraryDoes) {
     std::mt19937_64 random(98);
-    const char* formats[] = {"%f",   "%.2f",  "%10f",  "%g",    "%e",    "%.0f", "%.1f",
-                             "%.3g", "%.10e", "%.17g", "%.20f", "%#.4g", "%.1g", "%+.5e"};
+    const char* formats[] = {"%f", "%.2f", "%10f", "%g", "%e", "%.0f", "%.1f", "%.3g", "%.10e", "%.17g", "%.20f", "%#.4g",
+                             "%.1g", "%+.5e"};
     for (int n = 0; n < 60'000; ++n) {
         double v = 0;
         switch (n % 4) {
-            case 0: v = std::bit_cast<double>(random() & 0xffef'ffff'ffff'ffff); break;    // any size
+            case 0: v = std::bit_cast<double>(random() & 0xffef'ffff'ffff'ffff); break;  // any size
             case 1: v = static_cast<double>(random() % 2'000'000) / 1000.0 - 1000; break;  // the game's
-            case 2: v = static_cast<double>(random() % 100'000) / 64.0; break;             // ties at some places
+            case 2: v = static_cast<double>(random() % 100'000) / 64.0; break;  // ties at some places
             default: v = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 120);
         }
         for (const char* format : formats) ASSERT_EQ(small(format, v), libc(format, v)) << format << " " << v;

@@ -35,11 +35,10 @@ struct Spec {
     int precision = -1;  // none
 };
 
-// A conversion's text: its sign or prefix, then what `body` writes, padded
-// to the width (with zeros after the prefix where `zero_pads` and the flag
-// say so).
-void pad_and_put(Sink& sink, const Spec& spec, const char* prefix, size_t prefix_size, size_t body_size, bool zero_pads,
-                 auto&& body) {
+// A number's text as pieces: the sign or prefix, zeros, the digits, and
+// the rest (point, fraction, exponent) given by `tail`; padded to the width.
+void pad_and_put(Sink& sink, const Spec& spec, const char* prefix, size_t prefix_size, size_t body_size,
+                 bool zero_pads, auto&& body) {
     const size_t size = prefix_size + body_size;
     const size_t fill = spec.width > size ? spec.width - size : 0;
     if (!(spec.flags & kLeft) && !(zero_pads && (spec.flags & kZero))) sink.repeat(' ', fill);
@@ -52,9 +51,7 @@ void pad_and_put(Sink& sink, const Spec& spec, const char* prefix, size_t prefix
 void put_integer(Sink& sink, Spec spec, uint64_t value, bool negative, char conversion) {
     char digits[24];
     size_t n = 0;
-    const unsigned base = conversion == 'o'                                               ? 8
-                          : (conversion == 'x' || conversion == 'X' || conversion == 'p') ? 16
-                                                                                          : 10;
+    const unsigned base = conversion == 'o' ? 8 : (conversion == 'x' || conversion == 'X' || conversion == 'p') ? 16 : 10;
     const char* symbols = conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
     for (uint64_t v = value; v != 0; v /= base) digits[n++] = symbols[v % base];
     char prefix[2];
@@ -386,7 +383,9 @@ int small_vsnprintf(char* out, size_t size, const char* format, va_list args) {
                 put_double(sink, spec, v, c);
                 break;
             }
-            case '%': sink.put('%'); break;
+            case '%':
+                sink.put('%');
+                break;
             default:  // nothing the program writes
                 if (c == '\0') --f;
                 break;
