@@ -1,7 +1,6 @@
-// The local time in the page, from the browser's Date, written as
-// emscripten's strftime writes it (its %z too: the hours and minutes of the
-// offset as (minutes / 60) * 100 + minutes % 60, four places) for the
-// conversions the page's recording uses: %Y %m %d %H %M %S %z and %%.
+// The local time in the page, from the browser's Date, written as the C
+// library's strftime writes it for the conversions the page's recording
+// uses: %Y %m %d %H %M %S %z (+hhmm: India's is +0530) and %%.
 #include <emscripten.h>
 
 #include "os/os.hpp"
@@ -19,7 +18,7 @@ EM_JS(void, web_local_time, (const char* format, char* out, int size), {
   const fields = {
     Y: date.getFullYear(), m: two(date.getMonth() + 1), d: two(date.getDate()), H: two(date.getHours()),
     M: two(date.getMinutes()), S: two(date.getSeconds()),
-    z: (offset >= 0 ? "+" : "-") + String("0000" + ((minutes / 60) * 100 + (minutes % 60))).slice(-4), "%": "%"
+    z: (offset >= 0 ? "+" : "-") + two(Math.floor(minutes / 60)) + two(minutes % 60), "%": "%"
   };
   const text = UTF8ToString(format).replace(/%([YmdHMSz%])/g, (all, c) => fields[c]);
   if (lengthBytesUTF8(text) < size) stringToUTF8(text, out, size);

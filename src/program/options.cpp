@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -29,15 +28,7 @@ bool parse_count(std::string_view s, uint64_t lo, uint64_t hi, uint64_t& out) {
 }
 
 bool parse_real(std::string_view s, double lo, double hi, double& out) {
-    if (s.empty() || s.front() == '+' || s.front() == '-') return false;
-#if defined(__EMSCRIPTEN__)
-    // Emscripten 3.1's libc++ has no from_chars for double: the same reading
-    // in a few integers (musl's strtod would bring its quadruple precision).
     return read_decimal(s, out) && out >= lo && out <= hi;
-#else
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) && out >= lo && out <= hi;
-#endif
 }
 
 // The message for a value an option does not take: `message` (translated)
