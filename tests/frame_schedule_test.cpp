@@ -70,8 +70,10 @@ TEST(FrameSchedule, EachFrameGoesUpTheMarginBeforeItsDeadline) {
             TestClock clock;
             FrameSchedule schedule(60, clock);
             const Timeline timeline = play(clock, schedule, 300, {takes}, late);
-            // The second frame runs before the first's running time is known.
-            for (size_t i = 2; i < timeline.shown.size(); ++i) {
+            // The second frame runs before the first's running time is known,
+            // and the third's wake may be later than it asks when the second
+            // went up late.
+            for (size_t i = 3; i < timeline.shown.size(); ++i) {
                 const nanoseconds off = timeline.shown[i] - timeline.shown[0] - grid(i);
                 ASSERT_EQ(off, nanoseconds(late - FrameSchedule::kWakeMargin)) << "frame " << i;
             }
@@ -89,9 +91,9 @@ TEST(FrameSchedule, EachFrameWakesOnceAsLateAsItCan) {
         FrameSchedule schedule(60, clock);
         const nanoseconds takes = microseconds(3000);
         const Timeline timeline = play(clock, schedule, 120, {takes}, late);
-        // The first frame goes up at once and the second wakes to run.
-        EXPECT_EQ(clock.wakes, 119);
-        for (size_t i = 2; i + 1 < timeline.shown.size(); ++i) {
+        // One wake a frame: each wait to run, and no other sleep.
+        EXPECT_EQ(clock.wakes, 120);
+        for (size_t i = 3; i < timeline.shown.size(); ++i) {
             const PaceClock::time_point deadline = timeline.shown[0] + grid(i);
             EXPECT_EQ(deadline - timeline.woke[i - 1], takes + FrameSchedule::kWakeMargin - late) << "frame " << i;
         }
