@@ -38,7 +38,10 @@ FLOOR_EXPORT bool retro_load_game(const retro_game_info*) {
     return environment(RETRO_ENVIRONMENT_SET_PIXEL_FORMAT, &format);
 }
 FLOOR_EXPORT void retro_unload_game() {}
+// No state to save: nothing to write, nothing to read back.
 FLOOR_EXPORT size_t retro_serialize_size() { return 0; }
+FLOOR_EXPORT bool retro_serialize(void*, size_t) { return false; }
+FLOOR_EXPORT bool retro_unserialize(const void*, size_t) { return false; }
 FLOOR_EXPORT void retro_run() {
     picture.fill(0x00EEEEEE);
     video(picture.data(), 640, 400, 640 * sizeof(uint32_t));

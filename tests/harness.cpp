@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <iconv.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -210,6 +211,7 @@ ProcessRun run_binary(const std::string& binary, const std::vector<std::string>&
     // What this process has not written out yet would be written again by
     // the child, as it reopens its standard streams.
     std::fflush(nullptr);
+    const pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
         std::freopen(in_path.c_str(), "r", stdin);
@@ -230,6 +232,10 @@ ProcessRun run_binary(const std::string& binary, const std::vector<std::string>&
         if (user != nullptr && (setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0)) {
             _exit(126);
         }
+        // A test killed at its time limit takes its game with it: a game
+        // left running on its own would write its trace until the disk is
+        // full. Set after the user is changed, which clears it.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(125);
         execv(binary.c_str(), argv.data());
         _exit(127);
     }

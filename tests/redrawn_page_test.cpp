@@ -33,8 +33,9 @@ void draw_at_once(Page& page, const Drawn& call) {
     }
 }
 
-// The call as the machine makes it: a text through the cache, from one
-// buffer that every text is written into in turn.
+// The call as the machine makes it: a text through the cache (the one drawn
+// in its place last time first), from one buffer that every text is written
+// into in turn.
 void draw_kept(RedrawnPage& page, TextCache& texts, const Drawn& call, std::vector<char>& buffer) {
     switch (call.kind) {
         case Drawn::Kind::line: page.line(call.a, call.b, call.c, call.d); break;
@@ -43,7 +44,9 @@ void draw_kept(RedrawnPage& page, TextCache& texts, const Drawn& call, std::vect
             std::fill(buffer.begin(), buffer.end(), 'x');
             std::copy(call.text.begin(), call.text.end(), buffer.begin());
             buffer[call.text.size()] = '\0';
-            TextCache::Text* kept = texts.find(buffer.data());
+            size_t length = 0;
+            TextCache::Text* kept = page.same_text(call.a, call.b, buffer.data(), length);
+            if (kept == nullptr) kept = texts.find(buffer.data());
             page.text(call.a, call.b, buffer.data(), call.text.size(), kept);
             break;
         }
@@ -135,6 +138,44 @@ TEST(RedrawnPage, EachFrameIsItsCallsDrawnAtOnce) {
             frame.push_back(more);
             ASSERT_EQ(page_difference(page.pixels(), want), "") << "after a call on top";
         }
+    }
+}
+
+// Frames that keep their first calls and change the ones after: each is its
+// calls drawn at once, whatever the frames before left in those places.
+TEST(RedrawnPage, FramesThatChangeAfterTheirFirstCalls) {
+    const Drawn logo{Drawn::Kind::line, 10, 10, 200, 60, {}};
+    const Drawn ball{Drawn::Kind::circle, 300, 200, 20, 0, {}};
+    const auto text = [](int16_t y, const char* bytes) { return Drawn{Drawn::Kind::text, 40, y, 0, 0, bytes}; };
+    // A full-width kana and two letters.
+    const Drawn kana = text(100, "\x82\xa0\x41\x42");
+    const Drawn first = text(120, "first");
+    const std::vector<std::vector<Drawn>> frames = {
+        {logo, kana, first},
+        {logo, kana, text(120, "other")},
+        // The text back in its place is its own bytes, not the last time's.
+        {logo, kana, first},
+        {logo, kana, first, ball},
+        {logo, kana},
+        {logo},
+        {logo, ball, kana},
+        {},
+        {ball, logo},
+    };
+    TextCache texts;
+    RedrawnPage page(texts);
+    page.reset();
+    std::vector<char> buffer(64);
+    // Each frame twice: the second time, every call is the last time's.
+    for (size_t n = 0; n < 2 * frames.size(); ++n) {
+        const std::vector<Drawn>& frame = frames[n / 2];
+        Page want;
+        page.clear();
+        for (const Drawn& call : frame) {
+            draw_at_once(want, call);
+            draw_kept(page, texts, call, buffer);
+        }
+        ASSERT_EQ(page_difference(page.pixels(), want), "") << "frame " << n;
     }
 }
 

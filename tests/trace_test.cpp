@@ -1,8 +1,11 @@
 // The trace's lines of text: the bytes in hex, then a readable copy in
-// UTF-8 that never breaks a line, whatever bytes the game passes.
+// UTF-8 that never breaks a line, whatever bytes the game passes; and its
+// numbers.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "machine/trace.hpp"
@@ -67,4 +70,25 @@ TEST(TraceText, ControlBytesAreMaskedSoEveryCallStaysOneLine) {
         {"\x7f\x01", "outtextxy 5 -3 7f01 # ??\n"},
     };
     expect_lines(cases);
+}
+
+// Every value as C writes it in decimal, at each count of digits and past
+// the ends of 16 and 32 bits.
+TEST(TraceNumbers, EachValueInDecimal) {
+    platform::Trace trace;
+    trace.open_memory();
+    const int values[] = {0,     7,      9,      10,    42,    99,      100,     380,         999,    1000,
+                          4096,  9999,   10000,  32767, 32768, -1,      -9,      -10,         -999,   -1000,
+                          -9999, -10000, -32768, 65535, 99999, 1000000, INT_MAX, INT_MIN + 1, INT_MIN};
+    std::string want;
+    for (size_t i = 0; i + 4 <= std::size(values); i += 4) {
+        trace.call("line", values[i], values[i + 1], values[i + 2], values[i + 3]);
+        want += "line " + std::to_string(values[i]) + " " + std::to_string(values[i + 1]) + " " +
+                std::to_string(values[i + 2]) + " " + std::to_string(values[i + 3]) + "\n";
+    }
+    for (const int value : values) {
+        trace.call("kbhit", value);
+        want += "kbhit " + std::to_string(value) + "\n";
+    }
+    EXPECT_EQ(trace.contents(), want);
 }

@@ -8,6 +8,7 @@
 
 #include "game/scene.hpp"
 #include "game/scorecard.hpp"
+#include "machine/c_library.hpp"
 #include "machine/keys.hpp"
 #include "machine/numbers.hpp"
 #include "machine/screen.hpp"
@@ -25,7 +26,8 @@ struct Globals {
     Extended modo = 0.0;  // the ball's speed
 };
 
-struct Game : Screen, Keys, Globals {
+// The scenes' snprintf is the machine's C library's (CLibrary).
+struct Game : Screen, Keys, CLibrary, Globals {
     explicit Game(platform::Machine& machine, const Globals& start = {})
         : Screen(machine), Keys(machine), Globals(start) {}
 

@@ -2,7 +2,7 @@
 // read the names through this, and each host that takes the player's keys
 // defines it with its own names (the window by SDL's, in
 // src/backends/window/input_names.cpp; the page by the browser's and SDL's,
-// in src/backends/web/page_input_names.cpp). The program is linked with one.
+// in src/backends/web/web_input_names.cpp). The program is linked with one.
 #pragma once
 
 #include <string>

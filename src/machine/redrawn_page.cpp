@@ -89,6 +89,7 @@ void RedrawnPage::reset() {
     next_.clear();
     shown_known_ = true;
     pending_ = false;
+    matching_ = false;
 }
 
 void RedrawnPage::assign(const Page& page) {
@@ -97,21 +98,30 @@ void RedrawnPage::assign(const Page& page) {
     next_.clear();
     shown_known_ = false;
     pending_ = false;
+    matching_ = false;
 }
 
 void RedrawnPage::clear() {
     next_.clear();
     pending_ = true;
+    // The calls are compared with the last time's as they come, until one
+    // differs.
+    matching_ = shown_known_;
+    same_ = 0;
+    same_text_ = 0;
 }
 
 void RedrawnPage::circle(int16_t cx, int16_t cy, int16_t r) {
+    if (matching_ && again(Call::kCircle, cx, cy, r, 0)) return;
     Call& call = next_call(Call::Kind::circle, Call::kCircle, cx, cy, r, 0);
     call.set_box(cx - r, cy - r, cx + r, cy + r);
     if (&call == &aside_) add_now(call, nullptr, 0);
 }
 
 void RedrawnPage::text(int16_t x, int16_t y, const char* bytes, size_t length, TextCache::Text* kept) {
-    Call& call = next_call(Call::Kind::text, kept ? kept->id() + Call::kFirstText : 0, x, y, 0, 0);
+    const uint64_t what = kept ? kept->id() + Call::kFirstText : 0;
+    if (matching_ && again(what, x, y, 0, 0)) return;
+    Call& call = next_call(Call::Kind::text, what, x, y, 0, 0);
     call.slot = kept ? texts_.slot_of(*kept) : uint16_t{0};
     // A text not kept may run to the right edge.
     const int right = kept ? x + kept->width() - 1 : kScreenWidth - 1;
@@ -153,9 +163,9 @@ void RedrawnPage::draw(const Call& call, const char* text) {
     }
 }
 
-void RedrawnPage::mark_differences(Damage& damage) const {
-    const std::span<const Call> now = next_.all();
-    const std::span<const Call> was = shown_.all();
+void RedrawnPage::mark_differences(Damage& damage, size_t from) const {
+    const std::span<const Call> now = next_.all().subspan(from);
+    const std::span<const Call> was = shown_.all().subspan(from);
     size_t i = 0, j = 0;
     while (i < now.size() && j < was.size()) {
         const Call& n = now[i];
@@ -192,22 +202,42 @@ void RedrawnPage::mark_differences(Damage& damage) const {
 void RedrawnPage::settle() {
     if (!pending_) return;
     pending_ = false;
-    if (shown_known_) {
-        // Outside the damage, the calls of both times that are the same
-        // draw the same pixels, and every other call draws none there; inside
-        // it, the page is cleared and every call that reaches it drawn again.
-        Damage damage;
-        mark_differences(damage);
-        damage.clear_on(page_);
-        for (const Call& call : next_.all()) {
-            if (damage.touches(call)) draw(call, next_.text_of(call));
-        }
-    } else {
+    if (matching_) {
+        same_ = next_.count;
+        same_text_ = next_.text_used;
+        matching_ = false;
+    }
+    if (!shown_known_) {
         page_.clear();
         for (const Call& call : next_.all()) draw(call, next_.text_of(call));
+        std::swap(shown_, next_);
+        shown_known_ = true;
+        return;
     }
-    std::swap(shown_, next_);
-    shown_known_ = true;
+    // The first same_ calls are the same both times. Outside the damage,
+    // the calls of both times that are the same draw the same pixels, and
+    // every other call draws none there; inside it, the page is cleared and
+    // every call that reaches it drawn again.
+    Damage damage;
+    mark_differences(damage, same_);
+    if (damage.first <= damage.last) {
+        damage.clear_on(page_);
+        for (const Call& call : shown_.all().first(same_)) {
+            if (damage.touches(call)) draw(call, shown_.text_of(call));
+        }
+        for (const Call& call : next_.all().subspan(same_)) {
+            if (damage.touches(call)) draw(call, next_.text_of(call));
+        }
+    }
+    if (same_ == 0) {
+        std::swap(shown_, next_);
+        return;
+    }
+    // The calls after those, with their texts, take the last time's places.
+    std::copy(next_.calls.get() + same_, next_.calls.get() + next_.count, shown_.calls.get() + same_);
+    shown_.count = next_.count;
+    std::memcpy(shown_.text.data() + same_text_, next_.text.data() + same_text_, next_.text_used - same_text_);
+    shown_.text_used = next_.text_used;
 }
 
 const Page& RedrawnPage::pixels() {

@@ -32,6 +32,7 @@ public:
     // clearviewport: the page is what the calls from here on draw.
     void clear();
     void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+        if (matching_ && again(Call::kLine, x1, y1, x2, y2)) return;
         Call& call = next_call(Call::Kind::line, Call::kLine, x1, y1, x2, y2);
         call.set_box(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
         if (&call == &aside_) add_now(call, nullptr, 0);
@@ -125,6 +126,24 @@ private:
         void clear_on(Page& page) const;
     };
 
+    // While this frame's calls so far are the last time's first ones: true
+    // when the call is the last time's next one too, which is then taken for
+    // it, with nothing written; else false, and the calls from this one on
+    // are written. `what` 0 (a text not kept) is never the same.
+    bool again(uint64_t what, int16_t a, int16_t b, int16_t c, int16_t d) {
+        if (next_.count < shown_.count && what != 0) {
+            const Call& was = shown_.calls[next_.count];
+            if (was.what == what && was.a == a && was.b == b && was.c == c && was.d == d) {
+                ++next_.count;
+                if (was.kind == Call::Kind::text) next_.text_used = was.text_at + was.text_length + size_t{1};
+                return true;
+            }
+        }
+        matching_ = false;
+        same_ = next_.count;
+        same_text_ = next_.text_used;
+        return false;
+    }
     // Where the next call is written: in the calls kept while the page is
     // pending and has room, else aside, to be drawn at once by add_now.
     Call* more() {
@@ -148,12 +167,18 @@ private:
     // Draws the call, whose text (when it is one) has the bytes `text`.
     void draw(const Call& call, const char* text);
     void settle();
-    void mark_differences(Damage& damage) const;
+    // Where the calls from the `from`th on differ between the two times.
+    void mark_differences(Damage& damage, size_t from) const;
 
     TextCache& texts_;
     Page page_;
     Calls shown_;  // the calls the page's pixels are, when shown_known_
-    Calls next_;   // the calls since the last clear, while pending_
+    // The calls since the last clear, while pending_: the first same_ of
+    // them, with their texts' first same_text_ bytes, are shown_'s own, and
+    // only counted here; the rest are written at their places.
+    Calls next_;
+    size_t same_ = 0, same_text_ = 0;
+    bool matching_ = false;  // every call since the clear was shown_'s own
     Call aside_{};
     bool shown_known_ = true;
     bool pending_ = false;

@@ -1,5 +1,6 @@
 #include "machine/trace.hpp"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -37,9 +38,38 @@ namespace {
 constexpr size_t kLongestName = 24;
 constexpr size_t kLineRoom = kLongestName + 4 * 12 + 1;
 
+// "00" to "99".
+constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// A space and the number, as std::to_chars writes it; the game's
+// coordinates, mostly under 1000, two digits at a time.
 char* put_number(char* at, char* end, int v) {
     *at++ = ' ';
-    return std::to_chars(at, end, v).ptr;
+    if (v < 0 || v >= 10000) return std::to_chars(at, end, v).ptr;
+    const auto u = static_cast<unsigned>(v);
+    if (u < 10) {
+        *at = static_cast<char>('0' + u);
+        return at + 1;
+    }
+    if (u < 100) {
+        std::memcpy(at, &kPairs[2 * u], 2);
+        return at + 2;
+    }
+    if (u < 1000) {
+        *at = static_cast<char>('0' + u / 100);
+        std::memcpy(at + 1, &kPairs[2 * (u % 100)], 2);
+        return at + 3;
+    }
+    std::memcpy(at, &kPairs[2 * (u / 100)], 2);
+    std::memcpy(at + 2, &kPairs[2 * (u % 100)], 2);
+    return at + 4;
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ std::string_view trimmed(std::string_view s) {
 // Host keys and pad buttons go by the window's names (the page's by the
 // browser's too); a build without the window or the page has none.
 std::string find_input([[maybe_unused]] std::string_view name, [[maybe_unused]] HostInput& input) {
-#if RENDA98_WINDOW || RENDA98_PAGE
+#if RENDA98_WINDOW || RENDA98_WEB
     return find_host_input(name, input);
 #else
     return tr("this build has no window, whose keys it would map");

@@ -1,6 +1,5 @@
 #include "program/program.hpp"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -23,6 +22,7 @@
 #include "program/scores_file.hpp"
 #include "program/script_file.hpp"
 #include "program/settings_file.hpp"
+#include "session/session.hpp"
 #if RENDA98_WINDOW
 #include "backends/window/window_backend.hpp"
 #endif
@@ -56,8 +56,8 @@ int print_share(const Options& options) {
     }
     std::string text, error;
     if (!read_script(options.share_path, text, error)) return fail(error);
-    constexpr size_t kPageScriptLimit = 64 << 20;  // the most the page replays
-    if (text.size() > kPageScriptLimit) {
+    constexpr size_t kWebScriptLimit = 64 << 20;  // the most the page replays
+    if (text.size() > kWebScriptLimit) {
         return fail(formatted(tr("%s is over 64 MiB, more than the web page replays"), options.share_path.c_str()));
     }
     ParseResult script = parse_keyscript(text);
@@ -147,17 +147,19 @@ int run_program(int argc, char** argv) {
         std::string error;
         if (!keeper.emplace().open(folder, recording_header(argc, argv), report, error)) return fail(error);
     }
-    RunWatch::Settings watching{recorder ? &*recorder : nullptr,
-                                keeper ? &*keeper : nullptr,
-                                options.stats && !options.headless,
-                                options.fps,
-                                {}};
+    RunWatch::Settings watching{keeper ? &*keeper : nullptr, options.stats && !options.headless, options.fps, {}};
 #if RENDA98_WINDOW
     if (window) watching.caption = [&window](const char* text) { window->caption(text); };
 #endif
     RunWatch watch(watching);
-    GameCore core({&watch, graphics});
-    watch.watch_core(core);
+    Session::Settings session_settings{graphics, frame_limit(options), {}, &watch};
+    if (recorder) session_settings.recordings.push_back(&*recorder);
+    if (keeper) session_settings.recordings.push_back(&keeper->session());
+    Session session(std::move(session_settings));
+    // A replay of a recording, in the window as headless, stops where its
+    // run did, not after.
+    session.ends_at(script_end);
+    GameCore& core = session.core();
     Trace& trace = core.trace();
     if (!options.trace_path.empty()) {
         std::string error;
@@ -165,33 +167,32 @@ int run_program(int argc, char** argv) {
             return fail(formatted(tr("cannot write trace '%s': %s"), options.trace_path.c_str(), error.c_str()));
         }
     }
-    // A headless replay of a recording stops where its run did, not after.
-    const uint64_t frames =
-        options.headless && script_end ? std::min(frame_limit(options), *script_end) : frame_limit(options);
 
     int status = 0;
     std::vector<std::string> snap_failures;
     const std::vector<ScriptedEvent> no_keys;
     if (options.headless) {
         HeadlessHost host(options.snaps);
-        status = host.run(core, events ? *events : no_keys, frames);
+        status = host.run(core, events ? *events : no_keys, session.frames());
         snap_failures = host.snap_failures();
 #if RENDA98_WINDOW
     } else if (window) {
         trace.set_flush_at(4096);
-        status = window->run(core, events ? &*events : nullptr, frames);
+        status = window->run(core, events ? &*events : nullptr, session.frames());
         window.reset();
 #endif
     } else {
         core.step();  // initgraph, and the stop at the first drawing call
         status = core.status();
     }
-    watch.finish();
+    session.finish();
+    if (recorder) recorder->end(core.frames());
+    if (keeper) keeper->session().end(core.frames());
     if (!options.summary_path.empty()) {
-        std::fputs(
-            summary(watch.log().finished(), options.summary_tsv ? SummaryFormat::tsv : SummaryFormat::text, options.fps)
-                .c_str(),
-            stdout);
+        std::fputs(summary(session.log().finished(), options.summary_tsv ? SummaryFormat::tsv : SummaryFormat::text,
+                           options.fps)
+                       .c_str(),
+                   stdout);
     }
     // A failed write of the trace or the recording has ended the run at once.
     std::vector<std::string> failures;

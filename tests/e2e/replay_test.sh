@@ -6,8 +6,9 @@
 # line for line.
 #
 # The play includes a stream of key events and a focus loss with Space held
-# down. Then a script with events between the polls of a frame, played in the
-# window, must give the trace it gives headless.
+# down. A session ended by closing the window replays in the window to its
+# end and no further. Then a script with events between the polls of a
+# frame, played in the window, must give the trace it gives headless.
 #
 #   replay_test.sh RENDA98 X11_POKE
 set -u
@@ -126,6 +127,30 @@ wait_for_exit
 grep -q "screenshot saved to" "$work/err" || fail "F12 saved no screenshot during the replay"
 same_trace "$work/trace" "window replay"
 echo "ok: the window replay ignores live keys and gives the played trace"
+
+# --- A session stopped by closing the window: its recording ends there
+# (`N end`), and its replay in the window stops there too, as a headless
+# one does, rather than playing on with no keys. The replay is waited for
+# by its exit alone: at 500 frames a second it may be over before its
+# window could be looked for.
+start_game --scale 1 --record "$work/closed.keys"
+key Return
+wait_until 30 "power gauge screen" has_text "$gauge_hex"
+key space
+wait_frames 20
+"$x11_poke" close "$window" || fail "could not ask the window to close"
+wait_for_exit
+[ "$status" -eq 0 ] || fail "the window closed ended the run with status $status, not 0"
+end_frame=$(sed -n 's/^\([0-9]*\) end$/\1/p' "$work/closed.keys")
+[ -n "$end_frame" ] || fail "the recording of the closed session has no end line: $(tail -n 3 "$work/closed.keys")"
+mv "$work/trace" "$work/played.trace"
+env --default-signal=INT,HUP "$renda98" --trace "$work/trace" --scale 1 --fps 500 --keys "$work/closed.keys" \
+    >"$work/out" 2>"$work/err" &
+game_pid=$!
+wait_for_exit 60
+[ "$status" -eq 0 ] || fail "the window replay of the closed session ended with status $status, not 0"
+same_trace "$work/trace" "window replay of the closed session"
+echo "ok: the window replay of a session closed at frame $end_frame stops there with the played trace"
 
 # --- Events between two polls of a frame, scripted: the title left, the
 # gauge fixed and left, Space hit between the charge screen's polls, the

@@ -15,6 +15,7 @@
 #include "core/game_core.hpp"
 #include "messages/messages.hpp"
 #include "os/attributes.hpp"
+#include "session/session.hpp"
 
 #define RENDA98_EXPORT RENDA98_SHOWN
 
@@ -45,7 +46,7 @@ struct Core {
     bool pad_bitmask = false;  // the pad read whole, in one call a frame
     CoreOptionTables options;
     float aspect = kSquarePixels;
-    std::unique_ptr<GameCore> game;
+    std::unique_ptr<Session> session;  // the game loaded
     bool shutdown_asked = false;
     RetroInput input;
     XrgbPicture picture;  // the picture the frontend has last been given
@@ -97,8 +98,8 @@ void describe_inputs() {
 }
 
 void start_game() {
-    core.game.reset();
-    core.game = std::make_unique<GameCore>(CoreOptions{nullptr, true});
+    core.session.reset();
+    core.session = std::make_unique<Session>(Session::Settings{});
     core.shutdown_asked = false;
     core.picture.forget();
     core.input = RetroInput();
@@ -133,7 +134,7 @@ RENDA98_EXPORT void retro_set_input_poll(retro_input_poll_t poll) { core.cb.inpu
 RENDA98_EXPORT void retro_set_input_state(retro_input_state_t state) { core.cb.input_state = state; }
 
 RENDA98_EXPORT void retro_init() {}
-RENDA98_EXPORT void retro_deinit() { core.game.reset(); }
+RENDA98_EXPORT void retro_deinit() { core.session.reset(); }
 
 RENDA98_EXPORT void retro_get_system_info(retro_system_info* info) {
     *info = {"renda98", RENDA98_VERSION, "", false, false};
@@ -147,7 +148,7 @@ RENDA98_EXPORT void retro_get_system_av_info(retro_system_av_info* info) {
 RENDA98_EXPORT void retro_set_controller_port_device(unsigned, unsigned) {}
 
 RENDA98_EXPORT bool retro_load_game(const retro_game_info*) {
-    core.game.reset();  // a load that fails leaves no game to run
+    core.session.reset();  // a load that fails leaves no game to run
     auto format = RETRO_PIXEL_FORMAT_XRGB8888;
     if (!platform::environment(RETRO_ENVIRONMENT_SET_PIXEL_FORMAT, &format)) return false;
     bool can_dupe = false;
@@ -164,9 +165,9 @@ RENDA98_EXPORT bool retro_load_game(const retro_game_info*) {
 }
 
 RENDA98_EXPORT bool retro_load_game_special(unsigned, const retro_game_info*, size_t) { return false; }
-RENDA98_EXPORT void retro_unload_game() { core.game.reset(); }
+RENDA98_EXPORT void retro_unload_game() { core.session.reset(); }
 RENDA98_EXPORT void retro_reset() {
-    if (core.game) platform::start_game();
+    if (core.session) platform::start_game();
 }
 
 // A frontend may run the core with no game loaded (before the load, after an
@@ -174,7 +175,7 @@ RENDA98_EXPORT void retro_reset() {
 // the frontend never set is not called: without the input ones the pad is
 // not read, without the video one no picture goes.
 RENDA98_EXPORT void retro_run() {
-    if (!core.game) {
+    if (!core.session) {
         core.input.clear();
         return;
     }
@@ -192,7 +193,7 @@ RENDA98_EXPORT void retro_run() {
     } else if (core.cb.input_state) {
         core.input.poll_pad([](unsigned id) { return core.cb.input_state(0, RETRO_DEVICE_JOYPAD, 0, id) != 0; });
     }
-    platform::GameCore& game = *core.game;
+    platform::GameCore& game = core.session->core();
     for (const platform::KeyEvent& event : core.input.events()) game.input({game.at(), event});
     core.input.clear();
     game.step();
@@ -209,10 +210,10 @@ RENDA98_EXPORT void retro_run() {
 // rest of it zeros.
 RENDA98_EXPORT size_t retro_serialize_size() { return platform::retro_state::kBytes; }
 RENDA98_EXPORT bool retro_serialize(void* data, size_t size) {
-    return core.game && platform::retro_state::save(*core.game, data, size);
+    return core.session && platform::retro_state::save(core.session->core(), data, size);
 }
 RENDA98_EXPORT bool retro_unserialize(const void* data, size_t size) {
-    return core.game && platform::retro_state::load(*core.game, data, size, platform::log_refusal);
+    return core.session && platform::retro_state::load(core.session->core(), data, size, platform::log_refusal);
 }
 RENDA98_EXPORT void retro_cheat_reset() {}
 RENDA98_EXPORT void retro_cheat_set(unsigned, bool, const char*) {}

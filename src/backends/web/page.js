@@ -165,7 +165,7 @@ Module.renda = (() => {
   // ---- Keys ------------------------------------------------------------
 
   // What the game's side takes in, three numbers a key: the kind (as the
-  // backend's PageKey), the key, the character the layout types; the queue
+  // backend's WebKey), the key, the character the layout types; the queue
   // keeps a fourth, when the key came (the event's own time, never later
   // than its handling), for the game's frame whose period it came in.
   const kHostPress = 0, kHostRepeat = 1, kHostRelease = 2, kTouchPress = 3, kTouchRelease = 4, kReleaseAll = 5,
@@ -453,7 +453,7 @@ Module.renda = (() => {
     // the first, to add their settings to the page's (given the settings'
     // element), and as the game's scene changes (renda.scene).
     hooks: {present: [], end: [], start: [], settings: [], scene: []},
-    // Where the game is, as its side tells (page_scores.cpp): the title on
+    // Where the game is, as its side tells (web_scores.cpp): the title on
     // or not, the mode (0 Space, 1 keypad 1 and 2 in turn), the challenges
     // finished in this run and the screen on (an index of kScreens).
     scene: {title: false, mode: 0, played: 0, screen: 0},

@@ -13,20 +13,20 @@ namespace {
 
 // The page's side of the backend, in page.js.
 // clang-format off
-EM_JS(bool, page_open_canvas, (uint8_t* rgba, int bytes), { return Module.renda.openCanvas(rgba, bytes); });
-EM_JS(void, page_bind_code, (const char* code, int length, int usage),
+EM_JS(bool, web_open_canvas, (uint8_t* rgba, int bytes), { return Module.renda.openCanvas(rgba, bytes); });
+EM_JS(void, web_bind_code, (const char* code, int length, int usage),
       { Module.renda.bindCode(UTF8ToString(code, length), usage); });
-EM_JS(void, page_bind_touch_key, (const char* name, int length, int index),
+EM_JS(void, web_bind_touch_key, (const char* name, int length, int index),
       { Module.renda.bindTouchKey(UTF8ToString(name, length), index); });
-EM_JS(void, page_present, (double frame_start, double work, double frames, int first_row, int end_row),
+EM_JS(void, web_present, (double frame_start, double work, double frames, int first_row, int end_row),
       { Module.renda.present(frame_start, work, frames, first_row, end_row); });
-EM_JS(int, page_take_keys, (int32_t* out, int max, double until), { return Module.renda.takeKeys(out, max, until); });
-EM_JS(void, page_bind_pad_button, (int button, int scan, int code), { Module.renda.bindPadButton(button, scan, code); });
+EM_JS(int, web_take_keys, (int32_t* out, int max, double until), { return Module.renda.takeKeys(out, max, until); });
+EM_JS(void, web_bind_pad_button, (int button, int scan, int code), { Module.renda.bindPadButton(button, scan, code); });
 // clang-format on
 
 // What page.js queues for each key, three numbers an entry: the kind, the
 // key, and the character the layout types for it.
-enum PageKey : int32_t {
+enum WebKey : int32_t {
     kHostPress = 0,  // a host key by USB HID usage
     kHostRepeat = 1,
     kHostRelease = 2,
@@ -114,13 +114,13 @@ void WebHost::bind(const std::vector<KeyBinding>& bindings) {
 }
 
 bool WebHost::open() {
-    if (!page_open_canvas(pixels_.data(), static_cast<int>(pixels_.size()))) return false;
+    if (!web_open_canvas(pixels_.data(), static_cast<int>(pixels_.size()))) return false;
     for (const HostKey& key : host_keys()) {
-        if (!key.code.empty()) page_bind_code(key.code.data(), static_cast<int>(key.code.size()), key.usage);
+        if (!key.code.empty()) web_bind_code(key.code.data(), static_cast<int>(key.code.size()), key.usage);
     }
     const std::vector<KeyName>& names = key_names();
     for (size_t i = 0; i < names.size(); ++i) {
-        page_bind_touch_key(names[i].name.data(), static_cast<int>(names[i].name.size()), static_cast<int>(i));
+        web_bind_touch_key(names[i].name.data(), static_cast<int>(names[i].name.size()), static_cast<int>(i));
     }
     tell_pad();
     return true;
@@ -134,7 +134,7 @@ void WebHost::rebind(const std::vector<KeyBinding>& bindings) {
 void WebHost::tell_pad() const {
     for (int button = 0; button < kPadButtons; ++button) {
         const Pc98Key& key = pad_[static_cast<size_t>(button)];
-        page_bind_pad_button(button, key.scan, key.code);
+        web_bind_pad_button(button, key.scan, key.code);
     }
 }
 
@@ -147,13 +147,13 @@ void WebHost::show(const Page& page, uint64_t flip, double frame_start, double w
     } else {
         rows = update_rgba(page, shown_, pixels_.data());
     }
-    page_present(frame_start, work, static_cast<double>(flip), rows.first, rows.end);
+    web_present(frame_start, work, static_cast<double>(flip), rows.first, rows.end);
 }
 
 void WebHost::take_keys(KeySink& input, bool live, double until) {
     int count = 0;
     do {
-        count = page_take_keys(queued_.data(), kBatch, until);
+        count = web_take_keys(queued_.data(), kBatch, until);
         if (live) {
             for (int i = 0; i < count; ++i) apply(input, &queued_[3 * i]);
         }

@@ -1,4 +1,4 @@
-#include "backends/web/page_recording.hpp"
+#include "backends/web/web_recording.hpp"
 
 #include <emscripten.h>
 
@@ -12,14 +12,14 @@ namespace platform {
 namespace {
 
 // clang-format off
-EM_JS(void, page_record, (const char* line), { Module.renda.record(UTF8ToString(line)); });
+EM_JS(void, web_record, (const char* line), { Module.renda.record(UTF8ToString(line)); });
 // clang-format on
 
-void record_comment(std::string_view text) { page_record(script_comment(text).c_str()); }
+void record_comment(std::string_view text) { web_record(script_comment(text).c_str()); }
 
 }  // namespace
 
-PageRecording::PageRecording(const std::string& query) {
+WebRecording::WebRecording(const std::string& query) {
     line_.reserve(64);
     record_comment("renda98 " RENDA98_VERSION
                    " key recording, played in a browser; replay: renda98 --keys FILE (add --headless --trace T "
@@ -28,10 +28,10 @@ PageRecording::PageRecording(const std::string& query) {
     record_comment("page settings: " + (query.empty() ? std::string("none") : query));
 }
 
-bool PageRecording::key_taken(const ScriptedEvent& event) {
+bool WebRecording::key_taken(const ScriptedEvent& event) {
     line_.clear();
     append_script_line(line_, event);
-    if (!line_.empty()) page_record(line_.c_str());
+    if (!line_.empty()) web_record(line_.c_str());
     return true;
 }
 

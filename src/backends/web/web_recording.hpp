@@ -10,11 +10,11 @@
 
 namespace platform {
 
-class PageRecording final : public KeyObserver {
+class WebRecording final : public KeyObserver {
 public:
     // Starts the page's recording with its comment lines: what made it,
     // when, and the page's settings (`query`, the URL's query string).
-    explicit PageRecording(const std::string& query);
+    explicit WebRecording(const std::string& query);
 
     bool key_taken(const ScriptedEvent& event) override;
     bool frame_begun() override { return true; }

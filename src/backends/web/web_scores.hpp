@@ -6,33 +6,24 @@
 // is picked or played (settings.js).
 #pragma once
 
-#include "core/game_core.hpp"
-#include "formats/challenge_log.hpp"
-#include "machine/key_input.hpp"
+#include <cstdint>
+
+#include "session/session.hpp"
 
 namespace platform {
 
-class PageScores final : public KeyObserver {
+class WebScores final : public SessionWatcher {
 public:
-    // `recording` is told of every key event and frame too.
-    PageScores(KeyObserver& recording, double fps);
-    // The core whose game is watched, from its first frame on.
-    void watch_core(const GameCore& core);
+    explicit WebScores(double fps) : fps_(fps) {}
 
-    bool key_taken(const ScriptedEvent& event) override { return recording_.key_taken(event); }
-    bool frame_begun() override;
-    // Once the run is over: its last frame's counts, and the summary.
-    void finish();
+    void frame_counted(const Session& session) override { tell(session); }
+    // The last frame's counts, and the summary.
+    void run_over(const Session& session) override;
 
 private:
-    void take_in();
+    void tell(const Session& session);
 
-    KeyObserver& recording_;
     double fps_;
-    const GameCore* core_ = nullptr;
-    ChallengeLog log_;
-    uint64_t frames_done_ = 0;
-    bool begun_ = false;
     size_t told_ = 0;              // finished challenges the page was told of
     uint32_t hits_shown_ = 0;      // the hits of the charge under way, as last told
     uint64_t frames_shown_ = 0;    // and its frames
