@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
     }
     if (!bands.empty() && frame > 1)
-        std::printf("plain_redraw: CPU %.3f ms a frame over %ld frames\n", (cpu_ms() - cpu_at_first) / static_cast<double>(frame - 1),
-                    frame - 1);
+        std::printf("plain_redraw: CPU %.3f ms a frame over %ld frames\n",
+                    (cpu_ms() - cpu_at_first) / static_cast<double>(frame - 1), frame - 1);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -11,7 +11,8 @@ extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* 
     using Update = int (*)(SDL_Window*, const SDL_Rect*, int);
     static const auto update = reinterpret_cast<Update>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
     std::fputs("bands:", stderr);
-    for (int i = 0; i < numrects; ++i) std::fprintf(stderr, " %d,%d,%d,%d", rects[i].x, rects[i].y, rects[i].w, rects[i].h);
+    for (int i = 0; i < numrects; ++i)
+        std::fprintf(stderr, " %d,%d,%d,%d", rects[i].x, rects[i].y, rects[i].w, rects[i].h);
     std::fputs("\n", stderr);
     return update(window, rects, numrects);
 }

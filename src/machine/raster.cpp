@@ -113,7 +113,9 @@ ByteSpan take_changed_bytes(const Page& page, Page& shown, int py) {
         // then the first and the last bytes in them (the first byte of a
         // word in its low bits).
         constexpr int kWords = kRowBytes / 8;
-        const auto differ = [&](int w) { return detail::load<uint64_t>(now + 8 * w) ^ detail::load<uint64_t>(was + 8 * w); };
+        const auto differ = [&](int w) {
+            return detail::load<uint64_t>(now + 8 * w) ^ detail::load<uint64_t>(was + 8 * w);
+        };
         int first = 0;
         uint64_t head = 0;
         while (first < kWords && (head = differ(first)) == 0) ++first;
