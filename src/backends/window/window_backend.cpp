@@ -112,7 +112,7 @@ private:
             std::this_thread::sleep_for(kLookEvery);
             while (!arrived_.full() && SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT) return false;
-                arrived_.keep(event);
+                arrive(event);
             }
         }
         std::this_thread::sleep_until(deadline);
@@ -133,12 +133,19 @@ private:
         for (;;) {
             while (!arrived_.full() && SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT) return false;
-                arrived_.keep(event);
+                arrive(event);
             }
             const bool more = arrived_.full();  // SDL may hold more
             arrived_.take_until(until, [&](const SDL_Event& e) { take(e, input); });
             if (!more || arrived_.full()) return true;
         }
+    }
+
+    // An event kept for the frame of its period; a pad plugged in opened at
+    // once, so that its buttons pressed before that frame come too.
+    void arrive(const SDL_Event& event) {
+        if (pads_) pads_->arrived(event);
+        arrived_.keep(event);
     }
 
     void take(const SDL_Event& event, KeySink& input) {
