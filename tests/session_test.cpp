@@ -19,14 +19,14 @@ namespace platform {
 namespace {
 
 // A recording that logs what it is told, in a log shared with the watcher,
-// and fails at its `fail_at`-th frame (0: never).
+// and fails at its `fail_at`-th frame (0: never), or at its first key.
 class Listener final : public KeyObserver {
 public:
-    Listener(std::vector<std::string>& told, std::string name, uint64_t fail_at = 0)
-        : told_(told), name_(std::move(name)), fail_at_(fail_at) {}
+    Listener(std::vector<std::string>& told, std::string name, uint64_t fail_at = 0, bool fail_at_key = false)
+        : told_(told), name_(std::move(name)), fail_at_(fail_at), fail_at_key_(fail_at_key) {}
     bool key_taken(const ScriptedEvent&) override {
         told_.push_back(name_ + " key");
-        return true;
+        return !fail_at_key_;
     }
     bool frame_begun() override {
         told_.push_back(name_ + " frame");
@@ -37,6 +37,7 @@ private:
     std::vector<std::string>& told_;
     std::string name_;
     uint64_t fail_at_;
+    bool fail_at_key_;
     uint64_t frames_ = 0;
 };
 
@@ -109,6 +110,37 @@ TEST(Session, TellsTheRecordingsFirstAndEndsTheRunWhenOneFails) {
     };
     EXPECT_EQ(told, expected);
     EXPECT_EQ(watcher.counted, 2u);
+}
+
+// A recording that cannot take a key in ends the run as one that cannot
+// take a frame in: nothing after it hears of the key, and no frame begins
+// after it.
+TEST(Session, EndsTheRunWhenARecordingFailsAtAKey) {
+    std::vector<std::string> told;
+    Listener first(told, "first", 0, true);
+    Listener second(told, "second");
+    Watcher watcher(&told);
+    Session session({true, 100000, {&first, &second}, &watcher});
+    run(session, "1 down return\n");
+    EXPECT_TRUE(session.core().ended());
+    EXPECT_EQ(session.core().status(), 2);
+    const std::vector<std::string> expected{"first frame", "second frame", "watcher frame", "first key"};
+    EXPECT_EQ(told, expected);
+}
+
+// A challenge whose ball stops in the run's last frame is counted at the
+// run's end, though no frame begins after it: the three challenges' first
+// stops in frame 299.
+TEST(Session, CountsAChallengeThatStopsInTheLastFrame) {
+    for (const auto& [limit, finished] : {std::pair<uint64_t, size_t>{298, 0}, {299, 1}, {300, 1}}) {
+        Watcher watcher;
+        Session session({true, limit, {}, &watcher});
+        run(session, kThreeChallenges);
+        EXPECT_EQ(session.core().frames(), limit);
+        EXPECT_EQ(session.log().finished().size(), finished) << "limit " << limit;
+        EXPECT_EQ(watcher.finished, finished) << "limit " << limit;
+        EXPECT_EQ(watcher.over_at, limit);
+    }
 }
 
 // The run stops at the host's limit, or where the recording it replays

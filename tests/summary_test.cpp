@@ -173,22 +173,34 @@ std::string written(const harness::TempDir& dir, const std::string& name, const 
 }
 
 // The table's score and best as the flight screen prints them, %10f: ten
-// characters at least, spaces first. No challenge of the game scores under
-// 100 (the slowest launch rolls to 320.665714), so the width shows only in
-// the format itself.
+// characters at least, spaces first, in the table and in the lines for a
+// person alike. No challenge of the game scores under 100 (the slowest
+// launch rolls to 320.665714), so the width shows only in the format itself.
 TEST(Summary, RowsWriteTheScoreAndTheBestAsTheFlightScreenPrintsThem) {
-    platform::ChallengeResult result;
-    result.challenger = 7;
-    result.power = Extended{16};
-    result.launch_speed = Extended{5};
-    result.point = 42.5;
-    result.best = 1599.157205;
-    EXPECT_EQ(platform::summary_row(result, 60.0),
-              "7\tspace\t16.000000\t0\t0\t0.00\t0.00\t5.000000\t 42.500000\t1599.157205");
-    result.point = 1599.157205;
-    result.best = 42.5;
-    EXPECT_EQ(platform::summary_row(result, 60.0),
-              "7\tspace\t16.000000\t0\t0\t0.00\t0.00\t5.000000\t1599.157205\t 42.500000");
+    struct Case {
+        double point;
+        double best;
+        const char* row;   // from the score on
+        const char* text;  // from the score on, to the total's best
+    };
+    for (const Case& c :
+         {Case{42.5, 1599.157205, "5.000000\t 42.500000\t1599.157205",
+               "score  42.500000, best 1599.157205\ntotal: 1 challenge, 0 hits in 0 frames: 0.00 a second at "
+               "56.42, 0.00 at 60; best 1599.157205\n"},
+          Case{1599.157205, 42.5, "5.000000\t1599.157205\t 42.500000",
+               "score 1599.157205, best  42.500000\ntotal: 1 challenge, 0 hits in 0 frames: 0.00 a second at "
+               "56.42, 0.00 at 60; best  42.500000\n"}}) {
+        SCOPED_TRACE(c.row);
+        platform::ChallengeResult result;
+        result.challenger = 7;
+        result.power = Extended{16};
+        result.launch_speed = Extended{5};
+        result.point = c.point;
+        result.best = c.best;
+        EXPECT_EQ(platform::summary_row(result, 60.0), std::string("7\tspace\t16.000000\t0\t0\t0.00\t0.00\t") + c.row);
+        const std::string text = platform::summary({result}, platform::SummaryFormat::text, 60.0);
+        EXPECT_EQ(text.substr(text.find("score ")), c.text);
+    }
 }
 
 TEST(Summary, HandMadeScriptsGiveWhatTheRulesGive) {

@@ -7,7 +7,8 @@
 # challenge in the Space mode and one in the alternating mode; Z and X play a
 # third; the focus lost or the pad pulled out with a button held lets go of
 # its key; plugged in again, Back ends the game. The recording, replayed headless without any
-# remap or pad, gives the trace of the played session line for line.
+# remap or pad, gives the trace of the played session line for line. Then a
+# slow game (10 frames a second) takes a press made as its pad comes.
 #
 #   pad_test.sh RENDA98 VIRTUAL_PAD
 #
@@ -179,4 +180,15 @@ if ! cmp -s "$work/trace" "$work/headless.trace"; then
     fail "the headless replay's trace is not the played one"
 fi
 echo "ok: the headless replay gives the played trace, $(wc -l <"$work/trace") lines"
+
+# --- A pad plugged in and pressed at once, at a pace whose frames are longer
+# than the window's looks at its events between them (20 ms): the pad is
+# open before its first button comes, so Start, pressed as it comes, leaves
+# the title.
+start_game --scale 1 --fps 10
+xdotool windowfocus --sync "$window" || fail "xdotool could not focus the game"
+scene_count "$gauge_hex"
+pad plug "down start" "up start"
+wait_until 30 "power gauge screen after Start pressed as the pad came" seen "$gauge_hex" "$shown"
+echo "ok: a pad's button pressed as the pad comes plays its key"
 echo "pad test passed in $(($(date +%s) - started))s"

@@ -22,6 +22,7 @@ struct CoreFunctions {
     void (*run)();
     bool (*load_game)(const retro_game_info*);
     void (*unload_game)();
+    void (*reset)();
     size_t (*serialize_size)();
     bool (*serialize)(void*, size_t);
     bool (*unserialize)(const void*, size_t);
@@ -91,6 +92,7 @@ Frontend::Frontend(const std::string& path, std::map<std::string, std::string> o
     resolve(library_, "retro_run", c.run);
     resolve(library_, "retro_load_game", c.load_game);
     resolve(library_, "retro_unload_game", c.unload_game);
+    resolve(library_, "retro_reset", c.reset);
     resolve(library_, "retro_serialize_size", c.serialize_size);
     resolve(library_, "retro_serialize", c.serialize);
     resolve(library_, "retro_unserialize", c.unserialize);
@@ -144,6 +146,8 @@ void Frontend::unload() {
     core_->unload_game();
     loaded_ = false;
 }
+
+void Frontend::reset() { core_->reset(); }
 
 void Frontend::change_option(const std::string& key, const std::string& value) {
     options_[key] = value;

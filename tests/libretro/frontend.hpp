@@ -77,6 +77,8 @@ public:
     // retro_load_game with no content, its answer in loaded(); retro_unload_game.
     void load();
     void unload();
+    // retro_reset: the frontend's restart of the game loaded.
+    void reset();
 
     // What the core told and sent.
     bool loaded() const { return loaded_; }

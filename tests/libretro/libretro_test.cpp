@@ -336,6 +336,49 @@ TEST(LibretroCore, RunsNothingWithNoGameLoaded) {
     }
 }
 
+// The frontend's reset starts the game afresh, in the middle of a challenge
+// as after the game has ended: the title again from its first frame, as a
+// core just loaded shows it, and the game plays on to its end once more.
+TEST(LibretroCore, ResetStartsTheGameAfresh) {
+    std::vector<Page> first;  // a core just loaded: its first 60 pictures
+    {
+        Frontend fresh(kCore);
+        for (int run = 0; run < 60; ++run) {
+            fresh.run();
+            first.push_back(fresh.page());
+        }
+    }
+    const std::string script = harness::slurp(kSource + "/demos/space.keys");
+    const platform::ParseResult parsed = platform::parse_keyscript(script);
+    for (const uint64_t before : {uint64_t{400}, uint64_t{0}}) {
+        SCOPED_TRACE(before == 0 ? "after the end" : "in the middle of a challenge");
+        Frontend frontend(kCore);
+        for (const platform::ScriptedEvent& e : parsed.events) {
+            if (before != 0 && e.at.flip > before) break;
+            while (frontend.runs() + 1 < e.at.flip) frontend.run();
+            deliver(frontend, e);
+        }
+        while (before == 0 ? frontend.shutdowns() == 0 : frontend.runs() < before) frontend.run();
+        const uint64_t shutdowns = frontend.shutdowns();
+        frontend.reset();
+        const uint64_t reset_at = frontend.runs();
+        for (size_t run = 0; run < first.size(); ++run) {
+            frontend.run();
+            ASSERT_EQ(frontend.page().bits, first[run].bits)
+                << "run " << run + 1 << " after the reset: " << difference(frontend.page(), first[run]);
+        }
+        EXPECT_EQ(frontend.shutdowns(), shutdowns) << "the game runs on after the reset";
+        // The demo's keys (the first at flip 94) again: the game ends again,
+        // and the core asks to shut down once more.
+        for (const platform::ScriptedEvent& e : parsed.events) {
+            while (frontend.runs() - reset_at + 1 < e.at.flip) frontend.run();
+            deliver(frontend, e);
+        }
+        for (int run = 0; run < 1000 && frontend.shutdowns() == shutdowns; ++run) frontend.run();
+        EXPECT_EQ(frontend.shutdowns(), shutdowns + 1) << "the game replayed after the reset ends";
+    }
+}
+
 // Each pad button pressed before run 3 and let go before run 6 plays what
 // its key does in a key script; the title and the gauge after it run on.
 TEST(LibretroCore, RetroPadPlaysThePadKeys) {

@@ -16,6 +16,8 @@ import {serveSite} from './site_server.mjs';
 const kOneHit = '0 char 13\n49 char 32\n50 char 32\n52 down space\n54 down return\n54 up space\n55 up return\n' +
                 '400 char 13\n401 char 27\n';
 const kNoHit = '0 char 13\n49 char 32\n50 char 32\n51 down return\n52 up return\n300 char 13\n301 char 27\n';
+// kOneHit's recording stopped in the frame its ball stops in, 299.
+const kStoppedAsTheBallStops = `${kOneHit.split('\n').slice(0, 7).join('\n')}\n299 end\n`;
 // Both challenges in one run, then ESC.
 const kTwoChallenges = '0 char 13\n49 char 32\n50 char 32\n52 down space\n54 down return\n54 up space\n' +
                        '55 up return\n301 char 13\n302 char 32\n303 char 13\n351 char 32\n352 char 32\n' +
@@ -37,6 +39,7 @@ before(async () => {
   writeFileSync(join(scripts, 'one.keys'), kOneHit);
   writeFileSync(join(scripts, 'none.keys'), kNoHit);
   writeFileSync(join(scripts, 'two.keys'), kTwoChallenges);
+  writeFileSync(join(scripts, 'stopped.keys'), kStoppedAsTheBallStops);
   writeFileSync(join(scripts, 'alternation.keys'), fastestAlternation());
   site = await serveSite(kSiteDir, scripts);
 });
@@ -70,6 +73,30 @@ describe('scores in the page', {concurrency: kPagesAtOnce}, () => {
     assert.deepEqual(await bests(game.page), [['space', '373.868571', '373.868571'], ['alternating', 'none', 'none']]);
     // Not asked to keep them: nothing is kept.
     assert.deepEqual(await game.page.evaluate(() => Object.keys(localStorage)), []);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  });
+
+  test('a challenge whose ball stops in the last frame of a replay is in its table and its summary',
+       {timeout: 120_000}, async () => {
+         const game = await openGame(chromium.browser, site, '?keys=demos/stopped.keys');
+         await over(game.page);
+         const native = await run(kRenda98, ['--summary', join(scripts, 'stopped.keys'), '--summary-format', 'tsv']);
+         await game.page.waitForSelector('#summary:not([hidden])', {state: 'attached'});
+         assert.equal(await game.page.textContent('#summary pre'), native.stdout);
+         assert.deepEqual(await scores(game.page), ['373.868571']);
+         assert.deepEqual(game.errors, []);
+         await game.close();
+       });
+
+  test('each challenge kept keeps its own score, a best not beaten too', {timeout: 120_000}, async () => {
+    const game = await openGame(chromium.browser, site, '');
+    await game.page.check('[data-action=keep-scores]');
+    await game.page.goto(`${site.url}?keys=demos/two.keys`);
+    await over(game.page);
+    const kept = await game.page.evaluate(() => JSON.parse(localStorage.getItem('renda98.scores')));
+    assert.deepEqual(kept.challenges.map((c) => [c.score.toFixed(6), c.shown]),
+                     [['373.868571', '373.868571'], ['320.665714', '320.665714']]);
     assert.deepEqual(game.errors, []);
     await game.close();
   });

@@ -1,14 +1,10 @@
 #include "backends/libretro/retro_options.hpp"
 
-#include "backends/libretro/mo_catalogue.hpp"
+#include "messages/japanese_catalogue.hpp"
 #include "messages/messages.hpp"
+#include "messages/mo_catalogue.hpp"
 
 namespace platform {
-
-// The Japanese catalogue (po/ja.po as msgfmt compiles it) the core carries
-// in itself, made at build time (cmake/EmbedFile.cmake).
-extern const unsigned char kLibretroJapaneseCatalogue[];
-extern const size_t kLibretroJapaneseCatalogueSize;
 
 namespace {
 
@@ -48,7 +44,7 @@ void fill(OptionTables& t, const Text& text) {
 
 void announce_options(retro_environment_t environment, CoreOptionTables& tables) {
     fill(tables.english, [](const char* message) { return message; });
-    const MoCatalogue catalogue({kLibretroJapaneseCatalogue, kLibretroJapaneseCatalogueSize});
+    const MoCatalogue catalogue(japanese_catalogue());
     fill(tables.japanese, [&catalogue](const char* message) { return catalogue.translate(message); });
     unsigned language = RETRO_LANGUAGE_ENGLISH;
     const bool in_japanese =

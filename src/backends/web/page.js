@@ -577,7 +577,8 @@ Module.renda = (() => {
     },
     record(line) {
       recording.push(line);
-      if (!line.startsWith('#')) download.hidden = false;  // a key played, not the comments above them
+      // A key played, not the comments above them nor the run's end below.
+      if (!line.startsWith('#') && !/^\d+ end$/.test(line)) download.hidden = false;
     },
     fail(message) {
       firstFrameDone();

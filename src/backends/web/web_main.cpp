@@ -64,9 +64,11 @@ std::string script_error(const platform::ParseResult& script) {
     return platform::printable("line " + std::to_string(script.error_line) + ": " + script.error);
 }
 
-// The key script the page fetched (keys=FILE); none when it has none. False
-// when it does not parse, the reason shown in the page.
-bool web_script(std::optional<std::vector<platform::ScriptedEvent>>& events) {
+// The key script the page fetched (keys=FILE) or the player picked to
+// watch, and the frame its recorded run ended with when it says; none when
+// the page has none. False when it does not parse, the reason shown in the
+// page.
+bool web_script(std::optional<std::vector<platform::ScriptedEvent>>& events, std::optional<uint64_t>& end) {
     const int size = web_script_size();
     if (size < 0) return true;
     std::string text(static_cast<size_t>(size), '\0');
@@ -77,6 +79,7 @@ bool web_script(std::optional<std::vector<platform::ScriptedEvent>>& events) {
         return false;
     }
     events = std::move(script.events);
+    end = script.end;
     return true;
 }
 
@@ -131,9 +134,11 @@ struct WebRun {
     double last_work = 0;  // the last display frame's time in the game, in milliseconds
 };
 
-// Ends the run: the trace written out, the page told; the run frees itself.
+// Ends the run: the trace written out, the recording ended, the page told;
+// the run frees itself.
 EM_BOOL end(WebRun& run) {
     run.session.finish();
+    run.recording.end(run.core.frames());
     run.core.trace().flush();
     web_ended();
     delete &run;
@@ -199,9 +204,13 @@ int main() {
     const std::optional<platform::Options> options = web_options();
     if (!options) return 2;
     std::optional<std::vector<platform::ScriptedEvent>> events;
-    if (!web_script(events)) return 2;
+    std::optional<uint64_t> script_end;
+    if (!web_script(events, script_end)) return 2;
     // A game in the page goes on until the player leaves it, unless frames= says.
     auto* run = new WebRun(!events, *options);
+    // A replay of a recording stops where its run did, as in the window and
+    // headless.
+    run->session.ends_at(script_end);
     if (web_setting("trace") != 0) {
         run->core.trace().open_stdout();  // the page's console, a display frame's lines at a time
         run->core.trace().set_flush_at(4096);

@@ -35,4 +35,10 @@ bool WebRecording::key_taken(const ScriptedEvent& event) {
     return true;
 }
 
+void WebRecording::end(uint64_t frame) {
+    line_.clear();
+    append_end_line(line_, frame);
+    web_record(line_.c_str());
+}
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 // far as a file that --keys replays frame for frame.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "machine/key_input.hpp"
@@ -18,6 +19,9 @@ public:
 
     bool key_taken(const ScriptedEvent& event) override;
     bool frame_begun() override { return true; }
+    // The run ended with frame `frame`, however it ended: the recording's
+    // last line says so, and a replay of it stops there.
+    void end(uint64_t frame);
 
 private:
     std::string line_;  // the line of the key taken last, its room kept

@@ -36,6 +36,10 @@ void Gamepads::take(const SDL_Event& event, const InputMap& map, KeyHolders& hol
     }
 }
 
+void Gamepads::arrived(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERDEVICEADDED) plug(event.cdevice.which);
+}
+
 void Gamepads::forget_held() {
     for (Pad& pad : pads_) pad.held.reset();
 }

@@ -32,6 +32,11 @@ public:
     // pad pulled out lets go of the keys its buttons held. Other events are
     // left alone.
     void take(const SDL_Event& event, const InputMap& map, KeyHolders& holders, KeySink& input);
+    // An event as SDL hands it over, before it is taken in at the frame of
+    // its period: a pad plugged in is opened now, for SDL makes button
+    // events only for an open pad, and a button pressed before that frame
+    // would never come. Other events are left alone.
+    void arrived(const SDL_Event& event);
     // The window lost the keyboard, whose keys were all let go: the buttons
     // held now count as up, and their releases play nothing.
     void forget_held();

@@ -1,4 +1,4 @@
-#include "backends/libretro/mo_catalogue.hpp"
+#include "messages/mo_catalogue.hpp"
 
 #include <cstring>
 
@@ -38,22 +38,39 @@ uint32_t MoCatalogue::word(size_t at) const {
     return swapped_ ? __builtin_bswap32(w) : w;
 }
 
-const char* MoCatalogue::string_at(size_t table, size_t entry) const {
-    const size_t length = word(table + entry * 8);
+const char* MoCatalogue::string_at(size_t table, size_t entry, size_t& length) const {
+    length = word(table + entry * 8);
     const size_t offset = word(table + entry * 8 + 4);
-    // msgfmt ends every string with a NUL beyond its length.
+    // msgfmt ends every string with a zero beyond its length.
     if (offset > bytes_.size() || bytes_.size() - offset <= length || bytes_[offset + length] != 0) return nullptr;
     return reinterpret_cast<const char*>(bytes_.data() + offset);
 }
 
-const char* MoCatalogue::translate(const char* english) const {
-    for (size_t i = 0; i < count_; ++i) {
-        const char* original = string_at(originals_, i);
-        if (original == nullptr || std::strcmp(original, english) != 0) continue;
-        const char* translation = string_at(translations_, i);
-        return translation != nullptr && *translation != '\0' ? translation : english;
+std::string_view MoCatalogue::find(std::string_view original) const {
+    // msgfmt writes the originals in byte order.
+    size_t low = 0, high = count_;
+    while (low < high) {
+        const size_t mid = low + (high - low) / 2;
+        size_t length = 0;
+        const char* at = string_at(originals_, mid, length);
+        if (at == nullptr) return {};
+        const std::string_view here(at, length);
+        if (here < original) {
+            low = mid + 1;
+        } else if (original < here) {
+            high = mid;
+        } else {
+            const char* translation = string_at(translations_, mid, length);
+            if (translation == nullptr) return {};
+            return {translation, length};
+        }
     }
-    return english;
+    return {};
+}
+
+const char* MoCatalogue::translate(const char* english) const {
+    const std::string_view translated = find(english);
+    return translated.empty() ? english : translated.data();
 }
 
 }  // namespace platform
