@@ -1,7 +1,6 @@
 // Where the messages come from: the player's locale and the catalogue found
 // from the program's own place, installed beside it or, in the build tree,
-// the one the build compiled. A program that never starts them (the
-// browser's) speaks English and links none of this.
+// the one the build compiled.
 #include <libintl.h>
 
 #include <clocale>

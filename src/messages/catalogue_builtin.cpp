@@ -1,8 +1,9 @@
-// The messages where the system has no gettext (Windows): the Japanese
-// catalogue is built into the program, the very file msgfmt makes of
-// po/ja.po, and read where it lies. The player's language is the one the
-// environment names (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), else the
-// system's own setting.
+// The messages where the system has no gettext (Windows, the page): the
+// Japanese catalogue is built into the program, the very file msgfmt makes
+// of po/ja.po (the page's, of the messages it can show), and read where it
+// lies. The player's language is the one the environment names (LANGUAGE,
+// LC_ALL, LC_MESSAGES, LANG), else the system's own setting; the page's is
+// the one it shows.
 #include <string>
 #include <string_view>
 

@@ -252,11 +252,13 @@ std::string shift_jis_of(const char* text) {
     return out;
 }
 
+#if !defined(__EMSCRIPTEN__)  // the page's is in message_language_web.cpp
 std::string message_language() {
     for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         if (const char* set = std::getenv(variable); set != nullptr && set[0] != '\0') return set;
     }
     return "C";
 }
+#endif
 
 }  // namespace platform::os

@@ -18,8 +18,8 @@ const kNames = new Set(['renda', 'PC', 'ESC', 'Z', 'X', 'A', 'B', 'L', 'R', 'map
                         'English', 'space', 'return', 'esc', 'up', 'down', 'keys', 'JavaScript', 'WebAssembly', 's']);
 
 // What a Japanese page says of a setting or a key script it refuses: the
-// page's own words in Japanese, the file's name and the program's reason
-// (the browser's program speaks English) in them.
+// page's own words in Japanese, the file's name and the program's reason,
+// in Japanese too, in them.
 const kRefusals = [
   {what: 'keys= of a file the site lacks', query: '?keys=demos/none.keys',
    said: /^keys: 'demos\/none\.keys' を読めません: 404/},
@@ -28,10 +28,12 @@ const kRefusals = [
   {what: 'keys= off the page\'s site', query: '?keys=http://127.0.0.2:9/space.keys', said: /はこのページのサイトにありません$/},
   {what: 'trace=yes', query: '?trace=yes', said: /^trace は 1 か 0 です/},
   {what: 'an unknown setting', query: '?colour=green', said: /^'colour' という設定はありません/},
+  {what: 'fps=fast', query: '?fps=fast', said: /^--fps には 1 から 1000 までの数を指定してください（'fast' ではなく）$/},
+  {what: 'map= of no PC-98 key', query: '?map=KeyZ=nope', said: /^--map: 知らない PC-98 のキー 'nope' です/},
 ];
 const kRefusedFiles = [
   {name: 'words.keys', buffer: Buffer.from('watch this\n'),
-   said: /^keys: 'words\.keys' はキースクリプトとして読めません: line 1: stamp 'watch' is not a number/},
+   said: /^keys: 'words\.keys' はキースクリプトとして読めません: line 1: スタンプ 'watch' が数ではありません/},
 ];
 
 describe('the page in Japanese', {concurrency: kPagesAtOnce}, () => {

@@ -18,6 +18,7 @@
 #include "core/game_core.hpp"
 #include "core/run_ahead.hpp"
 #include "formats/keyscript.hpp"
+#include "messages/messages.hpp"
 #include "messages/printable.hpp"
 #include "program/options.hpp"
 #include "session/session.hpp"
@@ -194,6 +195,7 @@ EM_BOOL display_frame(double t, void* data) {
 // would read it: the page is told why not (renda.checked, empty when it
 // does), so that a replay refused stops nothing.
 extern "C" EMSCRIPTEN_KEEPALIVE void renda98_check_keys() {
+    platform::start_messages();  // in the language the page shows now
     std::string text(static_cast<size_t>(web_checking_size()), '\0');
     web_checking_copy(text.data());
     const platform::ParseResult script = platform::parse_keyscript(text);
@@ -201,6 +203,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void renda98_check_keys() {
 }
 
 int main() {
+    platform::start_messages();
     const std::optional<platform::Options> options = web_options();
     if (!options) return 2;
     std::optional<std::vector<platform::ScriptedEvent>> events;
