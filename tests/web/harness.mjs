@@ -77,15 +77,21 @@ export function test(name, options, fn) {
       await Promise.race([Promise.allSettled(store.contexts.map((context) => context.close())), waited]);
       clearTimeout(timer);
     };
+    // A wait of the driver's that gave up (a locator, an event) says what
+    // it waited for; the last lines of each game are added.
+    const withLines = (error) => {
+      if (error?.name !== 'TimeoutError' || store.games.length === 0) throw error;
+      throw new Error(`${error.message}; ${store.games.map((seen) => seen()).join('; ')}`, {cause: error});
+    };
     return testLimits.run(store, () => {
-      if (options.timeout === undefined) return Promise.resolve().then(() => fn(t)).finally(closeGames);
+      if (options.timeout === undefined) return Promise.resolve().then(() => fn(t)).catch(withLines).finally(closeGames);
       let timer;
       const stuck = new Promise((resolve, reject) => {
         timer = setTimeout(() => reject(new Error('gave up at the test\'s limit in a call to the browser that never ' +
                                                   `answered; ${store.games.map((seen) => seen()).join('; ')}`)),
                            limit - kReportMargin / 2);
       });
-      return Promise.race([fn(t), stuck]).finally(() => {
+      return Promise.race([fn(t), stuck]).catch(withLines).finally(() => {
         clearTimeout(timer);
         return closeGames();
       });
