@@ -24,7 +24,7 @@ LIBRETRO_BUILD ?= build-libretro
 # with MinGW-w64, with SDL2 and libpng from Debian's sources in its deps/.
 WINDOWS_BUILD ?= build-windows
 
-# The browser build: its CMake tree, and the site it makes (three files).
+# The browser build: its CMake tree, and the site it makes.
 WEB_BUILD ?= build-wasm
 WEB_SITE ?= build-web
 WEB_PORT ?= 8098
@@ -85,9 +85,10 @@ libretro: deps-build
 		-DRENDA98_BENCH=OFF
 	cmake --build $(LIBRETRO_BUILD) -j $(JOBS) --target renda98_libretro
 
-# The game in a browser: $(WEB_SITE)/ holds index.html, renda98.js and
-# renda98.wasm, a site for any static web host. The build-time generators
-# come from the native build.
+# The game in a browser: $(WEB_SITE)/ holds index.html, renda98.js,
+# renda98.wasm and the page's other scripts, service worker, manifest and
+# icons, a site for any static web host. The build-time generators come from
+# the native build.
 web: deps-web build
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DRENDA98_WERROR=ON \
 		-DRENDA98_HOST_TOOLS=$(abspath $(BUILD)) -DRENDA98_SITE_DIR=$(abspath $(WEB_SITE))

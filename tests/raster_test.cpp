@@ -229,3 +229,28 @@ TEST(Raster, SlantedLinesMatchPlottingEachPixel) {
         ASSERT_TRUE(drawn.bits == plotted.bits) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
     }
 }
+
+// The changed bytes of a row are from the first to the last that differ,
+// wherever in the row they fall (at its ends, at the edges of its eight-byte
+// words, one byte alone), and the row shown becomes the new one.
+TEST(Raster, ChangedBytesRunFromTheFirstToTheLastThatDiffer) {
+    struct Case {
+        int first, last;  // the first and last bytes changed, inclusive
+    };
+    const Case cases[] = {{0, 0}, {79, 79}, {0, 79}, {7, 8}, {8, 15}, {15, 16}, {3, 3}, {9, 70}, {72, 79}, {63, 64}};
+    for (const Case c : cases) {
+        SCOPED_TRACE(testing::Message() << "bytes " << c.first << " to " << c.last);
+        Page page;
+        for (size_t i = 0; i < page.bits.size(); ++i) page.bits[i] = static_cast<uint8_t>(i * 37 + 11);
+        Page shown = page;
+        const int py = 123;
+        page.row(py)[c.first] ^= 0x01;
+        page.row(py)[c.last] ^= 0x80;
+        EXPECT_TRUE(platform::take_changed_bytes(page, shown, py - 1).empty());
+        const platform::ByteSpan bytes = platform::take_changed_bytes(page, shown, py);
+        EXPECT_EQ(bytes.first, c.first);
+        EXPECT_EQ(bytes.end, c.last + 1);
+        EXPECT_EQ(shown.bits, page.bits);
+        EXPECT_TRUE(platform::take_changed_bytes(page, shown, py).empty());
+    }
+}

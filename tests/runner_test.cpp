@@ -328,6 +328,11 @@ TEST(Runner, HelpListsEveryOptionAndVersionPrintsOne) {
     EXPECT_EQ(short_help.status, 0);
     EXPECT_EQ(short_help.out, help.out);
     EXPECT_NE(help.out.find("  -h, --help "), std::string::npos) << help.out;
+    // The keys of the window too, which no option names.
+    EXPECT_TRUE(
+        help.out.ends_with("\n\nIn the window: F1 shows how to play and the keys, Pause pauses,\n"
+                           "Alt+Return or F11 toggles fullscreen, F12 saves a screenshot.\n"))
+        << help.out;
     auto version = harness::run_game({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.starts_with("renda98 ")) << version.out;

@@ -44,9 +44,9 @@ std::string hits_in_frames(uint32_t hits, uint64_t frames) {
 
 std::string text_line(const ChallengeResult& r, double fps) {
     // The score and the best as the flight screen shows them.
-    return formatted(tr("challenger %d, %s mode: power %s, %s: %s a second at the PC-98's 56.42 frames a second, %s at "
+    return formatted(tr("challenger %d, %s: power %s, %s: %s a second at the PC-98's 56.42 frames a second, %s at "
                         "%s (--fps); launch speed %s, score %s, best %s"),
-                     r.challenger, mode_name(r.mode), number("%f", double(r.power)).c_str(),
+                     r.challenger, mode_text(r.mode), number("%f", double(r.power)).c_str(),
                      hits_in_frames(r.hits, r.hit_frames).c_str(),
                      rate(r.hits, r.hit_frames, kPc98FramesPerSecond).c_str(), rate(r.hits, r.hit_frames, fps).c_str(),
                      number("%g", fps).c_str(), number("%f", double(r.launch_speed)).c_str(),
@@ -56,6 +56,8 @@ std::string text_line(const ChallengeResult& r, double fps) {
 }  // namespace
 
 const char* mode_name(int16_t mode) { return mode == 0 ? "space" : "alternating"; }
+
+const char* mode_text(int16_t mode) { return mode == 0 ? tr("space mode") : tr("alternating mode"); }
 
 std::string summary_row(const ChallengeResult& r, double fps) {
     return std::to_string(r.challenger) + '\t' + mode_name(r.mode) + '\t' + number("%f", double(r.power)) + '\t' +

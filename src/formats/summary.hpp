@@ -17,7 +17,10 @@ std::string summary(const std::vector<ChallengeResult>& results, SummaryFormat f
 // One challenge as a row of the table, without the newline.
 std::string summary_row(const ChallengeResult& result, double frames_per_second);
 
-// The mode's name as the summary and the scores file write it.
+// The mode's name as the summary's table and the scores file write it.
 const char* mode_name(int16_t mode);
+
+// The mode as a line to read names it, in the player's language.
+const char* mode_text(int16_t mode);
 
 }  // namespace platform

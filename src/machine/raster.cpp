@@ -1,6 +1,7 @@
 #include "machine/raster.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -106,10 +107,28 @@ void draw_slanted_line(Page& page, int x1, int y1, int x2, int y2) {
 ByteSpan take_changed_bytes(const Page& page, Page& shown, int py) {
     const uint8_t* now = page.row(py);
     uint8_t* was = shown.row(py);
-    if (std::memcmp(now, was, kRowBytes) == 0) return {};
     ByteSpan bytes{0, kRowBytes};
-    while (now[bytes.first] == was[bytes.first]) ++bytes.first;
-    while (now[bytes.end - 1] == was[bytes.end - 1]) --bytes.end;
+    if constexpr (std::endian::native == std::endian::little && kRowBytes % 8 == 0) {
+        // Eight bytes at a time: the first and the last words that differ,
+        // then the first and the last bytes in them (the first byte of a
+        // word in its low bits).
+        constexpr int kWords = kRowBytes / 8;
+        const auto differ = [&](int w) {
+            return detail::load<uint64_t>(now + 8 * w) ^ detail::load<uint64_t>(was + 8 * w);
+        };
+        int first = 0;
+        uint64_t head = 0;
+        while (first < kWords && (head = differ(first)) == 0) ++first;
+        if (first == kWords) return {};
+        int last = kWords - 1;
+        uint64_t tail = 0;
+        while ((tail = differ(last)) == 0) --last;
+        bytes = {8 * first + std::countr_zero(head) / 8, 8 * last + 8 - std::countl_zero(tail) / 8};
+    } else {
+        if (std::memcmp(now, was, kRowBytes) == 0) return {};
+        while (now[bytes.first] == was[bytes.first]) ++bytes.first;
+        while (now[bytes.end - 1] == was[bytes.end - 1]) --bytes.end;
+    }
     std::memcpy(was + bytes.first, now + bytes.first, bytes.end - bytes.first);
     return bytes;
 }

@@ -155,6 +155,7 @@ std::string identity(const std::string& path) {
 
 long process_id() { return static_cast<long>(::getpid()); }
 
+#if !defined(__EMSCRIPTEN__)  // the page's is in local_time_web.cpp
 std::string local_time(const char* format) {
     char text[64] = "";
     const std::time_t now = std::time(nullptr);
@@ -162,6 +163,7 @@ std::string local_time(const char* format) {
     if (localtime_r(&now, &local) != nullptr) std::strftime(text, sizeof text, format, &local);
     return text;
 }
+#endif
 
 std::chrono::nanoseconds process_cpu_time() {
     timespec ts{};

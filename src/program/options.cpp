@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "hostkeys/input_names.hpp"
 #include "messages/messages.hpp"
 #include "messages/printable.hpp"
+#include "program/decimal.hpp"
 
 namespace platform {
 
@@ -28,19 +28,7 @@ bool parse_count(std::string_view s, uint64_t lo, uint64_t hi, uint64_t& out) {
 }
 
 bool parse_real(std::string_view s, double lo, double hi, double& out) {
-    if (s.empty() || s.front() == '+' || s.front() == '-') return false;
-#if defined(__EMSCRIPTEN__)
-    // Emscripten 3.1's libc++ has no from_chars for double: strtod (the page
-    // runs in the C locale) on the same decimal forms, and nothing else.
-    if (s.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
-    const std::string text(s);
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(out) && out >= lo && out <= hi;
-#else
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) && out >= lo && out <= hi;
-#endif
+    return read_decimal(s, out) && out >= lo && out <= hi;
 }
 
 // The message for a value an option does not take: `message` (translated)
@@ -116,12 +104,25 @@ using Setter = std::string (*)(Options&, std::string_view);
 enum class Where : uint8_t { command_line, also_settings_file };
 
 struct OptionSpec {
+    // The page never prints --help: its table leaves the texts out.
+    constexpr OptionSpec(std::string_view name_, std::string_view argument_, [[maybe_unused]] std::string_view help_,
+                         Setter set_, Where where_ = Where::command_line, std::string_view short_name_ = {})
+        : name(name_),
+          argument(argument_),
+#if !RENDA98_WEB
+          help(help_),
+#endif
+          set(set_),
+          where(where_),
+          short_name(short_name_) {
+    }
+
     std::string_view name;
     std::string_view argument;  // empty: a flag without a value
     std::string_view help;
     Setter set;  // a flag's setter is given "" on the command line, yes or no from a settings file
-    Where where = Where::command_line;
-    std::string_view short_name = {};  // a single-letter name, as -h; empty: none
+    Where where;
+    std::string_view short_name;  // a single-letter name, as -h; empty: none
 };
 
 // Every option of the program, in the order --help lists them.
@@ -153,7 +154,7 @@ constexpr OptionSpec kOptions[] = {
                     ? std::string()
                     : refused(tr("--frames wants a whole number from 1 to 10^12, not '%s'"), v);
      }},
-    {"--snap", "N:FILE.png", N_("save what the screen shows after flip N as a PNG (repeatable)"),
+    {"--snap", "N:FILE.png", N_("headless: save what the screen shows after flip N as a PNG (repeatable)"),
      [](Options& o, std::string_view v) {
          auto colon = v.find(':');
          SnapRequest snap;
@@ -395,6 +396,9 @@ std::string help_text() {
                     "\n";
         }
     }
+    text +=
+        tr("\nIn the window: F1 shows how to play and the keys, Pause pauses,\n"
+           "Alt+Return or F11 toggles fullscreen, F12 saves a screenshot.\n");
     return text;
 }
 

@@ -49,8 +49,8 @@ void RunWatch::update_caption(const Session& session) {
         char today[64], ever[64];
         best_text(today, sizeof today, settings_.keeper->bests().today[mode]);
         best_text(ever, sizeof ever, settings_.keeper->bests().ever[mode]);
-        used = static_cast<size_t>(std::snprintf(text.data(), text.size(), tr("%s mode: today's best %s, best ever %s"),
-                                                 mode_name(static_cast<int16_t>(mode)), today, ever));
+        used = static_cast<size_t>(std::snprintf(text.data(), text.size(), tr("%s: today's best %s, best ever %s"),
+                                                 mode_text(static_cast<int16_t>(mode)), today, ever));
     }
     if (rate && used < text.size()) {
         const uint64_t frames = log.frames_so_far(session.frames_done());

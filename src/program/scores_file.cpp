@@ -179,7 +179,7 @@ bool kept_bests(const std::string& folder, Bests& bests, const ScoreWarning& war
 std::string bests_text(const Bests& bests) {
     std::string out;
     for (size_t mode = 0; mode < 2; ++mode) {
-        out += formatted(tr("%s mode: today's best %s, best ever %s"), mode_name(static_cast<int16_t>(mode)),
+        out += formatted(tr("%s: today's best %s, best ever %s"), mode_text(static_cast<int16_t>(mode)),
                          score_text(bests.today[mode]).c_str(), score_text(bests.ever[mode]).c_str());
         out += '\n';
     }

@@ -130,8 +130,10 @@ japanese --frames=0 >"$work/out" 2>&1 && fail "--frames=0 was taken"
 [ "$(cat "$work/out")" = "renda98: --frames には 1 から 10^12 までの整数を指定してください（'0' ではなく）" ] ||
     fail "the Japanese message of a bad option is: $(cat "$work/out")"
 # Messages from every folder of the program: the key scripts' and the summary's too.
-summary_ja=$(japanese --summary "$at/share/renda98/demos/space.keys" | tail -n 1)
-case $summary_ja in 合計:*) ;; *) fail "the summary's total under ja_JP.UTF-8 is: $summary_ja" ;; esac
+summary_ja=$(japanese --summary "$at/share/renda98/demos/space.keys")
+case $(echo "$summary_ja" | head -n 1) in "挑戦者 1、スペース連打: パワー "*) ;;
+    *) fail "the summary's challenge under ja_JP.UTF-8 is: $(echo "$summary_ja" | head -n 1)" ;; esac
+case $(echo "$summary_ja" | tail -n 1) in 合計:*) ;; *) fail "the summary's total under ja_JP.UTF-8 is: $summary_ja" ;; esac
 printf '1 down nosuchkey\n' >"$work/bad.keys"
 japanese --headless --keys "$work/bad.keys" >"$work/out" 2>&1 && fail "a bad key script was taken"
 [ "$(cat "$work/out")" = "renda98: $work/bad.keys:1: 知らないキー 'nosuchkey' です" ] ||

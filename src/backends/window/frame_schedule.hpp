@@ -1,10 +1,13 @@
-// When the window does each part of a frame: the frame ready goes up at its
-// deadline, never before; the next frame runs as late before its own
-// deadline as the last frame's running time and a margin for a sleep that
-// wakes late allow, so a key pressed reaches the game as late as it can and
-// its picture is still ready in time. The time comes from a clock the
-// window gives (its sleeps look at the window's events), so the schedule
-// can be run on a clock of a test's own.
+// When the window does each part of a frame, waking once a frame: it sleeps
+// until the next frame is to run, as late before that frame's deadline as the
+// last frame's running time (from the wake to its picture ready) and a
+// margin for a sleep that wakes late allow, takes in the keys that came,
+// runs and draws the frame, and puts it up as soon as it is ready, by its
+// deadline. So a key pressed reaches the game as late as it can and its
+// picture the screen as soon as it can, each picture the same time before
+// its deadline. The time comes from a clock the window gives (its
+// sleeps look at the window's events), so the schedule can be run on a
+// clock of a test's own.
 #pragma once
 
 #include <chrono>
@@ -29,34 +32,46 @@ public:
 
     FrameSchedule(double fps, WaitClock& clock) : pace_(fps), clock_(clock) {}
 
-    // Waits for the deadline of the frame ready now and calls `put_up`
-    // then; false, without calling it, once the window is closed.
-    template <typename PutUp>
-    bool present(PutUp&& put_up) {
-        if (!clock_.sleep_until(pace_.due(clock_.now()))) return false;
-        put_up();
-        return true;
+    // Waits until the next frame is to run; false once the window is closed.
+    bool wait_to_run() {
+        const bool open = clock_.sleep_until(pace_.next_deadline() - run_time_ - kWakeMargin);
+        woke_ = clock_.now();
+        awake_ = true;
+        return open;
     }
 
     // The deadline of the next frame to run: the events that came by then
     // are the ones it takes in.
     PaceClock::time_point next_deadline() const { return pace_.next_deadline(); }
 
-    // Waits until the next frame is to run; false once the window is closed.
-    bool wait_to_run() { return clock_.sleep_until(pace_.next_deadline() - run_time_ - kWakeMargin); }
-
-    // Runs the frame, `run`, and keeps how long it took for the next wait.
-    template <typename Run>
-    void run(Run&& run) {
-        const PaceClock::time_point start = clock_.now();
-        run();
-        run_time_ = clock_.now() - start;
+    // Puts the frame made since the wait up with `put_up`, at once when it
+    // is ready no earlier than the margin before its deadline (as it is when
+    // it took as long as the last one), else then; and keeps how long it
+    // took from the wake for the next wait. So one frame quicker than the
+    // last is no picture early, and the wake to run is the frame's only one
+    // but for such a frame. False, without calling `put_up`, once the window
+    // is closed. The first frame goes up at once and starts the deadlines.
+    template <typename PutUp>
+    bool present(PutUp&& put_up) {
+        PaceClock::time_point now = clock_.now();
+        if (awake_) run_time_ = now - woke_;
+        awake_ = false;
+        const PaceClock::time_point up_from = pace_.next_deadline() - kWakeMargin;
+        if (now < up_from) {
+            if (!clock_.sleep_until(up_from)) return false;
+            now = clock_.now();
+        }
+        pace_.due(now);
+        put_up();
+        return true;
     }
 
 private:
     Pace pace_;
     WaitClock& clock_;
-    std::chrono::nanoseconds run_time_{};  // the last frame's
+    PaceClock::time_point woke_{};
+    bool awake_ = false;                   // woke_ is the wake of the frame being made
+    std::chrono::nanoseconds run_time_{};  // the last frame's, from its wake to its picture up
 };
 
 }  // namespace platform

@@ -53,10 +53,10 @@ public:
         pads_.reset();
     }
 
-    // Each frame: the page the next flip shows goes up at its deadline, then
-    // the host sleeps until just before the next deadline, takes in the keys
-    // that came meanwhile and runs the frame; so a key pressed reaches the
-    // game as late as it can and its picture as soon as it can.
+    // Each frame: the host sleeps until just before the next deadline (the
+    // one wake of a frame), takes in the keys that came meanwhile, runs the
+    // frame and puts its page up at once; so a key pressed reaches the game
+    // as late as it can and its picture as soon as it can.
     void caption(const char* text) override {
         std::snprintf(caption_, sizeof caption_, "%s", text);
         show_title();
@@ -76,15 +76,16 @@ public:
                 core.trace().flush();
                 continue;
             }
-            schedule_.run([this, &core] { ahead_.step(core); });
+            ahead_.step(core);
         }
         return core.status();
     }
 
 private:
-    // Puts `page` up at its deadline; false once the window is closed.
+    // Puts `page` up as the schedule has it; false once the window is
+    // closed.
     bool show(const Page& page) {
-        shown_ = page;
+        shown_ = &page;
         video_->draw(page);
         if (!schedule_.present([this] { video_->present(); })) return false;
         if (stats_) {
@@ -233,7 +234,7 @@ private:
     }
 
     void screenshot() {
-        const Screenshot shot = save_screenshot(shown_, current_directory());
+        const Screenshot shot = save_screenshot(*shown_, current_directory());
         const std::string message = shot.saved ? formatted(tr("screenshot saved to %s"), shot.path.c_str())
                                                : formatted(tr("screenshot not saved: %s"), shot.error.c_str());
         report(message);
@@ -251,7 +252,9 @@ private:
     RunAhead ahead_;       // --run-ahead
     std::optional<PaceStats> stats_;
     std::chrono::nanoseconds cpu_at_first_frame_{};
-    Page shown_;                                  // what the screen shows, for F12
+    // What the screen shows, for F12: the game's page or the help, which
+    // stay as they are until the next frame runs.
+    const Page* shown_ = nullptr;
     std::bitset<SDL_NUM_SCANCODES> window_held_;  // window keys pressed and not yet released
     bool live_ = true;                            // the live keys play, not a script
     // Events that came while the window waited, for the next frame.
