@@ -60,24 +60,41 @@ export async function startBrowser() {
 // the games it opens; a test with none gives its waits two minutes. A test
 // stuck in a call to the browser that never answers (an evaluation, a
 // close) gives up just before its limit too, with the last lines of each of
-// its games.
+// its games. Every game a test opened is closed as the test ends, passed or
+// failed, so that none goes on running into the tests after it.
 const kReportMargin = 8_000;  // milliseconds left to say why
 const kDefaultLimit = 120_000;
+const kCloseLimit = 3_000;  // milliseconds a game's close is waited for at the end
 const testLimits = new AsyncLocalStorage();
 export function test(name, options, fn) {
   if (typeof options === 'function') [options, fn] = [{}, options];
   const limit = options.timeout ?? kDefaultLimit;
   return nodeTest(name, options, (t) => {
-    const store = {giveUpAt: Date.now() + limit - kReportMargin, games: []};
+    const store = {giveUpAt: Date.now() + limit - kReportMargin, games: [], contexts: []};
+    const closeGames = async () => {
+      let timer;
+      const waited = new Promise((resolve) => (timer = setTimeout(resolve, kCloseLimit)));
+      await Promise.race([Promise.allSettled(store.contexts.map((context) => context.close())), waited]);
+      clearTimeout(timer);
+    };
+    // A wait of the driver's that gave up (a locator, an event) says what
+    // it waited for; the last lines of each game are added.
+    const withLines = (error) => {
+      if (error?.name !== 'TimeoutError' || store.games.length === 0) throw error;
+      throw new Error(`${error.message}; ${store.games.map((seen) => seen()).join('; ')}`, {cause: error});
+    };
     return testLimits.run(store, () => {
-      if (options.timeout === undefined) return fn(t);
+      if (options.timeout === undefined) return Promise.resolve().then(() => fn(t)).catch(withLines).finally(closeGames);
       let timer;
       const stuck = new Promise((resolve, reject) => {
         timer = setTimeout(() => reject(new Error('gave up at the test\'s limit in a call to the browser that never ' +
                                                   `answered; ${store.games.map((seen) => seen()).join('; ')}`)),
                            limit - kReportMargin / 2);
       });
-      return Promise.race([fn(t), stuck]).finally(() => clearTimeout(timer));
+      return Promise.race([fn(t), stuck]).catch(withLines).finally(() => {
+        clearTimeout(timer);
+        return closeGames();
+      });
     });
   });
 }
@@ -97,6 +114,7 @@ export async function openGame(browser, site, query, contextOptions = {}, prepar
   const giveUpAt = store ? store.giveUpAt : Date.now() + kDefaultLimit - kReportMargin;
   const left = () => Math.max(1, giveUpAt - Date.now());
   const context = await browser.newContext({locale: 'en-US', ...contextOptions});
+  if (store) store.contexts.push(context);
   // A loaded machine may take long; each wait of the driver ends on its
   // event, bounded by the test's limit: what is left of it as the wait
   // begins, kept up to date every second.

@@ -86,6 +86,20 @@ describe('the page', {concurrency: kPagesAtOnce}, () => {
     await context.close();
   });
 
+  // The trace is tens of lines a frame: a console message a line would be
+  // thousands a second, more than the console and whoever reads it keep up
+  // with on a busy machine.
+  test('the trace comes to the console a display frame\'s lines at a time', async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?trace=1&frames=120');
+    let messages = 0;
+    game.page.on('console', (message) => (messages += message.type() === 'log' ? 1 : 0));
+    await game.ended;
+    const presents = await game.page.evaluate(() => Module.renda.stats.presents);
+    // The display frames shown, the run's last lines and its end.
+    assert.ok(messages <= presents + 2, `${messages} messages for ${game.lines.length} lines in ${presents} frames shown`);
+    await game.close();
+  });
+
   test('Space and the arrows play the game and leave the page where it is', async () => {
     const game = await openGame(chromium.browser, chromium.site, '?scale=3&trace=1', {viewport: {width: 800, height: 500}});
     const {page} = game;

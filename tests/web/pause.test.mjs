@@ -44,10 +44,14 @@ describe('pause', {concurrency: kPagesAtOnce}, () => {
         await pause(page);
         await page.waitForFunction(() => Module.renda.paused);
         const frames = await page.evaluate(() => Module.renda.stats.frames);
+        // Every line of the frames shown reaches the console while paused: the
+        // kept trace up to the flip of the frame shown last, which never began.
+        const upTo = kept.reduce((at, line, i) => (at.n < frames && line.startsWith('setactivepage ') ?
+                                                       {n: at.n + 1, i} : at), {n: 0, i: -1}).i;
+        await game.indexWhere((line, i) => i === upTo - 1, `line ${upTo} of the kept trace, paused at frame ${frames}`);
         await displayFrames(page, 30);
-        // (Nothing traced while paused: the whole trace is the kept one, below;
-        // the lines the driver has read so far are no measure of it.)
         assert.equal(await page.evaluate(() => Module.renda.stats.frames), frames, 'no frame while paused');
+        assert.deepEqual(game.lines, kept.slice(0, upTo), 'the lines of the frames shown, and none after');
         assert.match(await page.textContent('#status'), /Paused/);
         await resume(page);
         await page.waitForFunction(() => !Module.renda.paused);

@@ -168,6 +168,9 @@ EM_BOOL run_frames(WebRun& run, uint64_t due, double t, double start) {
         ++run.shown;
     }
     if (run.shown > reached) run.host.show(run.ahead.page(run.core), run.shown, t, run.last_work);
+    // The display frame's lines go to the console with it, not once a later
+    // one has filled the buffer: a paused game's last frame is all there.
+    run.core.trace().flush();
     run.last_work = emscripten_get_now() - start;
     if (run.core.ended()) return end(run);
     if (run.shown == run.session.frames()) {
