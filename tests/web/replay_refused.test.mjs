@@ -36,6 +36,11 @@ async function shown(game) {
   return {...state, keys: keys.split('\n').filter((line) => !line.startsWith('#'))};
 }
 
+// Settles once the recording holds `n` releases of Space: a key let go of is
+// recorded by the frame that takes it in, after up() has returned.
+const released = (game, n) => game.until(`release ${n} of Space in the recording`,
+                                         (count) => Module.renda.recorded().split(' up space\n').length > count, n);
+
 // Each file picked in turn: refused, saying why, and nothing else changed.
 async function pickEach(game) {
   const was = await shown(game);
@@ -67,6 +72,7 @@ describe('a replay refused', {concurrency: kPagesAtOnce}, () => {
     const {page} = game;
     await game.lineWhere((line) => line === 'initgraph');
     await game.hold(() => page.keyboard.down('Space'), () => page.keyboard.up('Space'), 'getch 32');
+    await released(game, 1);
     const was = await pickEach(game);
     assert.deepEqual([was.state, was.download, was.again], ['running', true, false]);
     // The same run takes the next key, on the same title.
