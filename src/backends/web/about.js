@@ -199,11 +199,11 @@ play as long as you like.</p>
     relabel();
     labelHint();
   });
-  // The other scripts add their settings once all are loaded; the text
-  // waits for the game's first frame, below which it lies.
-  window.addEventListener('DOMContentLoaded', () => renda.afterFirstFrame(() => {
+  // The other scripts of later.js add their settings as it runs; this runs
+  // after it, in a task of its own (the first frame is out by then).
+  renda.afterFirstFrame(() => {
     render();
     relabel();
     showHint();
-  }));
+  });
 })();

@@ -3,8 +3,8 @@
 // of the keyboard and of the touch buttons, the recording of the keys played,
 // the end of a run and the start of the next. The game's side calls into
 // Module.renda; the page's other scripts (scores.js and layout.js, built into
-// the module's script after this one, about.js, gamepad.js, replay.js) hook
-// into it.
+// the module's script after this one, and those of later.js: about.js,
+// gamepad.js, replay.js and the rest) hook into it.
 Module.renda = (() => {
   'use strict';
 
@@ -360,6 +360,16 @@ Module.renda = (() => {
   afterFirstFrame.push(() => {
     clearTimeout(sayLoading);
     showControls();
+  });
+  // The rest of the page's scripts (its help and settings, gamepads,
+  // replays from a file, the screen reader's words, sharing, the offline
+  // copy), all in later.js, are asked for once the first frame is on the
+  // screen: before it, they would share the network and the main thread
+  // with what it needs.
+  afterFirstFrame.push(() => {
+    const later = document.createElement('script');
+    later.src = 'later.js';
+    document.body.append(later);
   });
 
   // ---- Start -------------------------------------------------------------

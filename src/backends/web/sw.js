@@ -6,8 +6,7 @@
 // next visit play the build before.
 'use strict';
 const kCache = 'renda98-page';
-const kFiles = ['./', 'texts.js', 'renda98.js', 'renda98.wasm', 'about.js', 'gamepad.js', 'replay.js',
-                'settings.js', 'reader.js', 'share.js', 'offline.js', 'renda98.webmanifest', 'icon-32.png',
+const kFiles = ['./', 'texts.js', 'renda98.js', 'renda98.wasm', 'later.js', 'renda98.webmanifest', 'icon-32.png',
                 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 const kScope = new URL('./', self.location).href;
 

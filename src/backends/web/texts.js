@@ -1,7 +1,7 @@
 // The page's own words, in English and Japanese, chosen by the browser's
 // language or by the player, kept in localStorage. Loaded before the game's
 // module, which finds them as Module.texts; the longer texts of the page
-// (how to play) come later with about.js, through add().
+// (how to play) come later with about.js (in later.js), through add().
 /* exported Module -- the page's other scripts and the game's module read it */
 var Module = (() => {
   'use strict';
