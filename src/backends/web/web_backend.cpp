@@ -98,7 +98,7 @@ void WebHost::apply(KeySink& input, const int32_t* entry) const {
     }
 }
 
-WebHost::WebHost(const std::vector<KeyBinding>& bindings) : pixels_(kCanvasBytes) { bind(bindings); }
+WebHost::WebHost(const std::vector<KeyBinding>& bindings) { bind(bindings); }
 
 void WebHost::bind(const std::vector<KeyBinding>& bindings) {
     keys_.clear();
@@ -114,7 +114,7 @@ void WebHost::bind(const std::vector<KeyBinding>& bindings) {
 }
 
 bool WebHost::open() {
-    if (!web_open_canvas(pixels_.data(), static_cast<int>(pixels_.size()))) return false;
+    if (!web_open_canvas(pixels_.get(), static_cast<int>(kCanvasBytes))) return false;
     for (const HostKey& key : host_keys()) {
         if (!key.code.empty()) web_bind_code(key.code.data(), static_cast<int>(key.code.size()), key.usage);
     }
@@ -141,11 +141,11 @@ void WebHost::tell_pad() const {
 void WebHost::show(const Page& page, uint64_t flip, double frame_start, double work) {
     CanvasRows rows{0, kScreenHeight};
     if (!drawn_) {  // a new run's canvas: all of it
-        page_to_rgba(page, pixels_.data());
+        page_to_rgba(page, pixels_.get());
         shown_ = page;
         drawn_ = true;
     } else {
-        rows = update_rgba(page, shown_, pixels_.data());
+        rows = update_rgba(page, shown_, pixels_.get());
     }
     web_present(frame_start, work, static_cast<double>(flip), rows.first, rows.end);
 }

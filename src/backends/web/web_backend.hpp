@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "backends/web/canvas_pixels.hpp"
 #include "hostkeys/key_binding.hpp"
 #include "machine/key_input.hpp"
 #include "machine/raster.hpp"
@@ -45,9 +47,12 @@ private:
     void apply(KeySink& input, const int32_t* entry) const;
     void apply_host_key(KeySink& input, uint16_t usage, int action, int16_t layout_char) const;
 
-    std::vector<uint8_t> pixels_;  // the canvas's ImageData lies here
-    Page shown_;                   // the page they show
-    bool drawn_ = false;           // whether they show one yet
+    // The canvas's ImageData lies here: zeroed as one block, not byte by
+    // byte as a vector of a megabyte is in code made for size (4 ms of the
+    // page's start in Chromium).
+    std::unique_ptr<uint8_t[]> pixels_ = std::make_unique<uint8_t[]>(kCanvasBytes);
+    Page shown_;          // the page they show
+    bool drawn_ = false;  // whether they show one yet
     std::array<int32_t, 3 * kBatch> queued_{};
     std::map<uint16_t, Pc98Key> keys_;        // the host keys mapped, by USB HID usage
     std::array<Pc98Key, kPadButtons> pad_{};  // each button's key, by its number in the standard gamepad
