@@ -1,6 +1,7 @@
 #include "program/options.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -288,8 +289,36 @@ constexpr OptionSpec kOptions[] = {
      }},
 };
 
+#if RENDA98_WEB
+// The page hands the program only the settings it takes (kOptions in
+// page.js, which refuses any other): its table holds those alone, so none
+// of the other options' setters and messages comes over the network.
+constexpr std::string_view kPageOptions[] = {"--keys",   "--frames", "--fps",      "--scale",
+                                             "--aspect", "--map",    "--run-ahead"};
+constexpr bool on_page(const OptionSpec& option) {
+    return std::find(std::begin(kPageOptions), std::end(kPageOptions), option.name) != std::end(kPageOptions);
+}
+constexpr size_t kPageCount = static_cast<size_t>(std::count_if(std::begin(kOptions), std::end(kOptions), on_page));
+static_assert(kPageCount == std::size(kPageOptions), "each of the page's settings is an option of the program");
+template <size_t... I>
+constexpr std::array<OptionSpec, kPageCount> page_table(std::index_sequence<I...>) {
+    constexpr std::array<size_t, kPageCount> at = [] {
+        std::array<size_t, kPageCount> found{};
+        size_t n = 0;
+        for (size_t i = 0; i < std::size(kOptions); ++i) {
+            if (on_page(kOptions[i])) found[n++] = i;
+        }
+        return found;
+    }();
+    return {kOptions[at[I]]...};
+}
+constexpr std::array<OptionSpec, kPageCount> kTable = page_table(std::make_index_sequence<kPageCount>());
+#else
+constexpr const auto& kTable = kOptions;
+#endif
+
 const OptionSpec* find_option(std::string_view name) {
-    for (const auto& o : kOptions) {
+    for (const auto& o : kTable) {
         if (o.name == name || (!o.short_name.empty() && o.short_name == name)) return &o;
     }
     return nullptr;
@@ -351,9 +380,9 @@ ParsedOptions parse_options(int argc, char** argv, Options start) {
 }
 
 std::string set_from_settings(Options& options, std::string_view name, std::string_view value) {
-    const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+    const auto option = std::find_if(std::begin(kTable), std::end(kTable),
                                      [name](const OptionSpec& o) { return o.name.substr(2) == name; });
-    if (option == std::end(kOptions) || name.empty()) return refused(tr("unknown option '%s'"), name);
+    if (option == std::end(kTable) || name.empty()) return refused(tr("unknown option '%s'"), name);
     if (option->where != Where::also_settings_file) return refused(tr("%s is for the command line only"), name);
     if (option->argument.empty() && value != "yes" && value != "no") {
         return formatted(tr("%s wants yes or no, not '%s'"), shown_value(name).c_str(), shown_value(value).c_str());
@@ -373,7 +402,7 @@ std::string help_text() {
     std::string text =
         tr("Usage: renda98 [OPTION]...\n"
            "A PC-9801 key-hammering game: pull the ball back, let it fly, beat the best score.\n\n");
-    for (const auto& o : kOptions) {
+    for (const auto& o : kTable) {
         std::string left = "  ";
         if (!o.short_name.empty()) {
             left += o.short_name;

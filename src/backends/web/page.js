@@ -36,8 +36,10 @@ Module.renda = (() => {
   // ---- Settings: the program's options, as URL parameters -------------
 
   // The program's own options the page takes, handed to its option parser
-  // as --NAME=VALUE (their ranges and messages are the program's); trace is
-  // the page's own: 1 writes the trace on the console.
+  // as --NAME=VALUE (their ranges and messages are the program's; the
+  // program's option table in the page holds these alone, kPageOptions in
+  // program/options.cpp); trace is the page's own: 1 writes the trace on the
+  // console.
   const kOptions = ['keys', 'frames', 'fps', 'scale', 'aspect', 'map', 'run-ahead'];
   const kMaxScriptBytes = 64 << 20;
   const kSavedMaps = 'renda98.map';
