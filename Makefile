@@ -85,9 +85,9 @@ libretro: deps-build
 		-DRENDA98_BENCH=OFF
 	cmake --build $(LIBRETRO_BUILD) -j $(JOBS) --target renda98_libretro
 
-# The game in a browser: $(WEB_SITE)/ holds index.html, renda98.js,
-# renda98.wasm and the page's other scripts, service worker, manifest and
-# icons, a site for any static web host. The build-time generators come from
+# The game in a browser: $(WEB_SITE)/ holds index.html (the module's script
+# built in), renda98.wasm and the page's other scripts (later.js), service
+# worker, manifest and icons, a site for any static web host. The build-time generators come from
 # the native build.
 web: deps-web build
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DRENDA98_WERROR=ON \

@@ -47,10 +47,10 @@ requestAnimationFrame(frame);
 
 const chromium = await startBrowser();
 const floorSite = await serveSite(floorDir, join(kSourceDir, 'demos'));
-// What the first frame needs: the page, its words, the module and its
-// script (the picture's layout in it); the rest of the page's scripts are
-// deferred.
-const kFirstFrameFiles = ['/', '/texts.js', '/renda98.js', '/renda98.wasm'];
+// What the first frame needs: the page (its words and the module's script,
+// the picture's layout in it, built in) and the module; the rest of the
+// page's scripts (later.js) come after it.
+const kFirstFrameFiles = ['/', '/renda98.wasm'];
 const sorted = (values) => values.slice().sort((a, b) => a - b);
 const median = (values) => sorted(values)[Math.floor(values.length / 2)];
 const spread = (values, digits) => {

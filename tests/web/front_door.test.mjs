@@ -128,6 +128,8 @@ describe('the front door', {concurrency: 1}, () => {
       const game = await openGame(chromium.browser, chromium.site, `?trace=1&frames=${frames}`);
       const {page} = game;
       await game.lineWhere((line) => line === 'initgraph');
+      // The picker and the drop are later.js's, which comes after the first frame.
+      await page.locator('input[type=file][data-action=replay]').waitFor({state: 'attached'});
       if (how === 'picker') {
         await page.setInputFiles('input[type=file][data-action=replay]', file);
       } else {
@@ -218,14 +220,18 @@ describe('the front door', {concurrency: 1}, () => {
     // The new build: the page and one of its scripts changed.
     const html = join(copy, 'index.html');
     writeFileSync(html, readFileSync(html, 'utf8').replace('<html lang="en">', '<html lang="en" data-build="2">'));
-    appendFileSync(join(copy, 'texts.js'), '\nwindow.testBuild = 2;\n');
+    appendFileSync(join(copy, 'later.js'), '\nwindow.testBuild = 2;\n');
+    // later.js runs once the first frame is out, not necessarily by the end.
+    const newBuild = () => game.until('the new build\'s later.js', () => window.testBuild === 2);
     await page.goto(`${site.url}?frames=20`);
     await game.lineWhere((line) => line === '# end' && game.lines.filter((l) => l === '# end').length === 2);
+    await newBuild();
     assert.deepEqual(await build(), ['2', 2]);
     // Kept for the network off.
     await context.setOffline(true);
     await page.reload();
     await game.lineWhere((line) => line === '# end' && game.lines.filter((l) => l === '# end').length === 3);
+    await newBuild();
     assert.deepEqual(await build(), ['2', 2]);
     assert.equal(await state(game), 'over');
     assert.deepEqual(game.errors, []);

@@ -61,8 +61,8 @@ describe('the page', {concurrency: kPagesAtOnce}, () => {
 
   // A quick load shows the bar with the first frame; one held up says it is
   // loading meanwhile. The module is the first thing asked for after the
-  // page itself, and only once; of the page's scripts, only its words and
-  // the module's own come before the first frame, the rest (later.js) after.
+  // page itself, and only once; the page's words and the module's script
+  // come in the page, and its other scripts (later.js) after the first frame.
   test('a load held up says "Loading…"; the module is asked for first, and once; the rest after the first frame',
        async () => {
     const context = await chromium.browser.newContext();
@@ -81,7 +81,7 @@ describe('the page', {concurrency: kPagesAtOnce}, () => {
     assert.equal(await page.textContent('#status'), 'Loading…');
     assert.equal(await page.evaluate(() => Module.renda.stats.frames), 0);
     const scripts = (paths) => paths.filter((path) => path.endsWith('.js')).sort();
-    assert.deepEqual(scripts(asked), ['/renda98.js', '/texts.js']);
+    assert.deepEqual(scripts(asked), []);
     letGo();
     await page.waitForFunction(() => Module.renda.stats.frames > 0);
     await page.locator('button[data-action=help]').waitFor({state: 'visible'});
@@ -89,7 +89,7 @@ describe('the page', {concurrency: kPagesAtOnce}, () => {
     assert.equal(asked.filter((path) => path === '/renda98.wasm').length, 1);
     // The help and the settings are the later scripts' own.
     await page.locator('#settings').waitFor({state: 'attached'});
-    assert.deepEqual(scripts(asked), ['/later.js', '/renda98.js', '/texts.js']);
+    assert.deepEqual(scripts(asked), ['/later.js']);
     await context.close();
   });
 

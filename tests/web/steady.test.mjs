@@ -37,14 +37,14 @@ const kScreens = [
 describe('the page holds still', {concurrency: kPagesAtOnce}, () => {
   for (const {what, ...screen} of kScreens) {
     test(`on ${what}, nothing moves as the page comes up`, {timeout: 180_000}, async () => {
-      // The module's script held back until the page has been painted
-      // without it, as on a slow network: the first paint is the page's own.
+      // The module held back until the page has been painted without it,
+      // as on a slow network: the first paint is the page's own.
       const context = await chromium.browser.newContext(screen);
       context.setDefaultTimeout(120_000);
       await context.addInitScript(watchShifts);
       let painted;
       const paint = new Promise((resolve) => (painted = resolve));
-      await context.route('**/renda98.js', async (route) => {
+      await context.route('**/renda98.wasm', async (route) => {
         await paint;
         await route.continue();
       });

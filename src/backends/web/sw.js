@@ -6,8 +6,8 @@
 // next visit play the build before.
 'use strict';
 const kCache = 'renda98-page';
-const kFiles = ['./', 'texts.js', 'renda98.js', 'renda98.wasm', 'later.js', 'renda98.webmanifest', 'icon-32.png',
-                'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+const kFiles = ['./', 'renda98.wasm', 'later.js', 'renda98.webmanifest', 'icon-32.png', 'icon-192.png', 'icon-512.png',
+                'icon-maskable-512.png'];
 const kScope = new URL('./', self.location).href;
 
 self.addEventListener('install', (event) => {
