@@ -61,12 +61,63 @@
     return 1;
   }
 
+  // ---- The first visit's how to play (about.js) ------------------------
+  // Its room, beside the picture or below it (whichever leaves the picture
+  // the larger), is kept from the page's first layout on, before its words
+  // come: nothing on the screen moves as they do, and it never lies over the
+  // game's own texts. Closed, the picture has the whole room again.
+  const kHintSeen = 'renda98.hintSeen';
+  const kHintBeside = 240;   // CSS pixels across, beside the picture
+  const kHintBelow = 720;    // at most, below it
+  const kHintGap = 8;
+  const kHintWords = 1400;   // the longer language's words on one line, in CSS pixels
+  const kHintLine = 21;      // a line of them, 14.4 px type at 1.4
+  const kHintPadding = 50;   // across: the padding and the close button's room
+  const kHintFrame = 18;     // down: the padding and the border
+  let hintRoom = false;
+  try {
+    hintRoom = localStorage.getItem(kHintSeen) !== 'yes';
+  } catch {
+    // storage refused: no hint, rather than one at every visit
+  }
+  // A replay is watched, not played.
+  hintRoom = hintRoom && typeof renda.settings !== 'string' && !renda.replayAsked;
+
+  // Where the hint goes in a room of `roomX` x `roomY` CSS pixels for a
+  // picture of `rows` game rows, and the room it leaves the picture.
+  function hintPlace(roomX, roomY, rows) {
+    const belowWidth = Math.min(roomX, kHintBelow);
+    const belowHeight = kHintFrame + kHintLine * Math.ceil(kHintWords / Math.max(1, belowWidth - kHintPadding));
+    const besideX = Math.max(1, roomX - kHintBeside - kHintGap);
+    const belowY = Math.max(1, roomY - belowHeight - kHintGap);
+    if (Math.min(besideX / 640, roomY / rows) > Math.min(roomX / 640, belowY / rows)) {
+      return {beside: true, roomX: besideX, roomY};
+    }
+    return {beside: false, width: belowWidth, roomX, roomY: belowY};
+  }
+
+  // The hint's box, beside the picture at `left`, `top`, `width` x `height`
+  // or below it, within the stage's room.
+  function placeHint(place, left, top, width, height, roomX, roomY) {
+    const box = place.beside ?
+      {left: left + width + kHintGap, top, width: kHintBeside} :
+      {left: Math.min(Math.max(0, left + (width - place.width) / 2), roomX - place.width),
+       top: top + height + kHintGap, width: place.width};
+    stage.style.setProperty('--hint-left', `${box.left}px`);
+    stage.style.setProperty('--hint-top', `${box.top}px`);
+    stage.style.setProperty('--hint-width', `${box.width}px`);
+    stage.style.setProperty('--hint-height', `${Math.max(0, roomY - box.top)}px`);
+  }
+
   function fit() {
     if (typeof renda.settings === 'string') return;
     const rows = renda.settings.aspect43 ? 480 : 400;
     const ratio = window.devicePixelRatio || 1;
-    const roomX = Math.max(1, stage.clientWidth);
-    const roomY = Math.max(1, stage.clientHeight);
+    const stageX = Math.max(1, stage.clientWidth);
+    const stageY = Math.max(1, stage.clientHeight);
+    const hint = hintRoom ? hintPlace(stageX, stageY, rows) : null;
+    const roomX = hint ? hint.roomX : stageX;
+    const roomY = hint ? hint.roomY : stageY;
     const fits = Math.min(roomX / 640, roomY / rows);  // CSS pixels a game pixel
     const whole = Math.floor(fits * ratio);  // 0: less than a device pixel a game pixel
     let shown = fits;
@@ -94,16 +145,23 @@
     view.style.left = `${Math.max(0, onGrid(room.left + window.scrollX, roomX - cssWidth))}px`;
     view.style.top = `${Math.max(0, onGrid(room.top + window.scrollY, roomY - cssHeight))}px`;
     view.classList.add('placed');
-    // Where the picture is, for what lies over it (the first visit's hint).
-    stage.style.setProperty('--view-left', view.style.left);
-    stage.style.setProperty('--view-bottom', `${roomY - parseFloat(view.style.top) - cssHeight}px`);
-    stage.style.setProperty('--view-width', `${cssWidth}px`);
-    stage.style.setProperty('--view-top', view.style.top);
-    stage.style.setProperty('--view-height', `${cssHeight}px`);
-    const kHintRoom = 120;  // CSS pixels the first visit's hint takes below the picture, five lines
-    stage.classList.toggle('room-below', roomY - parseFloat(view.style.top) - cssHeight >= kHintRoom);
+    if (hint) {
+      placeHint(hint, parseFloat(view.style.left), parseFloat(view.style.top), cssWidth, cssHeight, stageX, stageY);
+    }
     renda.showNote(note);
   }
+
+  // Whether the hint's room is kept; closed (`seen`: for good), the room goes.
+  renda.hintRoom = () => hintRoom;
+  renda.hintClosed = (seen) => {
+    hintRoom = false;
+    try {
+      if (seen) localStorage.setItem(kHintSeen, 'yes');
+    } catch {
+      // not kept for the next visit
+    }
+    fit();
+  };
 
   // Each frame shown: the rows of the game's canvas that changed.
   renda.hooks.present.push((first, end) => end > first && picture.draw(first, end));

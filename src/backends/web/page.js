@@ -170,6 +170,9 @@ Module.renda = (() => {
   }
 
   let settings = readSettings(location.search);
+  // The page opened on a replay (keys=, a replay link), not on a game to play.
+  const linked = location.hash.startsWith(kReplayLink);
+  const replayAsked = typeof settings !== 'string' && (Boolean(settings.keys) || linked);
 
   // ---- Keys ------------------------------------------------------------
 
@@ -386,8 +389,7 @@ Module.renda = (() => {
   } else {
     setState('loading', () => text('loading'));
     // A replay link plays in place of keys=.
-    const linked = location.hash.startsWith(kReplayLink);
-    if (settings.keys || linked) {
+    if (replayAsked) {
       Module.preRun = [() => {
         addRunDependency('keys');
         (linked ? linkScript(location.hash) : fetchScript(settings.keys)).then((bytes) => {
@@ -488,6 +490,7 @@ Module.renda = (() => {
 
   const renda = {
     settings,
+    replayAsked,
     savedMaps,
     savedRunAhead,
     script: null,
