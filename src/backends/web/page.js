@@ -414,14 +414,19 @@ Module.renda = (() => {
   let keysChanged = false;  // the player's keys saved anew while a run is on
 
   let scriptWords = '';  // the replay's name, as renda.scriptName but in the page's language
+  // The run on replays another's session, a replay link or a file watched:
+  // its challenges are the game's to show, not the player's own to keep
+  // (keys=, the site's own script, is kept as --keys is with --scores).
+  let watched = linked;
 
   // A new run from the title, as a fresh start of the program: with `script`
   // (bytes, named `name`, a string or a function of the page's language) a
-  // replay of it, else played live.
-  function startRun(script, name) {
+  // replay of it, another's session when `others`, else played live.
+  function startRun(script, name, others = false) {
     settings.options = readSettings(location.search).options;  // the player's keys as saved now
     Object.assign(renda.scene, {title: false, mode: 0, played: 0, screen: 0});
     renda.script = script;
+    watched = others;
     scriptWords = name;
     renda.scriptName = inWords(name);
     renda.stopAsked = false;
@@ -468,7 +473,7 @@ Module.renda = (() => {
       return;
     }
     renda.showNote('', 'replay');
-    startNext(script, () => text('linkName'));
+    startNext(script, () => text('linkName'), true);
   });
   // A replay asked for and refused: the reason (a string or a function of
   // the page's language) beside the state, the run on or over left as it was.
@@ -479,11 +484,11 @@ Module.renda = (() => {
 
   // A new run from the title: at once when no run is on, else once the run
   // on now has ended, at its next poll of the keys.
-  function startNext(script, name) {
+  function startNext(script, name, others = false) {
     if (ready && !running) {
-      startRun(script, name);
+      startRun(script, name, others);
     } else {
-      nextRun = {script, name};
+      nextRun = {script, name, others};
       renda.stopAsked = true;
     }
   }
@@ -498,6 +503,7 @@ Module.renda = (() => {
     stats,
     stopAsked: false,
     get paused() { return paused; },
+    get watched() { return watched; },
     // What the page's other scripts run at each frame shown (given the rows
     // that changed, as present's), at each end, as each new run starts after
     // the first, to add their settings to the page's (given the settings'
@@ -600,14 +606,14 @@ Module.renda = (() => {
         const run = nextRun;
         nextRun = null;
         // The next run starts outside the one ending, once it has returned.
-        setTimeout(() => startRun(run.script, run.name), 0);
+        setTimeout(() => startRun(run.script, run.name, run.others), 0);
         return;
       }
       again.hidden = false;
       setState('over', () => text('over'));
     },
-    // A replay of `script` from the title.
-    replay(script, name) { startNext(script, name); },
+    // A replay of `script`, a file another played, from the title.
+    replay(script, name) { startNext(script, name, true); },
     // The player's keys as saved now, from the next key taken in: every key
     // held is let go of first, as it was pressed with the keys before.
     useSavedKeys() {
