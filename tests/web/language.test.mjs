@@ -84,6 +84,38 @@ describe('the page in Japanese', {concurrency: kPagesAtOnce}, () => {
     });
   }
 
+  // The browser's language the other one: the file input's own button
+  // would say "Choose File" on the Japanese page, ファイルを選択 on the English.
+  for (const {browser, page: lang, said} of [{browser: 'en-US', page: 'ja', said: 'リプレイを見る…'},
+                                            {browser: 'ja-JP', page: 'en', said: 'Watch a replay…'}]) {
+    test(`the replay picker says the page's ${lang}, not the browser's ${browser}, and opens by the keyboard`,
+         {timeout: 120_000}, async () => {
+           const game = await openGame(chromium.browser, chromium.site, '?trace=1', {locale: browser},
+                                       (context) => context.addInitScript((chosen) => {
+                                         if (!localStorage.getItem('renda98.language')) {
+                                           localStorage.setItem('renda98.language', chosen);
+                                         }
+                                       }, lang));
+           const {page} = game;
+           const picker = page.getByRole('button', {name: said, exact: true});
+           await picker.waitFor();
+           assert.equal(await page.locator('input[type=file]').isVisible(), false, 'the input itself not shown');
+           // Waited for before the steps below: the driver's watch for a file
+           // chooser is set up after the wait is asked for, on its way to the
+           // browser ahead of the keys.
+           const chosen = page.waitForEvent('filechooser');
+           await game.lineWhere((line) => line === 'initgraph');
+           await picker.focus();
+           await page.keyboard.press('Enter');
+           const chooser = await chosen;
+           await chooser.setFiles({name: 'none.keys', mimeType: 'text/plain',
+                                   buffer: Buffer.from('0 char 13\n49 char 32\n')});
+           await game.until('the file replayed', () => document.body.dataset.state === 'running' &&
+                                                       Module.renda.scriptName === 'none.keys');
+           await game.close();
+         });
+  }
+
   test('every text of the page is there in both languages', async () => {
     const game = await openGame(chromium.browser, chromium.site, '?frames=1');
     await game.page.locator('#settings').waitFor({state: 'attached'});
