@@ -25,6 +25,7 @@ const kRefusals = [
    said: /^keys: 'demos\/none\.keys' を読めません: 404/},
   {what: 'keys= of a web page', query: '?keys=index.html', said: /^keys: 'index\.html' はウェブページ/},
   {what: 'keys= of a folder', query: '?keys=demos', said: /^keys: 'demos' はフォルダーか/},
+  {what: 'keys= of no file', query: '?keys=', said: /^--keys にはファイル名を指定してください/},
   {what: 'keys= off the page\'s site', query: '?keys=http://127.0.0.2:9/space.keys', said: /はこのページのサイトにありません$/},
   {what: 'trace=yes', query: '?trace=yes', said: /^trace は 1 か 0 です/},
   {what: 'an unknown setting', query: '?colour=green', said: /^'colour' という設定はありません/},
