@@ -61,6 +61,24 @@ describe('the page in Japanese', {concurrency: kPagesAtOnce}, () => {
   });
 
 
+  test('the program\'s reason for a file refused follows the language chosen during the run, either way', async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?frames=100000', {locale: 'en-US'});
+    const {page} = game;
+    const picker = 'input[type=file][data-action=replay]';
+    await page.locator(picker).waitFor({state: 'attached'});
+    for (const [lang, said] of [['ja', /: line 1: スタンプ 'watch' が数ではありません/],
+                                ['en', /: line 1: stamp 'watch' is not a number/]]) {
+      await page.selectOption('[data-action=language]', lang);
+      const name = `words-${lang}.keys`;
+      await page.setInputFiles(picker, {name, mimeType: 'text/plain', buffer: Buffer.from('watch this\n')});
+      await game.until(`the refusal of ${name}`, (file) => document.getElementById('status').textContent.includes(file),
+                       name);
+      assert.match(await page.textContent('#status'), said);
+    }
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+    await game.close();
+  });
+
   // The status as the page is switched to Japanese: its state and the
   // notes after it said again in the new language.
   for (const {what, query, pause, said} of [

@@ -410,6 +410,10 @@ Module.renda = (() => {
   let running = false;
   let ready = false;  // the module is loaded and its runtime up
   Module.onRuntimeInitialized = () => (ready = true);
+  // The program's messages in the page's language, from the next one said
+  // (a replay refused while a run is on, too); its main takes the language
+  // the page shows as it starts.
+  Module.texts.onChange(() => ready && Module._renda98_language_changed());
   let nextRun = null;  // what starts once the run on now has ended
   let keysChanged = false;  // the player's keys saved anew while a run is on
 
