@@ -12,7 +12,6 @@
   const view = document.getElementById('view');
   const pad = document.getElementById('pad');
   const kWholeEnough = 0.9;
-  let note = '';
 
   // The view's canvas is the game's canvas copied at a whole factor without
   // smoothing, the first at or above the picture's size across and down;
@@ -62,13 +61,15 @@
   }
 
   // ---- The first visit's how to play (about.js) ------------------------
-  // Its room, beside the picture or below it (whichever leaves the picture
-  // the larger), is kept from the page's first layout on, before its words
-  // come: nothing on the screen moves as they do, and it never lies over the
-  // game's own texts. Closed, the picture has the whole room again.
+  // It has a room of its own beside the picture or below it, kept from the
+  // page's first layout on, before its words come: nothing on the screen
+  // moves as they do, and it never lies over the game's own texts. The
+  // picture keeps its size where the room it leaves is enough, and is made
+  // smaller only where not (beside or below, whichever leaves it larger).
+  // Closed, the picture has the whole room again.
   const kHintSeen = 'renda98.hintSeen';
   const kHintBeside = 240;   // CSS pixels across, beside the picture
-  const kHintBelow = 720;    // at most, below it
+  const kHintBelow = 720;    // across below it, at the least where there is room
   const kHintGap = 8;
   const kHintWords = 1400;   // the longer language's words on one line, in CSS pixels
   const kHintLine = 21;      // a line of them, 14.4 px type at 1.4
@@ -83,17 +84,24 @@
   // A replay is watched, not played.
   hintRoom = hintRoom && typeof renda.settings !== 'string' && !renda.replayAsked;
 
-  // Where the hint goes in a room of `roomX` x `roomY` CSS pixels for a
-  // picture of `rows` game rows, and the room it leaves the picture.
-  function hintPlace(roomX, roomY, rows) {
-    const belowWidth = Math.min(roomX, kHintBelow);
-    const belowHeight = kHintFrame + kHintLine * Math.ceil(kHintWords / Math.max(1, belowWidth - kHintPadding));
-    const besideX = Math.max(1, roomX - kHintBeside - kHintGap);
-    const belowY = Math.max(1, roomY - belowHeight - kHintGap);
-    if (Math.min(besideX / 640, roomY / rows) > Math.min(roomX / 640, belowY / rows)) {
-      return {beside: true, roomX: besideX, roomY};
+  // The hint's height below the picture, `width` CSS pixels across.
+  const hintHeight = (width) => kHintFrame + kHintLine * Math.ceil(kHintWords / Math.max(1, width - kHintPadding));
+
+  // Where the hint goes in the stage's room, `stageX` x `stageY` CSS
+  // pixels, beside a picture that alone would be `full` ({width, height});
+  // the room it leaves the picture, and its width below it.
+  function hintPlace(stageX, stageY, full, size) {
+    if (stageX - full.width >= kHintBeside + kHintGap) {
+      return {beside: true, roomX: stageX - kHintBeside - kHintGap, roomY: stageY};
     }
-    return {beside: false, width: belowWidth, roomX, roomY: belowY};
+    const under = Math.min(stageX, Math.max(full.width, kHintBelow));
+    if (stageY - full.height >= hintHeight(under) + kHintGap) {
+      return {beside: false, width: under, roomX: stageX, roomY: stageY - hintHeight(under) - kHintGap};
+    }
+    const beside = {beside: true, roomX: Math.max(1, stageX - kHintBeside - kHintGap), roomY: stageY};
+    const width = Math.min(stageX, kHintBelow);
+    const below = {beside: false, width, roomX: stageX, roomY: Math.max(1, stageY - hintHeight(width) - kHintGap)};
+    return size(beside.roomX, beside.roomY).width > size(below.roomX, below.roomY).width ? beside : below;
   }
 
   // The hint's box, beside the picture at `left`, `top`, `width` x `height`
@@ -109,19 +117,13 @@
     stage.style.setProperty('--hint-height', `${Math.max(0, roomY - box.top)}px`);
   }
 
-  function fit() {
-    if (typeof renda.settings === 'string') return;
-    const rows = renda.settings.aspect43 ? 480 : 400;
-    const ratio = window.devicePixelRatio || 1;
-    const stageX = Math.max(1, stage.clientWidth);
-    const stageY = Math.max(1, stage.clientHeight);
-    const hint = hintRoom ? hintPlace(stageX, stageY, rows) : null;
-    const roomX = hint ? hint.roomX : stageX;
-    const roomY = hint ? hint.roomY : stageY;
+  // The picture's size in a room of `roomX` x `roomY` CSS pixels, and what
+  // the status says of it: {width, height, note}.
+  function pictureSize(roomX, roomY, rows, ratio) {
     const fits = Math.min(roomX / 640, roomY / rows);  // CSS pixels a game pixel
     const whole = Math.floor(fits * ratio);  // 0: less than a device pixel a game pixel
     let shown = fits;
-    note = '';
+    let note = '';
     const asked = renda.settings.scale;
     if (asked) {
       if (asked / ratio <= fits) shown = asked / ratio;
@@ -131,15 +133,30 @@
     }
     // At a whole factor the picture is whole device pixels; else whole CSS
     // pixels, as many device pixels as the device shows for them. Either
-    // way at whole CSS pixels, centred in its room, where browsers put an
-    // element without resampling it.
+    // way at whole CSS pixels, where browsers put an element without
+    // resampling it.
     const atWhole = Math.abs(shown * ratio - Math.round(shown * ratio)) < 1e-9;
     const step = wholeDeviceStep(ratio);
-    const cssWidth = atWhole ? 640 * shown : step * Math.floor((640 * shown) / step);
-    const cssHeight = atWhole ? rows * shown : Math.round((cssWidth * rows) / 640);
+    const width = atWhole ? 640 * shown : step * Math.floor((640 * shown) / step);
+    return {width, height: atWhole ? rows * shown : Math.round((width * rows) / 640), note};
+  }
+
+  function fit() {
+    if (typeof renda.settings === 'string') return;
+    const rows = renda.settings.aspect43 ? 480 : 400;
+    const ratio = window.devicePixelRatio || 1;
+    const stageX = Math.max(1, stage.clientWidth);
+    const stageY = Math.max(1, stage.clientHeight);
+    const size = (x, y) => pictureSize(x, y, rows, ratio);
+    const hint = hintRoom ? hintPlace(stageX, stageY, size(stageX, stageY), size) : null;
+    const roomX = hint ? hint.roomX : stageX;
+    const roomY = hint ? hint.roomY : stageY;
+    const {width: cssWidth, height: cssHeight, note} = size(roomX, roomY);
     picture.resize(Math.round(cssWidth * ratio), Math.round(cssHeight * ratio));
     view.style.width = `${cssWidth}px`;
     view.style.height = `${cssHeight}px`;
+    // Centred in its room, on the grid of whole device pixels.
+    const step = wholeDeviceStep(ratio);
     const room = stage.getBoundingClientRect();
     const onGrid = (from, free) => step * Math.round((from + free / 2) / step) - from;
     view.style.left = `${Math.max(0, onGrid(room.left + window.scrollX, roomX - cssWidth))}px`;
