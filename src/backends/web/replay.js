@@ -47,7 +47,10 @@
     input.hidden = true;
     input.dataset.action = 'replay';
     input.accept = '.keys,text/plain';
-    picker.addEventListener('click', () => input.click());
+    picker.addEventListener('click', () => {
+      input.click();
+      renda.letGo(picker);
+    });
     input.addEventListener('change', () => {
       watch(input.files[0]);
       input.value = '';
