@@ -107,7 +107,7 @@ describe('the page in Japanese', {concurrency: kPagesAtOnce}, () => {
   // would say "Choose File" on the Japanese page, ファイルを選択 on the English.
   for (const {browser, page: lang, said} of [{browser: 'en-US', page: 'ja', said: 'リプレイを見る…'},
                                             {browser: 'ja-JP', page: 'en', said: 'Watch a replay…'}]) {
-    test(`the replay picker says the page's ${lang}, not the browser's ${browser}, and opens by the keyboard`,
+    test(`the replay picker says the page's ${lang}, not the browser's ${browser}, and opens by the mouse and the keyboard`,
          {timeout: 120_000}, async () => {
            const game = await openGame(chromium.browser, chromium.site, '?trace=1', {locale: browser},
                                        (context) => context.addInitScript((chosen) => {
@@ -119,11 +119,18 @@ describe('the page in Japanese', {concurrency: kPagesAtOnce}, () => {
            const picker = page.getByRole('button', {name: said, exact: true});
            await picker.waitFor();
            assert.equal(await page.locator('input[type=file]').isVisible(), false, 'the input itself not shown');
-           // Waited for before the steps below: the driver's watch for a file
-           // chooser is set up after the wait is asked for, on its way to the
-           // browser ahead of the keys.
-           const chosen = page.waitForEvent('filechooser');
+           // Each wait for a file chooser is asked for before the steps that
+           // open it: the driver's watch for one is set up after it is asked,
+           // on its way to the browser ahead of the clicks and the keys.
+           // Clicked, the keys go back to the game, a file chosen or not.
+           const none = page.waitForEvent('filechooser');
            await game.lineWhere((line) => line === 'initgraph');
+           await picker.click();
+           await none;
+           assert.equal(await page.evaluate(() => document.activeElement === document.body), true,
+                        'the focus back on the page');
+           // By the keyboard, a file chosen.
+           const chosen = page.waitForEvent('filechooser');
            await picker.focus();
            await page.keyboard.press('Enter');
            const chooser = await chosen;
