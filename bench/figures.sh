@@ -162,7 +162,7 @@ xvfb_pid=$desktop_pid DISPLAY=$desktop_display
 # seconds, on cores of their own, turn about (bench/openbox.sh).
 echo
 echo "== Window under openbox"
-sh "$here/openbox.sh" "$build" "${RENDA98_BENCH_ROUNDS:-9}"
+sh "$here/openbox.sh" "$build" "${RENDA98_BENCH_ROUNDS:-15}"
 
 # Key to screen: an XTest Space to the first changed pixel read back from the
 # X server, 40 presses spread over the frame. The game on its title at scale 1

@@ -5,24 +5,26 @@
 # (recorded from the game first by a preloaded shim, bench/record_bands.cpp).
 # Each program's CPU and the X server's over the same seconds of its run
 # (from /proc/PID/task/*/schedstat, in nanoseconds: every thread, and none
-# of the start or the exit), the two turn about for ROUNDS rounds; the X
-# server, openbox and the program each pinned to a core of their own. It
-# prints each round and the ratio of the rounds' medians, with the spread of
-# the rounds' own ratios.
+# of the start or the exit), the two turn about for ROUNDS rounds, which of
+# them goes first changing each round; the X server, openbox and the program
+# each pinned to a core of their own. It prints each round, and then the
+# median of the rounds' own ratios (each of two runs a few seconds apart, so
+# the load of the machine, which drifts, weighs on both alike) with their
+# spread, and the ratio of the two programs' medians beside it.
 #
 #   bench/openbox.sh [BUILD_DIR [ROUNDS]]
 #
 # RENDA98_BENCH_CORES="X,WM,PROGRAM" names the three cores (by default the
 # last three this shell may run on); RENDA98_BENCH_SECONDS the seconds
-# measured of each run (10, after 2 of its start).
+# measured of each run (6, from 1 after its start).
 set -u
 
 build=${1:-build}
-rounds=${2:-9}
+rounds=${2:-15}
 game=$build/renda98
 plain=$build/bench/plain_redraw
-warm=2
-seconds=${RENDA98_BENCH_SECONDS:-10}
+warm=1
+seconds=${RENDA98_BENCH_SECONDS:-6}
 frames=$(((warm + seconds + 1) * 60))
 
 for tool in Xvfb openbox xprop taskset; do
@@ -112,9 +114,15 @@ echo "cores: X server $x_core, openbox $wm_core, the program $program_core; $rou
 round=1
 : >"$scratch/rounds"
 while [ "$round" -le "$rounds" ]; do
-    measure "$plain" $frames "$scratch/bands" >"$scratch/plain_cpu"
-    measure "$game" --scale 1 --frames $frames --stats >"$scratch/game_cpu"
-    stats=$(cat "$scratch/out")
+    if [ $((round % 2)) -eq 0 ]; then
+        measure "$game" --scale 1 --frames $frames --stats >"$scratch/game_cpu"
+        stats=$(cat "$scratch/out")
+        measure "$plain" $frames "$scratch/bands" >"$scratch/plain_cpu"
+    else
+        measure "$plain" $frames "$scratch/bands" >"$scratch/plain_cpu"
+        measure "$game" --scale 1 --frames $frames --stats >"$scratch/game_cpu"
+        stats=$(cat "$scratch/out")
+    fi
     read -r pp px pw <"$scratch/plain_cpu"
     read -r gp gx gw <"$scratch/game_cpu"
     awk -v gp="$gp" -v gx="$gx" -v gw="$gw" -v pp="$pp" -v px="$px" -v pw="$pw" -v round=$round -v stats="$stats" \
@@ -142,6 +150,8 @@ plain_median=$(median_of 2)
 echo "scale 1 under openbox, game and X server: median $(printf %.3f "$game_median") ms a frame ($(low_high 1)," \
     "the game alone $(printf %.3f "$(median_of 4)")); plain SDL program: median $(printf %.3f "$plain_median")" \
     "ms ($(low_high 2), alone $(printf %.3f "$(median_of 5)"))"
-awk -v g="$game_median" -v p="$plain_median" -v spread="$(low_high 3)" -v mid="$(median_of 3)" 'BEGIN { r = g / p
-    printf "  the game: %.2f x the plain program (ratio of the medians; the rounds %s, their median %.2f; target at most 1.2: %s)\n",
-        r, spread, mid, r <= 1.2 ? "met" : "NOT MET" }'
+# The rounds' ratios from the first quarter to the third.
+quartiles=$(column 3 | awk '{ t[NR] = $1 } END { printf "%.2f to %.2f", t[int((NR + 3) / 4)], t[NR + 1 - int((NR + 3) / 4)] }')
+awk -v g="$game_median" -v p="$plain_median" -v spread="$(low_high 3)" -v quartiles="$quartiles" -v r="$(median_of 3)" 'BEGIN {
+    printf "  the game: %.2f x the plain program (median of the rounds'"'"' ratios; their quartiles %s, all %s; target at most 1.2: %s); the medians'"'"' ratio %.2f\n",
+        r, quartiles, spread, r <= 1.2 ? "met" : "NOT MET", g / p }'
