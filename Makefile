@@ -94,9 +94,10 @@ web: deps-web build
 		-DRENDA98_HOST_TOOLS=$(abspath $(BUILD)) -DRENDA98_SITE_DIR=$(abspath $(WEB_SITE))
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# A busy port is said in one line, with how to choose another (WEB_PORT=).
+# A busy port is said in one line, with how to choose another (WEB_PORT=),
+# in the player's language as the program's messages are.
 web-play: web
-	@python3 tools/web_serve.py '$(WEB_PORT)' '$(WEB_SITE)'
+	@python3 tools/web_serve.py '$(WEB_PORT)' '$(WEB_SITE)' '$(BUILD)/po/locale'
 
 # The whole suite: the source's formatting, the tests in the release build,
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the debug

@@ -16,6 +16,7 @@
 
 #include "messages/messages.hpp"
 
+#include "machine/digits.hpp"
 #include "machine/hex.hpp"
 
 namespace platform {
@@ -71,7 +72,6 @@ constexpr size_t kMaxLineBytes = 1024;
 constexpr uint64_t kMaxFlip = 1'000'000'000'000'000;  // 10^15
 constexpr uint32_t kMaxPoll = 1'000'000'000;          // 10^9
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool is_binary(char c) {
     const auto b = static_cast<unsigned char>(c);

@@ -26,8 +26,9 @@ MoCatalogue& catalogue() {
 void start_messages() {
     // The first of a list (LANGUAGE=ja:en), its language without its
     // country and character set.
+    // Called again as the page's language changes, either way.
     const std::string language = os::message_language();
-    if (language.rfind("ja", 0) == 0) catalogue() = MoCatalogue(japanese_catalogue());
+    catalogue() = language.rfind("ja", 0) == 0 ? MoCatalogue(japanese_catalogue()) : MoCatalogue();
 }
 
 const char* tr(const char* english) { return catalogue().translate(english); }

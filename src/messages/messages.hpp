@@ -12,6 +12,9 @@ namespace platform {
 // Marks a message for the catalogue where it cannot be translated at once
 // (a table built at compile time); tr() translates it where it is shown.
 #define N_(english) english
+// The same for a --help text of the option table, which only --help shows:
+// the page, which never prints one, leaves them out of its catalogue.
+#define H_(english) english
 
 // Takes the player's language from the locale (LC_MESSAGES) and its
 // character set (LC_CTYPE); numbers and dates keep the C locale's forms.

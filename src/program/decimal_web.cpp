@@ -6,6 +6,8 @@
 
 #include "program/decimal.hpp"
 
+#include "machine/digits.hpp"
+
 namespace platform {
 
 namespace {
@@ -15,8 +17,6 @@ EM_JS(double, web_number, (const char* text, int length), {
   return Number(UTF8ToString(text, length));
 });
 // clang-format on
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits with at most one point and at least one digit, then an exponent
 // or none: the forms from_chars reads, of which Number reads each alike.

@@ -127,34 +127,34 @@ struct OptionSpec {
 
 // Every option of the program, in the order --help lists them.
 constexpr OptionSpec kOptions[] = {
-    {"--headless", "", N_("run without a window or pacing, as fast as it goes"),
+    {"--headless", "", H_("run without a window or pacing, as fast as it goes"),
      [](Options& o, std::string_view) {
          o.headless = true;
          return std::string();
      }},
     {"--keys", "FILE|-",
-     N_("feed the keyboard from a key script, - for stdin (in a window: watch it, live keys ignored)"),
+     H_("feed the keyboard from a key script, - for stdin (in a window: watch it, live keys ignored)"),
      [](Options& o, std::string_view v) { return set_path(o.keys_path, v, N_("--keys wants a file name, not ''")); }},
-    {"--record", "FILE", N_("write the keys as played to FILE, a key script that --keys replays exactly"),
+    {"--record", "FILE", H_("write the keys as played to FILE, a key script that --keys replays exactly"),
      [](Options& o, std::string_view v) {
          return set_path(o.record_path, v, N_("--record wants a file name, not ''"));
      }},
-    {"--overwrite", "", N_("with --record: replace FILE when it is there already"),
+    {"--overwrite", "", H_("with --record: replace FILE when it is there already"),
      [](Options& o, std::string_view) {
          o.overwrite = true;
          return std::string();
      }},
-    {"--trace", "FILE|-", N_("write every platform call to FILE (- for stdout)"),
+    {"--trace", "FILE|-", H_("write every platform call to FILE (- for stdout)"),
      [](Options& o, std::string_view v) {
          return set_path(o.trace_path, v, N_("--trace wants a file name or -, not ''"));
      }},
-    {"--frames", "N", N_("stop after N frames (1 to 10^12; headless default 1000000, a window none)"),
+    {"--frames", "N", H_("stop after N frames (1 to 10^12; headless default 1000000, a window none)"),
      [](Options& o, std::string_view v) {
          return parse_count(v, 1, kMaxFrames, o.frames)
                     ? std::string()
                     : refused(tr("--frames wants a whole number from 1 to 10^12, not '%s'"), v);
      }},
-    {"--snap", "N:FILE.png", N_("headless: save what the screen shows after flip N as a PNG (repeatable)"),
+    {"--snap", "N:FILE.png", H_("headless: save what the screen shows after flip N as a PNG (repeatable)"),
      [](Options& o, std::string_view v) {
          auto colon = v.find(':');
          SnapRequest snap;
@@ -172,7 +172,7 @@ constexpr OptionSpec kOptions[] = {
          return std::string();
      }},
     {"--scale", "N",
-     N_("window: the picture at a whole factor, 1 to 16 (default: as large as the window, sharp at any size)"),
+     H_("window: the picture at a whole factor, 1 to 16 (default: as large as the window, sharp at any size)"),
      [](Options& o, std::string_view v) {
          uint64_t n = 0;
          if (!parse_count(v, 1, 16, n)) return refused(tr("--scale wants a whole number from 1 to 16, not '%s'"), v);
@@ -180,13 +180,13 @@ constexpr OptionSpec kOptions[] = {
          return std::string();
      },
      Where::also_settings_file},
-    {"--fullscreen", "", N_("window: start in desktop fullscreen (Alt+Return or F11 toggles)"),
+    {"--fullscreen", "", H_("window: start in desktop fullscreen (Alt+Return or F11 toggles)"),
      [](Options& o, std::string_view v) {
          o.fullscreen = v != "no";
          return std::string();
      },
      Where::also_settings_file},
-    {"--aspect", "4:3|1:1", N_("window: 4:3 shows pixels 1.2 times as tall as wide, as a PC-98 monitor did"),
+    {"--aspect", "4:3|1:1", H_("window: 4:3 shows pixels 1.2 times as tall as wide, as a PC-98 monitor did"),
      [](Options& o, std::string_view v) {
          if (v == "4:3")
              o.aspect_4_3 = true;
@@ -197,20 +197,20 @@ constexpr OptionSpec kOptions[] = {
          return std::string();
      },
      Where::also_settings_file},
-    {"--fps", "F", N_("window: frames a second, 1 to 1000 (default 60; the PC-98 refreshed at 56.42)"),
+    {"--fps", "F", H_("window: frames a second, 1 to 1000 (default 60; the PC-98 refreshed at 56.42)"),
      [](Options& o, std::string_view v) {
          return parse_real(v, 1.0, 1000.0, o.fps) ? std::string()
                                                   : refused(tr("--fps wants a number from 1 to 1000, not '%s'"), v);
      },
      Where::also_settings_file},
-    {"--stats", "", N_("window: the hits a second in the title while charging; the measured pace on stderr at exit"),
+    {"--stats", "", H_("window: the hits a second in the title while charging; the measured pace on stderr at exit"),
      [](Options& o, std::string_view v) {
          o.stats = v != "no";
          return std::string();
      },
      Where::also_settings_file},
     {"--run-ahead", "N",
-     N_("window: show each frame N frames ahead (1 to 4), played on with the keys held: a key shows N frames sooner"),
+     H_("window: show each frame N frames ahead (1 to 4), played on with the keys held: a key shows N frames sooner"),
      [](Options& o, std::string_view v) {
          uint64_t n = 0;
          if (!parse_count(v, 1, 4, n)) return refused(tr("--run-ahead wants a whole number from 1 to 4, not '%s'"), v);
@@ -218,32 +218,32 @@ constexpr OptionSpec kOptions[] = {
          return std::string();
      },
      Where::also_settings_file},
-    {"--pause-on-focus-loss", "", N_("window: pause while another window has the keyboard (Pause pauses at any time)"),
+    {"--pause-on-focus-loss", "", H_("window: pause while another window has the keyboard (Pause pauses at any time)"),
      [](Options& o, std::string_view v) {
          o.pause_on_focus_loss = v != "no";
          return std::string();
      },
      Where::also_settings_file},
     {"--map", "HOST=KEY",
-     N_("window: host key HOST (SDL's name, or pad:BUTTON) stands for the key KEY (a key-script name, or none); "
+     H_("window: host key HOST (SDL's name, or pad:BUTTON) stands for the key KEY (a key-script name, or none); "
         "repeatable"),
      add_binding, Where::also_settings_file},
     {"--summary", "FILE|-",
-     N_("replay a key script headless (- for stdin) and print each challenge's hits, hits a second, speed and "
+     H_("replay a key script headless (- for stdin) and print each challenge's hits, hits a second, speed and "
         "score"),
      [](Options& o, std::string_view v) {
          return set_path(o.summary_path, v, N_("--summary wants a file name, not ''"));
      }},
-    {"--summary-format", "text|tsv", N_("the summary as lines to read (text, the default) or a table (tsv)"),
+    {"--summary-format", "text|tsv", H_("the summary as lines to read (text, the default) or a table (tsv)"),
      [](Options& o, std::string_view v) {
          if (v != "text" && v != "tsv") return refused(tr("--summary-format wants text or tsv, not '%s'"), v);
          o.summary_tsv = v == "tsv";
          return std::string();
      }},
     {"--share", "FILE",
-     N_("print a link to the game's web page that replays the key script FILE there (the page: --page-url)"),
+     H_("print a link to the game's web page that replays the key script FILE there (the page: --page-url)"),
      [](Options& o, std::string_view v) { return set_path(o.share_path, v, N_("--share wants a file name, not ''")); }},
-    {"--page-url", "URL", N_("the address of the game's web page, for --share's links"),
+    {"--page-url", "URL", H_("the address of the game's web page, for --share's links"),
      [](Options& o, std::string_view v) {
          if (v.find("://") == std::string_view::npos) {
              return refused(tr("--page-url wants a web address (https://...), not '%s'"), v);
@@ -253,35 +253,35 @@ constexpr OptionSpec kOptions[] = {
      },
      Where::also_settings_file},
     {"--scores", "",
-     N_("keep each finished challenge and a recording of the session in ~/.local/state/renda98 (see --bests)"),
+     H_("keep each finished challenge and a recording of the session in ~/.local/state/renda98 (see --bests)"),
      [](Options& o, std::string_view v) {
          o.scores = v != "no";
          return std::string();
      },
      Where::also_settings_file},
-    {"--bests", "", N_("print today's best and the best ever of each mode from the kept scores"),
+    {"--bests", "", H_("print today's best and the best ever of each mode from the kept scores"),
      [](Options& o, std::string_view) {
          o.bests = true;
          return std::string();
      }},
-    {"--config", "FILE", N_("read the settings from FILE (a window reads ~/.config/renda98/renda98.conf by default)"),
+    {"--config", "FILE", H_("read the settings from FILE (a window reads ~/.config/renda98/renda98.conf by default)"),
      [](Options& o, std::string_view v) {
          if (v.empty()) return std::string(tr("--config wants a file name, not ''"));
          o.config_path = v;
          return std::string();
      }},
-    {"--no-config", "", N_("read no settings file"),
+    {"--no-config", "", H_("read no settings file"),
      [](Options& o, std::string_view) {
          o.no_config = true;
          return std::string();
      }},
-    {"--help", "", N_("show this help"),
+    {"--help", "", H_("show this help"),
      [](Options& o, std::string_view) {
          o.help = true;
          return std::string();
      },
      Where::command_line, "-h"},
-    {"--version", "", N_("show the version"),
+    {"--version", "", H_("show the version"),
      [](Options& o, std::string_view) {
          o.version = true;
          return std::string();

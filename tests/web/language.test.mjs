@@ -25,6 +25,7 @@ const kRefusals = [
    said: /^keys: 'demos\/none\.keys' を読めません: 404/},
   {what: 'keys= of a web page', query: '?keys=index.html', said: /^keys: 'index\.html' はウェブページ/},
   {what: 'keys= of a folder', query: '?keys=demos', said: /^keys: 'demos' はフォルダーか/},
+  {what: 'keys= of no file', query: '?keys=', said: /^--keys にはファイル名を指定してください/},
   {what: 'keys= off the page\'s site', query: '?keys=http://127.0.0.2:9/space.keys', said: /はこのページのサイトにありません$/},
   {what: 'trace=yes', query: '?trace=yes', said: /^trace は 1 か 0 です/},
   {what: 'an unknown setting', query: '?colour=green', said: /^'colour' という設定はありません/},
@@ -60,6 +61,24 @@ describe('the page in Japanese', {concurrency: kPagesAtOnce}, () => {
   });
 
 
+  test('the program\'s reason for a file refused follows the language chosen during the run, either way', async () => {
+    const game = await openGame(chromium.browser, chromium.site, '?frames=100000', {locale: 'en-US'});
+    const {page} = game;
+    const picker = 'input[type=file][data-action=replay]';
+    await page.locator(picker).waitFor({state: 'attached'});
+    for (const [lang, said] of [['ja', /: line 1: スタンプ 'watch' が数ではありません/],
+                                ['en', /: line 1: stamp 'watch' is not a number/]]) {
+      await page.selectOption('[data-action=language]', lang);
+      const name = `words-${lang}.keys`;
+      await page.setInputFiles(picker, {name, mimeType: 'text/plain', buffer: Buffer.from('watch this\n')});
+      await game.until(`the refusal of ${name}`, (file) => document.getElementById('status').textContent.includes(file),
+                       name);
+      assert.match(await page.textContent('#status'), said);
+    }
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+    await game.close();
+  });
+
   // The status as the page is switched to Japanese: its state and the
   // notes after it said again in the new language.
   for (const {what, query, pause, said} of [
@@ -82,6 +101,45 @@ describe('the page in Japanese', {concurrency: kPagesAtOnce}, () => {
       assert.match(await page.textContent('#status'), said);
       await game.close();
     });
+  }
+
+  // The browser's language the other one: the file input's own button
+  // would say "Choose File" on the Japanese page, ファイルを選択 on the English.
+  for (const {browser, page: lang, said} of [{browser: 'en-US', page: 'ja', said: 'リプレイを見る…'},
+                                            {browser: 'ja-JP', page: 'en', said: 'Watch a replay…'}]) {
+    test(`the replay picker says the page's ${lang}, not the browser's ${browser}, and opens by the mouse and the keyboard`,
+         {timeout: 120_000}, async () => {
+           const game = await openGame(chromium.browser, chromium.site, '?trace=1', {locale: browser},
+                                       (context) => context.addInitScript((chosen) => {
+                                         if (!localStorage.getItem('renda98.language')) {
+                                           localStorage.setItem('renda98.language', chosen);
+                                         }
+                                       }, lang));
+           const {page} = game;
+           const picker = page.getByRole('button', {name: said, exact: true});
+           await picker.waitFor();
+           assert.equal(await page.locator('input[type=file]').isVisible(), false, 'the input itself not shown');
+           // Each wait for a file chooser is asked for before the steps that
+           // open it: the driver's watch for one is set up after it is asked,
+           // on its way to the browser ahead of the clicks and the keys.
+           // Clicked, the keys go back to the game, a file chosen or not.
+           const none = page.waitForEvent('filechooser');
+           await game.lineWhere((line) => line === 'initgraph');
+           await picker.click();
+           await none;
+           assert.equal(await page.evaluate(() => document.activeElement === document.body), true,
+                        'the focus back on the page');
+           // By the keyboard, a file chosen.
+           const chosen = page.waitForEvent('filechooser');
+           await picker.focus();
+           await page.keyboard.press('Enter');
+           const chooser = await chosen;
+           await chooser.setFiles({name: 'none.keys', mimeType: 'text/plain',
+                                   buffer: Buffer.from('0 char 13\n49 char 32\n')});
+           await game.until('the file replayed', () => document.body.dataset.state === 'running' &&
+                                                       Module.renda.scriptName === 'none.keys');
+           await game.close();
+         });
   }
 
   test('every text of the page is there in both languages', async () => {

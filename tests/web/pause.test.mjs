@@ -1,7 +1,6 @@
 // Pausing: the pause button and the Pause key each stop the game's time, no
 // frame run while paused, so a replay paused on the way gives the trace kept
-// of it line for line; and the first visit's how to play over the picture,
-// closed once for good.
+// of it line for line.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
@@ -64,20 +63,4 @@ describe('pause', {concurrency: kPagesAtOnce}, () => {
       await game.close();
     });
   }
-
-  test('the first visit shows how to play over the picture; closed, it stays closed', async () => {
-    const game = await openGame(chromium.browser, chromium.site, '', {locale: 'en-US'});
-    const {page} = game;
-    await page.locator('#hint').waitFor();
-    assert.match(await page.textContent('#hint'), /^How to play: /);
-    const [hint, view] = await Promise.all(['#hint', '#view'].map((s) => page.$eval(s, (e) => e.getBoundingClientRect().toJSON())));
-    assert.ok(hint.left >= view.left && hint.right <= view.right && hint.bottom <= view.bottom, 'over the picture');
-    assert.match(await page.getAttribute('button[data-action=close-hint]', 'aria-label'), /Close/);
-    await page.click('button[data-action=close-hint]');
-    assert.equal(await page.locator('#hint').count(), 0);
-    await page.reload();
-    await page.locator('#settings').waitFor({state: 'attached'});
-    assert.equal(await page.locator('#hint').count(), 0, 'not shown again');
-    await game.close();
-  });
 });

@@ -1,7 +1,8 @@
 // The page's scores: the summary of a replay is the program's own, the bests
 // and the last challenges after two games and after a reload when the player
 // keeps them (and nothing kept when not), a kept session's download replays
-// to its score, and the hits a second beside the picture.
+// to its score, another's session watched never among them, and the hits a
+// second beside the picture.
 import assert from 'node:assert/strict';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -129,32 +130,51 @@ describe('scores in the page', {concurrency: kPagesAtOnce}, () => {
          await game.close();
        });
 
-  test('a replay loaded after a run is a session of its own, kept beside the first', {timeout: 180_000},
-       async () => {
-         const game = await keptAfterOneHit();
-         const {page} = game;
-         await page.setInputFiles('input[type=file][data-action=replay]', join(scripts, 'none.keys'));
-         await page.waitForFunction(() => document.body.dataset.state === 'running');
-         await over(page);
-         // The second run's challenger 1 is a challenge of its own, not the
-         // first run's challenger 1 again.
-         assert.deepEqual(await scores(page), ['320.665714', '373.868571']);
-         const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('renda98.scores')));
-         const sessions = new Set(kept.challenges.map((c) => c.session));
-         assert.equal(sessions.size, 2, `sessions ${[...sessions].join(', ')}`);
-         // Each kept session holds only its own run's keys: the replay's
-         // summary is that run's alone.
-         const native = await run(kRenda98, ['--summary', join(scripts, 'none.keys'), '--summary-format', 'tsv']);
-         assert.equal(await page.textContent('#summary pre'), native.stdout);
-         for (const name of sessions) {
-           const file = join(scripts, `kept-${name}`);
-           writeFileSync(file, kept.sessions[name]);
-           const replayed = await run(kRenda98, ['--summary', file, '--summary-format', 'tsv']);
-           assert.equal(replayed.stdout.split('\n').length, 4, `${name} holds one challenge`);
-         }
-         assert.deepEqual(game.errors, []);
-         await game.close();
-       });
+  // Another's session watched, as each way of watching one starts it: its
+  // summary is shown, but its challenges (kOneHit's, better than the
+  // player's own kNoHit) enter neither the bests, the table nor what is kept.
+  const kWatched = [
+    {how: 'a file picked', watch: (page) => page.setInputFiles('input[type=file][data-action=replay]',
+                                                                join(scripts, 'one.keys'))},
+    {how: 'a replay link opened in the page', watch: async (page) => {
+      const link = await page.evaluate((script) => Module.renda.replayLink(script), kOneHit);
+      await page.evaluate((hash) => (location.hash = hash), new URL(link).hash);
+    }},
+    {how: 'a replay link opened afresh', watch: async (page) => {
+      const link = await page.evaluate((script) => Module.renda.replayLink(script), kOneHit);
+      await page.goto(link);
+    }},
+  ];
+  for (const {how, watch} of kWatched) {
+    for (const keeping of [true, false]) {
+      test(`a replay watched (${how}) is not the player's own${keeping ? ', kept' : ''}`, {timeout: 180_000},
+           async () => {
+             const game = await openGame(chromium.browser, site, '');
+             const {page} = game;
+             if (keeping) await page.check('[data-action=keep-scores]');
+             await page.goto(`${site.url}?keys=demos/none.keys`);
+             await over(page);
+             const own = [['space', '320.665714', '320.665714'], ['alternating', 'none', 'none']];
+             assert.deepEqual(await bests(page), own);
+             const stored = () => page.evaluate(() => localStorage.getItem('renda98.scores'));
+             const before = await stored();
+             const native = await run(kRenda98, ['--summary', join(scripts, 'one.keys'), '--summary-format', 'tsv']);
+             await watch(page);
+             await game.until('the watched replay\'s summary', (text) => {
+               const summary = document.querySelector('#summary pre');
+               return summary && summary.textContent === text && document.body.dataset.state === 'over';
+             }, native.stdout);
+             // Opened afresh, the page shows the kept ones alone; else the run before's too.
+             const ownShown = keeping || how !== 'a replay link opened afresh';
+             assert.deepEqual(await bests(page), ownShown ? own :
+               [['space', 'none', 'none'], ['alternating', 'none', 'none']]);
+             assert.deepEqual(await scores(page), ownShown ? ['320.665714'] : []);
+             assert.equal(await stored(), before, 'nothing more kept');
+             assert.deepEqual(game.errors, []);
+             await game.close();
+           });
+    }
+  }
 
   // Kept by hand, another version or a storage gone wrong: each record keeps
   // what reads of it, and the next challenge kept adds to that.

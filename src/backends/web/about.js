@@ -154,18 +154,15 @@ play as long as you like.</p>
     renda.letGo(event.currentTarget);
     about.scrollIntoView({behavior: 'smooth'});
   });
-  // ---- The first visit's how to play, over the picture (below it where
-  // there is room), until closed --------------------------------------
-  const kHintSeen = 'renda98.hintSeen';
+  // ---- The first visit's how to play, in its room beside or below the
+  // picture (layout.js), until closed ------------------------------------
   let hint = null;
   function showHint() {
-    let seen = true;
-    try {
-      seen = localStorage.getItem(kHintSeen) === 'yes';
-    } catch {
-      // storage refused: no hint, rather than one at every visit
+    if (!renda.hintRoom()) return;
+    if (renda.scriptName || !renda.canStart()) {  // a replay is watched, not played
+      renda.hintClosed(false);
+      return;
     }
-    if (seen || renda.scriptName || !renda.canStart()) return;  // a replay is watched, not played
     hint = document.createElement('p');
     hint.id = 'hint';
     hint.setAttribute('role', 'note');
@@ -175,13 +172,9 @@ play as long as you like.</p>
     close.dataset.action = 'close-hint';
     close.textContent = '×';
     close.addEventListener('click', () => {
-      try {
-        localStorage.setItem(kHintSeen, 'yes');
-      } catch {
-        // not kept for the next visit
-      }
       hint.remove();
       hint = null;
+      renda.hintClosed(true);
     });
     hint.append(words, close);
     document.getElementById('stage').append(hint);

@@ -170,6 +170,9 @@ Module.renda = (() => {
   }
 
   let settings = readSettings(location.search);
+  // The page opened on a replay (keys=, a replay link), not on a game to play.
+  const linked = location.hash.startsWith(kReplayLink);
+  const replayAsked = typeof settings !== 'string' && (Boolean(settings.keys) || linked);
 
   // ---- Keys ------------------------------------------------------------
 
@@ -386,8 +389,7 @@ Module.renda = (() => {
   } else {
     setState('loading', () => text('loading'));
     // A replay link plays in place of keys=.
-    const linked = location.hash.startsWith(kReplayLink);
-    if (settings.keys || linked) {
+    if (replayAsked) {
       Module.preRun = [() => {
         addRunDependency('keys');
         (linked ? linkScript(location.hash) : fetchScript(settings.keys)).then((bytes) => {
@@ -408,18 +410,27 @@ Module.renda = (() => {
   let running = false;
   let ready = false;  // the module is loaded and its runtime up
   Module.onRuntimeInitialized = () => (ready = true);
+  // The program's messages in the page's language, from the next one said
+  // (a replay refused while a run is on, too); its main takes the language
+  // the page shows as it starts.
+  Module.texts.onChange(() => ready && Module._renda98_language_changed());
   let nextRun = null;  // what starts once the run on now has ended
   let keysChanged = false;  // the player's keys saved anew while a run is on
 
   let scriptWords = '';  // the replay's name, as renda.scriptName but in the page's language
+  // The run on replays another's session, a replay link or a file watched:
+  // its challenges are the game's to show, not the player's own to keep
+  // (keys=, the site's own script, is kept as --keys is with --scores).
+  let watched = linked;
 
   // A new run from the title, as a fresh start of the program: with `script`
   // (bytes, named `name`, a string or a function of the page's language) a
-  // replay of it, else played live.
-  function startRun(script, name) {
+  // replay of it, another's session when `others`, else played live.
+  function startRun(script, name, others = false) {
     settings.options = readSettings(location.search).options;  // the player's keys as saved now
     Object.assign(renda.scene, {title: false, mode: 0, played: 0, screen: 0});
     renda.script = script;
+    watched = others;
     scriptWords = name;
     renda.scriptName = inWords(name);
     renda.stopAsked = false;
@@ -466,7 +477,7 @@ Module.renda = (() => {
       return;
     }
     renda.showNote('', 'replay');
-    startNext(script, () => text('linkName'));
+    startNext(script, () => text('linkName'), true);
   });
   // A replay asked for and refused: the reason (a string or a function of
   // the page's language) beside the state, the run on or over left as it was.
@@ -477,17 +488,18 @@ Module.renda = (() => {
 
   // A new run from the title: at once when no run is on, else once the run
   // on now has ended, at its next poll of the keys.
-  function startNext(script, name) {
+  function startNext(script, name, others = false) {
     if (ready && !running) {
-      startRun(script, name);
+      startRun(script, name, others);
     } else {
-      nextRun = {script, name};
+      nextRun = {script, name, others};
       renda.stopAsked = true;
     }
   }
 
   const renda = {
     settings,
+    replayAsked,
     savedMaps,
     savedRunAhead,
     script: null,
@@ -495,6 +507,7 @@ Module.renda = (() => {
     stats,
     stopAsked: false,
     get paused() { return paused; },
+    get watched() { return watched; },
     // What the page's other scripts run at each frame shown (given the rows
     // that changed, as present's), at each end, as each new run starts after
     // the first, to add their settings to the page's (given the settings'
@@ -597,14 +610,14 @@ Module.renda = (() => {
         const run = nextRun;
         nextRun = null;
         // The next run starts outside the one ending, once it has returned.
-        setTimeout(() => startRun(run.script, run.name), 0);
+        setTimeout(() => startRun(run.script, run.name, run.others), 0);
         return;
       }
       again.hidden = false;
       setState('over', () => text('over'));
     },
-    // A replay of `script` from the title.
-    replay(script, name) { startNext(script, name); },
+    // A replay of `script`, a file another played, from the title.
+    replay(script, name) { startNext(script, name, true); },
     // The player's keys as saved now, from the next key taken in: every key
     // held is let go of first, as it was pressed with the keys before.
     useSavedKeys() {

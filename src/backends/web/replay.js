@@ -34,21 +34,30 @@
     renda.replay(script, file.name);
   }
 
+  // The file input's own button speaks the browser's language ("Choose
+  // File" on a Japanese page): the page's button, in the page's language,
+  // opens it, and the input itself is never shown.
   renda.hooks.settings.push((settings) => {
-    const picker = document.createElement('label');
-    picker.className = 'button';
+    const picker = document.createElement('button');
+    picker.type = 'button';
+    picker.dataset.action = 'pick-replay';
+    picker.textContent = texts.text('replay');
     const input = document.createElement('input');
     input.type = 'file';
+    input.hidden = true;
     input.dataset.action = 'replay';
     input.accept = '.keys,text/plain';
+    picker.addEventListener('click', () => {
+      input.click();
+      renda.letGo(picker);
+    });
     input.addEventListener('change', () => {
       watch(input.files[0]);
       input.value = '';
-      renda.letGo(input);
+      renda.letGo(picker);
     });
-    picker.append(texts.text('replay'), ' ', input);
     picker.hidden = !renda.canStart();
-    settings.append(picker);
+    settings.append(picker, input);
   });
 
   // A key script opened with the installed page from the system's files.

@@ -246,7 +246,10 @@
     }
   }
 
+  // A challenge of another's session watched (renda.watched) is shown by
+  // the game and its summary, never among the player's own.
   renda.challenge = (row, mode, score) => {
+    if (renda.watched) return;
     const f = row.split('\t');
     const challenge = {date: localTime(new Date()), mode, score, shown: f[8].trim(), row, session: sessionName};
     played.push(challenge);

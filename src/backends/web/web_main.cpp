@@ -198,12 +198,15 @@ EM_BOOL display_frame(double t, void* data) {
 // would read it: the page is told why not (renda.checked, empty when it
 // does), so that a replay refused stops nothing.
 extern "C" EMSCRIPTEN_KEEPALIVE void renda98_check_keys() {
-    platform::start_messages();  // in the language the page shows now
     std::string text(static_cast<size_t>(web_checking_size()), '\0');
     web_checking_copy(text.data());
     const platform::ParseResult script = platform::parse_keyscript(text);
     web_checked(script.error.empty() ? "" : script_error(script).c_str());
 }
+
+// The page's language changed: the program's messages follow it from the
+// next one said.
+extern "C" EMSCRIPTEN_KEEPALIVE void renda98_language_changed() { platform::start_messages(); }
 
 int main() {
     platform::start_messages();
