@@ -157,64 +157,12 @@ wait "$laptop_pid" 2>/dev/null
 xvfb_pid=$desktop_pid DISPLAY=$desktop_display
 
 # Under a window manager (openbox), as on a player's desktop: the game's
-# title at scale 1 beside bench/plain_redraw, a plain SDL program that fills
-# and sends the bands the game sent (recorded from the game by a preloaded
-# shim, bench/record_bands.cpp), each with the X server's CPU over the same
-# 1260 frames (from /proc/PID/schedstat, in nanoseconds), the two turn about
-# for 5 rounds; the ratio is of the rounds' medians.
-if command -v openbox >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1 && [ -x "$build/bench/plain_redraw" ]; then
-    desktop_pid=$xvfb_pid desktop_display=$DISPLAY
-    new_screen 1600x1000
-    openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-    openbox_pid=$!
-    i=0
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || [ "$i" -ge 100 ]; do
-        sleep 0.1
-        i=$((i + 1))
-    done
-    LD_PRELOAD=$(cd "$build" && pwd)/bench/librecord_bands.so "$game" --scale 1 --frames 400 2>&1 >/dev/null |
-        sed -n 's/^bands: *//p' | tail -n 300 >"$scratch/bands_x1"
-    x_ns() { awk '{ print $1 }' "/proc/$xvfb_pid/schedstat"; }
-    round=1
-    while [ "$round" -le 5 ]; do
-        before=$(x_ns)
-        "$build/bench/plain_redraw" 1260 "$scratch/bands_x1" >"$scratch/plain" 2>&1
-        after=$(x_ns)
-        plain=$(awk '/CPU/ { print $3 }' "$scratch/plain")
-        plain_x=$(awk -v x=$((after - before)) 'BEGIN { printf "%.3f", x / 1e6 / 1260 }')
-        before=$(x_ns)
-        "$game" --scale 1 --frames 1260 --stats 2>"$scratch/stats" >/dev/null
-        after=$(x_ns)
-        awk -v x=$((after - before)) -v plain="$plain" -v plain_x="$plain_x" -v round=$round '/interval mean/ {
-            for (i = 1; i <= NF; ++i) {
-                if ($i == "mean") mean = $(i + 1)
-                if ($i == "p99") p99 = $(i + 1)
-                if ($i == "CPU") cpu = $(i + 1)
-            }
-            period = 1000 / 60
-            xs = x / 1e6 / 1260
-            printf "round %d: game %.3f + X server %.3f = %.3f ms a frame (mean interval %+.2f %%, p99 %+.3f ms); plain %.3f + %.3f = %.3f ms; %.2f x\n",
-                round, cpu, xs, cpu + xs, (mean - period) / period * 100, p99 - period, plain, plain_x, plain + plain_x,
-                (cpu + xs) / (plain + plain_x)
-            printf "%.3f %.3f\n", cpu + xs, plain + plain_x >>"'"$scratch/openbox_rounds"'"
-        }' "$scratch/stats"
-        round=$((round + 1))
-    done
-    # min_median COLUMN: the least and the median of that column of the rounds.
-    min_median() { cut -d ' ' -f "$1" "$scratch/openbox_rounds" | sort -n | awk '{ t[NR] = $1 } END { print t[1], t[int((NR + 1) / 2)] }'; }
-    min_median 1 >"$scratch/game_mm"
-    min_median 2 >"$scratch/plain_mm"
-    read -r game_min game_median <"$scratch/game_mm"
-    read -r plain_min plain_median <"$scratch/plain_mm"
-    echo "scale 1 under openbox, game and X server: min $game_min, median $game_median ms a frame; plain SDL program: min $plain_min, median $plain_median ms"
-    awk -v g="$game_median" -v p="$plain_median" 'BEGIN { r = g / p
-        printf "  the game: %.2f x the plain program (medians; target at most 1.2: %s)\n", r, r <= 1.2 ? "met" : "NOT MET" }'
-    kill "$openbox_pid" "$xvfb_pid" 2>/dev/null
-    wait "$openbox_pid" "$xvfb_pid" 2>/dev/null
-    xvfb_pid=$desktop_pid DISPLAY=$desktop_display
-else
-    echo "under openbox: not measured (needs openbox and xprop, and bench/plain_redraw)"
-fi
+# title at scale 1 beside bench/plain_redraw, a plain SDL program sending the
+# same bands frame for frame, each with the X server's CPU over the same
+# seconds, on cores of their own, turn about (bench/openbox.sh).
+echo
+echo "== Window under openbox"
+sh "$here/openbox.sh" "$build" "${RENDA98_BENCH_ROUNDS:-15}"
 
 # Key to screen: an XTest Space to the first changed pixel read back from the
 # X server, 40 presses spread over the frame. The game on its title at scale 1

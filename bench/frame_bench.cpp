@@ -228,22 +228,22 @@ BENCHMARK_CAPTURE(convert_page_scaled, x1, 1)->Name("page_to_argb_scaled/1")->Un
 BENCHMARK_CAPTURE(convert_page_scaled, x2, 2)->Name("page_to_argb_scaled/2")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(convert_page_scaled, x3, 3)->Name("page_to_argb_scaled/3")->Unit(benchmark::kMicrosecond);
 
-// From one title frame to the next at factor 2, as the window does it: only
-// the changed rows (the scrolling introduction) are written. Each iteration
-// goes one way, the next one back.
-void update_scaled(benchmark::State& state) {
-    constexpr int kFactor = 2;
+// From one title frame to the next at factor 2 (and 1, the window under a
+// window manager), as the window does it: only the changed rows (the
+// scrolling introduction) are written. Each iteration goes one way, the next
+// one back.
+void update_scaled(benchmark::State& state, int factor) {
     const platform::Page frames[2] = {title_page(100), title_page(101)};
-    const platform::ScaledPageToArgb to_argb(kFactor);
-    std::vector<uint32_t> pixels(kTextureBytes * kFactor * kFactor / sizeof(uint32_t));
+    const platform::ScaledPageToArgb to_argb(factor);
+    std::vector<uint32_t> pixels(kTextureBytes * factor * factor / sizeof(uint32_t));
     platform::Page shown = frames[0];
-    to_argb.write(shown, pixels.data(), kTextureRowBytes * kFactor);
+    to_argb.write(shown, pixels.data(), kTextureRowBytes * factor);
     std::vector<platform::RowSpan> changed_rows;
     changed_rows.reserve(kScreenHeight);
     int next = 1;
     for (auto _ : state) {
         changed_rows.clear();
-        to_argb.update(frames[next], shown, pixels.data(), kTextureRowBytes * kFactor, changed_rows);
+        to_argb.update(frames[next], shown, pixels.data(), kTextureRowBytes * factor, changed_rows);
         next ^= 1;
         benchmark::ClobberMemory();
     }
@@ -252,7 +252,8 @@ void update_scaled(benchmark::State& state) {
         rows += std::memcmp(frames[0].row(py), frames[1].row(py), kRowBytes) != 0;
     state.counters["rows"] = rows;
 }
-BENCHMARK(update_scaled)->Name("page_to_argb_scaled/2/title_update")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(update_scaled, x1, 1)->Name("page_to_argb_scaled/1/title_update")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(update_scaled, x2, 2)->Name("page_to_argb_scaled/2/title_update")->Unit(benchmark::kMicrosecond);
 
 // The same for the 4:3 picture at factor 2 (1280 x 960): written whole, and
 // from one title frame to the next.

@@ -73,7 +73,7 @@ TEST(ScaledTexture, EveryPagePixelIsASquareBlockAndThePaddingIsLeftAlone) {
         int factor;
         int padding_pixels;  // as a window surface or a texture lock may hand out
     };
-    for (const Case c : {Case{2, 0}, Case{3, 0}, Case{2, 40}, Case{3, 8}, Case{5, 0}}) {
+    for (const Case c : {Case{1, 8}, Case{2, 0}, Case{3, 0}, Case{2, 40}, Case{3, 8}, Case{5, 0}}) {
         const int width = kScreenWidth * c.factor, pitch_pixels = width + c.padding_pixels;
         std::vector<uint32_t> texture(static_cast<size_t>(pitch_pixels) * kScreenHeight * c.factor, kUntouched);
         const platform::ScaledPageToArgb to_argb(c.factor);

@@ -108,6 +108,17 @@ ByteSpan take_changed_bytes(const Page& page, Page& shown, int py) {
     const uint8_t* now = page.row(py);
     uint8_t* was = shown.row(py);
     ByteSpan bytes{0, kRowBytes};
+    if constexpr (kRowBytes % 16 == 0) {
+        // Most rows of a frame are the ones shown: the whole row's
+        // differences ORed sixteen bytes at a time, one test, no branch
+        // before it.
+        detail::Bytes16 any{};
+        for (int i = 0; i < kRowBytes; i += 16)
+            any |= detail::load<detail::Bytes16>(now + i) ^ detail::load<detail::Bytes16>(was + i);
+        if ((detail::load<uint64_t>(reinterpret_cast<const uint8_t*>(&any)) |
+             detail::load<uint64_t>(reinterpret_cast<const uint8_t*>(&any) + 8)) == 0)
+            return {};
+    }
     if constexpr (std::endian::native == std::endian::little && kRowBytes % 8 == 0) {
         // Eight bytes at a time: the first and the last words that differ,
         // then the first and the last bytes in them (the first byte of a

@@ -17,6 +17,16 @@ constexpr uint32_t argb(Rgb c) {
 // The eight texture pixels of every page byte.
 constexpr auto kBytePixels = byte_pixels<uint32_t>(argb);
 
+// The 8 x kFactor pixels of each of bytes first to end - 1 of `row`, from
+// `byte_pixels`, written from `to` on: a copy of a size the compiler knows,
+// a few moves a byte.
+template <size_t kFactor>
+void put_bytes(const uint32_t* byte_pixels, const uint8_t* row, int first, int end, unsigned char* to) {
+    constexpr size_t kPixels = 8 * kFactor;
+    for (int b = first; b < end; ++b, to += kPixels * sizeof(uint32_t))
+        std::memcpy(to, byte_pixels + row[b] * kPixels, kPixels * sizeof(uint32_t));
+}
+
 }  // namespace
 
 void page_to_argb(const Page& page, uint32_t* out, size_t pitch) {
@@ -59,14 +69,20 @@ void ScaledPageToArgb::write_row(const Page& page, int py, unsigned char* block,
     const uint8_t* row = page.row(py);
     const size_t left = first_byte * pixels_per_byte * sizeof(uint32_t);
     unsigned char* to = block + left;
-    for (int b = first_byte; b < end_byte; ++b) {
-        const uint32_t* from = byte_pixels + row[b] * pixels_per_byte;
-        // In runs of eight pixels: a copy of a fixed size the compiler makes
-        // two or four moves, where one of 8 x factor pixels would be a call
-        // to memcpy for every page byte.
-        for (int run = 0; run < factor; ++run, to += sizeof(EightPixels<uint32_t>), from += 8) {
-            std::memcpy(to, from, sizeof(EightPixels<uint32_t>));
-        }
+    // The scales a window mostly has, each with a loop of its own.
+    switch (factor) {
+        case 1: put_bytes<1>(byte_pixels, row, first_byte, end_byte, to); break;
+        case 2: put_bytes<2>(byte_pixels, row, first_byte, end_byte, to); break;
+        case 3: put_bytes<3>(byte_pixels, row, first_byte, end_byte, to); break;
+        default:
+            for (int b = first_byte; b < end_byte; ++b) {
+                const uint32_t* from = byte_pixels + row[b] * pixels_per_byte;
+                // In runs of eight pixels: a copy of a fixed size the
+                // compiler makes two or four moves, where one of 8 x factor
+                // pixels would be a call to memcpy for every page byte.
+                for (int run = 0; run < factor; ++run, to += sizeof(EightPixels<uint32_t>), from += 8)
+                    std::memcpy(to, from, sizeof(EightPixels<uint32_t>));
+            }
     }
     // The block's other rows are the same pixels.
     const size_t bytes = (end_byte - first_byte) * pixels_per_byte * sizeof(uint32_t);
