@@ -27,7 +27,7 @@ const kCases = [
    did: (page) => page.isChecked('[data-action=show-rate]')},
   {what: 'Space ticks "Touch buttons"', control: '[data-action=touch-buttons]', key: 'Space',
    did: (page) => page.isVisible('#pad')},
-  {what: 'Space opens the replay\'s file picker', control: '[data-action=replay]', key: 'Space',
+  {what: 'Space opens the replay\'s file picker', control: '[data-action=pick-replay]', key: 'Space',
    chooser: true, did: async () => true},
   {what: 'the arrows choose in the Language menu', control: '[data-action=language]', key: 'ArrowDown',
    did: (page) => page.evaluate(() => document.documentElement.lang === 'ja' &&
