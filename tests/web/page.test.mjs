@@ -93,6 +93,32 @@ describe('the page', {concurrency: kPagesAtOnce}, () => {
     await context.close();
   });
 
+  // Leaving the page while its module is on its way (a link followed, a
+  // reload) cuts that load short: the page says nothing of a failure then.
+  test('a page left while its module is on its way says nothing of a failure', async () => {
+    const context = await chromium.browser.newContext();
+    context.setDefaultTimeout(120_000);
+    let asked = 0;
+    await context.route('**/renda98.wasm', async (route) => {
+      // The first page's module never comes: the page is left before it does.
+      if (++asked === 1) return;
+      await route.continue();
+    });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await page.goto(chromium.site.url, {waitUntil: 'commit'});
+    await page.locator('#status').waitFor({state: 'visible'});
+    assert.equal(asked, 1);
+    // Followed by a page of the game that loads: the first one's messages,
+    // if it had any, came before this one's first frame.
+    await page.goto(`${chromium.site.url}?frames=30`, {waitUntil: 'commit'});
+    await page.waitForFunction(() => window.Module && Module.renda && Module.renda.stats.frames > 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   // The trace is tens of lines a frame: a console message a line would be
   // thousands a second, more than the console and whoever reads it keep up
   // with on a busy machine.

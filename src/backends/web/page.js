@@ -383,15 +383,23 @@ Module.renda = (() => {
   // Every abort of the module (a .wasm missing or refused, memory run out)
   // is shown, not left at "Loading…".
   Module.onAbort = (what) => renda.fail(text('stopped', String(what)));
+  // A page left while its module is on its way has that load cut short by
+  // the browser: no failure of the game's, and nothing to say on the way out.
+  let leaving = false;
+  window.addEventListener('pagehide', () => (leaving = true));
+  window.addEventListener('pageshow', () => (leaving = false));
+  const loadFailed = (error) => {
+    if (!leaving) renda.fail(text('stopped', String(error && error.message || error)));
+  };
   // The module, compiled as it came in (index.html), instantiated here.
   Module.instantiateWasm = (imports, receive) => {
     window.rendaModule.then((module) => WebAssembly.instantiate(module, imports))
-      .then((instance) => receive(instance), (error) => renda.fail(text('stopped', String(error.message || error))));
+      .then((instance) => receive(instance), loadFailed);
     return {};
   };
   // The module's fetch failing outright (no network, refused) aborts nothing.
   window.addEventListener('unhandledrejection', (event) => {
-    if (!ready) renda.fail(text('stopped', String(event.reason && event.reason.message || event.reason)));
+    if (!ready) loadFailed(event.reason);
   });
   if (typeof settings === 'string') {
     Module.noInitialRun = true;
