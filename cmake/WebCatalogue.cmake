@@ -21,7 +21,10 @@ function(renda_link_sources target out)
       foreach(source ${own})
         cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
         cmake_path(IS_PREFIX PROJECT_SOURCE_DIR ${path} NORMALIZE in_tree)
-        if(in_tree AND path MATCHES "\\.cpp$")
+        # What the build writes (the glyph tables and the like) says nothing
+        # to the player, and is not there yet when the catalogue is made.
+        cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${path} NORMALIZE built)
+        if(in_tree AND NOT built AND path MATCHES "\\.cpp$")
           list(APPEND sources ${path})
         endif()
       endforeach()
