@@ -17,6 +17,11 @@ xwd_compare=$(realpath "$2")
 x11_poke=$(realpath "$3")
 total_limit=240  # seconds for the whole test
 . "$(dirname "$0")/xplay.sh"
+# openbox stays connected for the whole of each screen's life, so the
+# screen never resets but in the moment between the probe that it answers
+# and openbox connecting, when a busy machine's reset refused openbox: a
+# screen that does not reset.
+xvfb_noreset=yes
 
 # The client window's place and size on the root window: X Y W H.
 placed() { xwininfo -id "$window" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }

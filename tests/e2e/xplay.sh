@@ -191,13 +191,16 @@ wait_for_exit() {
 }
 
 # A virtual screen on a free display number, with no window manager;
-# DISPLAY names it.
+# DISPLAY names it. It resets when its last client leaves (keys held
+# let go, the focus back to the root), unless `xvfb_noreset` is set.
 screen_size=1600x1200
+xvfb_noreset=
 start_xvfb() {
     local tries
     for _ in 1 2 3; do
         rm -f "$work/display"
-        Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        Xvfb -displayfd 3 ${xvfb_noreset:+-noreset} -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" \
+            >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
         # shellcheck disable=SC2317 # called by wait_until
         display_written() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
